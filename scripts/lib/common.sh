@@ -1,0 +1,71 @@
+# Shared by scripts/test and scripts/demo: what they need installed, and the builds.
+# Sourced, not run.
+
+repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+jobs=$(nproc 2>/dev/null || echo 2)
+
+# Debian packages the builds and tests need; wine32 comes from the i386 architecture.
+base_packages=(cmake make g++ zlib1g-dev libgtest-dev pkg-config locales
+               mingw-w64 g++-mingw-w64-x86-64 g++-mingw-w64-i686 libz-mingw-w64-dev
+               wine wine64 wine32:i386)
+
+missing_packages() {
+  local package
+  for package in "$@"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || echo "$package"
+  done
+}
+
+# Installs what is missing when run as root; otherwise says what to install and fails.
+ensure_packages() {
+  local missing
+  missing=$(missing_packages "$@")
+  [ -z "$missing" ] && return 0
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "Missing Debian packages; as root, run:" >&2
+    echo "  dpkg --add-architecture i386 && apt-get update && apt-get install -y" $missing >&2
+    return 1
+  fi
+  echo "Installing:" $missing
+  if ! dpkg --print-foreign-architectures | grep -qx i386; then dpkg --add-architecture i386; fi
+  apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $missing >/dev/null
+}
+
+# wine takes its code page from LANG: zh_CN.UTF-8 gives code page 936. zh_CN.GBK lets
+# the native tests check a console in a non-UTF-8 locale.
+ensure_locales() {
+  local wanted=("zh_CN.UTF-8 UTF-8" "zh_CN.GBK GBK") line changed=
+  for line in "${wanted[@]}"; do
+    local name=${line%% *}
+    locale -a 2>/dev/null | grep -qix "$(echo "$name" | sed 's/UTF-8/utf8/I')" && continue
+    if [ "$(id -u)" -ne 0 ]; then
+      echo "Missing locale $name; as root, add \"$line\" to /etc/locale.gen and run locale-gen" >&2
+      return 1
+    fi
+    grep -qx "$line" /etc/locale.gen 2>/dev/null || echo "$line" >> /etc/locale.gen
+    changed=1
+  done
+  if [ -n "$changed" ]; then locale-gen >/dev/null; fi
+}
+
+# configure_and_build <build dir> [cmake arguments...]
+configure_and_build() {
+  local dir=$1
+  shift
+  cmake -S "$repo" -B "$dir" "$@" >"$dir.configure.log" 2>&1 || { cat "$dir.configure.log" >&2; return 1; }
+  cmake --build "$dir" -j "$jobs" >"$dir.build.log" 2>&1 || { grep -E "error|warning" "$dir.build.log" | head -50 >&2; return 1; }
+}
+
+# Builds the two Windows configurations, then the native one that tests them all.
+build_all() {
+  local werror=${LDPORTER_WERROR:-OFF}
+  mkdir -p "$repo/build"
+  configure_and_build "$repo/build/win64" -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/toolchain-mingw-w64-x86_64.cmake" \
+    -DLDPORTER_WERROR="$werror" || return 1
+  configure_and_build "$repo/build/win32" -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/toolchain-mingw-w64-i686-xp.cmake" \
+    -DLDPORTER_WERROR="$werror" || return 1
+  configure_and_build "$repo/build/native" -DLDPORTER_WERROR="$werror" \
+    -DLDPORTER_WIN64_PROGRAM="$repo/build/win64/bin/ldporter.exe" \
+    -DLDPORTER_WIN32_PROGRAM="$repo/build/win32/bin/ldporter_XP.exe" || return 1
+}

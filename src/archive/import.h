@@ -1,0 +1,10 @@
+// Import: writes the edited entry files of CurrentImportDir back into the archive.
+#pragma once
+
+#include <string>
+
+namespace ldporter {
+
+void RunImport(std::wstring archiveFileName);
+
+}  // namespace ldporter

@@ -1,0 +1,78 @@
+#include "cli/command_line.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace ldporter {
+namespace {
+
+constexpr std::size_t kModePosition = 1;
+constexpr std::size_t kArchivePosition = 2;
+constexpr std::size_t kFirstPosition = 3;
+constexpr std::size_t kLastPosition = 4;
+constexpr std::size_t kTexturePosition = 5;
+
+// Keywords are ASCII letters; other characters stay as they are.
+std::wstring AsciiUpper(std::wstring_view text) {
+  std::wstring upper(text);
+  for (wchar_t& c : upper) {
+    if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - L'a' + L'A');
+  }
+  return upper;
+}
+
+bool IsWhiteSpace(wchar_t c) { return c == L' ' || (c >= L'\t' && c <= L'\r'); }
+
+bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
+
+CommandLine ParseExport(const std::vector<std::wstring>& arguments) {
+  if (arguments.size() <= kLastPosition) return Refusal::kTooFewArguments;
+  const std::optional<std::uint32_t> archiveIndex = ParseArchiveIndex(arguments[kArchivePosition]);
+  if (!archiveIndex) return Refusal::kBadArchiveNumber;
+  ExportRequest request;
+  request.archiveIndex = *archiveIndex;
+  request.withTextures = arguments.size() > kTexturePosition && AsciiUpper(arguments[kTexturePosition]) == L"Y";
+  request.first = ParseEntryNumber(arguments[kFirstPosition]);
+  request.last = ParseEntryNumber(arguments[kLastPosition]);
+  if (request.first < 0 || request.last < 0) return Refusal::kNegativeEntryNumber;
+  return request;
+}
+
+CommandLine ParseImport(const std::vector<std::wstring>& arguments) {
+  const std::optional<std::uint32_t> archiveIndex = ParseArchiveIndex(arguments[kArchivePosition]);
+  if (!archiveIndex) return Refusal::kBadArchiveNumber;
+  return ImportRequest{*archiveIndex};
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(const std::vector<std::wstring>& arguments) {
+  if (arguments.size() <= kArchivePosition) return Refusal::kUsage;
+  const std::wstring mode = AsciiUpper(arguments[kModePosition]);
+  if (mode == L"E") return ParseExport(arguments);
+  if (mode == L"I") return ParseImport(arguments);
+  return Refusal::kUsage;
+}
+
+std::optional<std::uint32_t> ParseArchiveIndex(std::wstring_view text) {
+  if (text.size() != 1 || text[0] < L'1' || text[0] > L'5') return std::nullopt;
+  return static_cast<std::uint32_t>(text[0] - L'1');
+}
+
+std::int32_t ParseEntryNumber(std::wstring_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && IsWhiteSpace(text[i])) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == L'+' || text[i] == L'-')) negative = text[i++] == L'-';
+  // Accumulate the magnitude, stopping once it is past every 32-bit value.
+  constexpr std::int64_t kPastLimit = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 2;
+  std::int64_t magnitude = 0;
+  for (; i < text.size() && IsDigit(text[i]); ++i) {
+    magnitude = std::min(magnitude * 10 + (text[i] - L'0'), kPastLimit);
+  }
+  const std::int64_t value = negative ? -magnitude : magnitude;
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
+                                                            std::numeric_limits<std::int32_t>::max()));
+}
+
+}  // namespace ldporter

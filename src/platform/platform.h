@@ -1,0 +1,102 @@
+// The one place where the program meets the operating system. Everything above this
+// header is the same on every platform; platform_posix.cpp and platform_win32.cpp are
+// its two implementations, and the build picks one.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ldporter {
+
+// The program's own entry, called by the platform's main function with every argument,
+// the program path included, as wide text.
+int ProgramMain(const std::vector<std::wstring>& arguments);
+
+namespace platform {
+
+// Separator between the components of a relative path.
+extern const wchar_t kPathSeparator;
+
+// Console -------------------------------------------------------------------------------
+
+// Picks the console encoding from the user's default locale. Called once, first thing.
+void InitConsole();
+
+// Writes text to standard output at once. Text the console encoding cannot hold is never
+// dropped: it is written in a form that can hold it (see the platform files).
+void ConsoleWrite(std::wstring_view text);
+
+// Waits for one key press, after a prompt; end of input also ends the wait. Everything
+// written before is on the console when the wait starts.
+void WaitForKey();
+
+// File system ---------------------------------------------------------------------------
+
+// True when a file or a directory of exactly this path exists; never fails.
+bool PathExists(const std::wstring& path);
+
+// Makes one directory. The result is only a hint: callers learn of a missing directory
+// when they fail to create a file in it.
+bool MakeDirectory(const std::wstring& path);
+
+struct DirectoryEntry {
+  std::wstring name;
+  bool isDirectory = false;
+};
+
+// The entries of one directory whose names end in `suffix`, letter case ignored, in the
+// order the file system yields them. Empty when the directory cannot be searched.
+std::vector<DirectoryEntry> ListDirectory(const std::wstring& directory, std::wstring_view suffix);
+
+// An open file, closed when the object goes.
+class File {
+ public:
+  enum class Mode {
+    kReadRandomAccess,  // existing file, read only, others may read too
+    kCreateOrTruncate,  // write only; an existing file is emptied
+    kWriteExisting,     // existing file, write only, never created
+  };
+
+  struct ReadResult {
+    bool ok = false;        // false only when the read call itself failed
+    std::size_t count = 0;  // bytes delivered; fewer than asked at the end of the file
+  };
+
+  static std::optional<File> Open(const std::wstring& path, Mode mode);
+
+  File(File&& other) noexcept : handle_(other.handle_) { other.handle_ = kNoHandle; }
+  File& operator=(File&& other) noexcept {
+    if (this != &other) {
+      Close();
+      handle_ = other.handle_;
+      other.handle_ = kNoHandle;
+    }
+    return *this;
+  }
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+  ~File() { Close(); }
+
+  std::optional<std::uint64_t> Size() const;
+
+  // Reads up to into.size() bytes at `offset`, stopping early only at the end of the file.
+  ReadResult ReadAt(std::uint64_t offset, std::span<std::uint8_t> into) const;
+
+  // Writes all of `data` at `offset`; false when any part could not be written.
+  bool WriteAt(std::uint64_t offset, std::span<const std::uint8_t> data) const;
+
+ private:
+  explicit File(std::intptr_t handle) : handle_(handle) {}
+  void Close() noexcept;
+
+  static constexpr std::intptr_t kNoHandle = -1;
+  std::intptr_t handle_ = kNoHandle;  // a file descriptor or a HANDLE, by platform
+};
+
+}  // namespace platform
+}  // namespace ldporter

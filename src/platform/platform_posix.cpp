@@ -1,0 +1,220 @@
+// The platform seam on Linux and other POSIX systems.
+#include <dirent.h>
+#include <fcntl.h>
+#include <langinfo.h>
+#include <locale.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <cwchar>
+
+#include "platform/platform.h"
+#include "platform/utf8.h"
+
+namespace ldporter::platform {
+
+const wchar_t kPathSeparator = L'/';
+
+namespace {
+
+// The character conversion of the user's default locale; null means UTF-8, which is
+// also what a C or POSIX locale, or a locale that cannot be built, gets.
+locale_t g_consoleLocale = nullptr;
+
+// File positions are signed 64-bit numbers on every system we run on.
+constexpr std::uint64_t kMaxFileOffset = static_cast<std::uint64_t>(INT64_MAX);
+
+// Each read or write call moves at most this much, well inside what ssize_t can report.
+constexpr std::size_t kMaxTransfer = std::size_t{1} << 30;
+
+void WriteAllToFd(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t written = write(fd, data, std::min(size, kMaxTransfer));
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return;  // nothing sensible is left to tell about a console that cannot be written
+    }
+    data += written;
+    size -= static_cast<std::size_t>(written);
+  }
+}
+
+// Converts with the user's locale; empty when some character has no form there.
+std::optional<std::string> EncodeInLocale(std::wstring_view text, locale_t locale) {
+  std::string out;
+  out.reserve(text.size() * 2);
+  const locale_t previous = uselocale(locale);
+  std::mbstate_t state{};
+  char buffer[MB_LEN_MAX];
+  bool ok = true;
+  for (const wchar_t wide : text) {
+    const std::size_t length = std::wcrtomb(buffer, wide, &state);
+    if (length == static_cast<std::size_t>(-1)) {
+      ok = false;
+      break;
+    }
+    out.append(buffer, length);
+  }
+  uselocale(previous);
+  if (!ok) return std::nullopt;
+  return out;
+}
+
+bool IsUtf8OrAscii(const char* codeset) {
+  return std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "ANSI_X3.4-1968") == 0;
+}
+
+char AsciiLower(wchar_t c) { return static_cast<char>(c >= L'A' && c <= L'Z' ? c - L'A' + L'a' : c); }
+
+bool EndsWithIgnoringAsciiCase(std::wstring_view name, std::wstring_view suffix) {
+  if (name.size() < suffix.size()) return false;
+  return std::equal(suffix.begin(), suffix.end(), name.end() - static_cast<std::ptrdiff_t>(suffix.size()),
+                    [](wchar_t a, wchar_t b) { return AsciiLower(a) == AsciiLower(b); });
+}
+
+bool IsDirectoryPath(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// Reads one byte from standard input, whatever it is; end of input counts as a key.
+void ReadOneByte() {
+  char byte = 0;
+  while (read(STDIN_FILENO, &byte, 1) < 0 && errno == EINTR) {
+  }
+}
+
+int ToFd(std::intptr_t handle) { return static_cast<int>(handle); }
+
+}  // namespace
+
+void InitConsole() {
+  const locale_t userLocale = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr));
+  if (userLocale == nullptr) return;
+  if (IsUtf8OrAscii(nl_langinfo_l(CODESET, userLocale))) {
+    freelocale(userLocale);
+    return;
+  }
+  g_consoleLocale = userLocale;  // kept for the rest of the process
+}
+
+void ConsoleWrite(std::wstring_view text) {
+  std::optional<std::string> bytes;
+  if (g_consoleLocale != nullptr) bytes = EncodeInLocale(text, g_consoleLocale);
+  if (!bytes) bytes = EncodeUtf8(text);
+  WriteAllToFd(STDOUT_FILENO, bytes->data(), bytes->size());
+}
+
+void WaitForKey() {
+  ConsoleWrite(L"Press any key to continue . . . ");
+  termios saved{};
+  if (isatty(STDIN_FILENO) != 0 && tcgetattr(STDIN_FILENO, &saved) == 0) {
+    // One key, unechoed, without Enter; Ctrl+C is read as a key too, so the terminal
+    // is always put back as it was.
+    termios raw = saved;
+    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG);
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+    ReadOneByte();
+    tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+  } else {
+    ReadOneByte();
+  }
+  ConsoleWrite(L"\n");
+}
+
+bool PathExists(const std::wstring& path) {
+  struct stat info {};
+  return stat(EncodeUtf8(path).c_str(), &info) == 0;
+}
+
+bool MakeDirectory(const std::wstring& path) { return mkdir(EncodeUtf8(path).c_str(), 0777) == 0; }
+
+std::vector<DirectoryEntry> ListDirectory(const std::wstring& directory, std::wstring_view suffix) {
+  std::vector<DirectoryEntry> entries;
+  const std::string directoryBytes = EncodeUtf8(directory);
+  DIR* stream = opendir(directoryBytes.c_str());
+  if (stream == nullptr) return entries;
+  while (const dirent* item = readdir(stream)) {
+    std::wstring name = DecodeUtf8(item->d_name);
+    if (!EndsWithIgnoringAsciiCase(name, suffix)) continue;
+    bool isDirectory = item->d_type == DT_DIR;
+    if (item->d_type == DT_UNKNOWN || item->d_type == DT_LNK) {
+      isDirectory = IsDirectoryPath(directoryBytes + "/" + item->d_name);
+    }
+    entries.push_back({std::move(name), isDirectory});
+  }
+  closedir(stream);
+  return entries;
+}
+
+std::optional<File> File::Open(const std::wstring& path, Mode mode) {
+  int flags = O_CLOEXEC;
+  switch (mode) {
+    case Mode::kReadRandomAccess: flags |= O_RDONLY; break;
+    case Mode::kCreateOrTruncate: flags |= O_WRONLY | O_CREAT | O_TRUNC; break;
+    case Mode::kWriteExisting: flags |= O_WRONLY; break;
+  }
+  const int fd = open(EncodeUtf8(path).c_str(), flags, 0666);
+  if (fd < 0) return std::nullopt;
+  File file(fd);
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) return std::nullopt;  // only files
+  if (mode == Mode::kReadRandomAccess) posix_fadvise(fd, 0, 0, POSIX_FADV_RANDOM);
+  return file;
+}
+
+void File::Close() noexcept {
+  if (handle_ != kNoHandle) close(ToFd(handle_));
+  handle_ = kNoHandle;
+}
+
+std::optional<std::uint64_t> File::Size() const {
+  struct stat info {};
+  if (fstat(ToFd(handle_), &info) != 0) return std::nullopt;
+  return static_cast<std::uint64_t>(info.st_size);
+}
+
+File::ReadResult File::ReadAt(std::uint64_t offset, std::span<std::uint8_t> into) const {
+  ReadResult result;
+  if (offset > kMaxFileOffset) {
+    result.ok = true;  // no file reaches that far: the read lies past its end
+    return result;
+  }
+  while (result.count < into.size()) {
+    const std::size_t want = std::min(into.size() - result.count, kMaxTransfer);
+    const ssize_t got =
+        pread(ToFd(handle_), into.data() + result.count, want, static_cast<off_t>(offset + result.count));
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return result;
+    }
+    if (got == 0) break;  // end of file
+    result.count += static_cast<std::size_t>(got);
+  }
+  result.ok = true;
+  return result;
+}
+
+bool File::WriteAt(std::uint64_t offset, std::span<const std::uint8_t> data) const {
+  std::size_t done = 0;
+  while (done < data.size()) {
+    const std::size_t want = std::min(data.size() - done, kMaxTransfer);
+    const ssize_t wrote = pwrite(ToFd(handle_), data.data() + done, want, static_cast<off_t>(offset + done));
+    if (wrote < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (wrote == 0) return false;
+    done += static_cast<std::size_t>(wrote);
+  }
+  return true;
+}
+
+}  // namespace ldporter::platform

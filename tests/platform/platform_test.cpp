@@ -1,0 +1,133 @@
+// The real platform layer, in a real temporary folder.
+#include "platform/platform.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <fstream>
+
+#include "support/temp_dir.h"
+
+namespace ldporter::platform {
+namespace {
+
+#ifdef _WIN32
+constexpr bool kNamesIgnoreCase = true;
+#else
+constexpr bool kNamesIgnoreCase = false;
+#endif
+
+class PlatformTest : public ::testing::Test {
+ protected:
+  // Composed by hand: the standard library's wide form of a path depends on the locale.
+  std::wstring PathOf(std::wstring_view relative) const {
+    return dir_.path().wstring() + kPathSeparator + std::wstring(relative);
+  }
+
+  void MakeFile(const std::filesystem::path& relative, const std::string& content) const {
+    std::ofstream(dir_.path() / relative, std::ios::binary) << content;
+  }
+
+  testing::TempDir dir_;
+};
+
+TEST_F(PlatformTest, PathExistsForDirectoriesAndFilesOnly) {
+  std::filesystem::create_directory(dir_.path() / "Extracted");
+  MakeFile("LINKDATA_A_ENG.BIN", "x");
+  EXPECT_TRUE(PathExists(PathOf(L"Extracted")));
+  EXPECT_TRUE(PathExists(PathOf(L"LINKDATA_A_ENG.BIN")));
+  EXPECT_FALSE(PathExists(PathOf(L"Missing")));
+  EXPECT_FALSE(PathExists(PathOf(std::wstring(L"Missing") + kPathSeparator + L"Extracted")));
+  EXPECT_EQ(PathExists(PathOf(L"EXTRACTED")), kNamesIgnoreCase);
+}
+
+TEST_F(PlatformTest, MakeDirectoryMakesOneLevel) {
+  EXPECT_TRUE(MakeDirectory(PathOf(L"Import")));
+  EXPECT_TRUE(std::filesystem::is_directory(dir_.path() / "Import"));
+  EXPECT_FALSE(MakeDirectory(PathOf(L"Import")));
+  EXPECT_FALSE(MakeDirectory(PathOf(std::wstring(L"No") + kPathSeparator + L"Parent")));
+}
+
+TEST_F(PlatformTest, ListDirectoryMatchesTheSuffixIgnoringCase) {
+  MakeFile("00001.data", "");
+  MakeFile("2.DATA", "");
+  MakeFile("3.Data", "");
+  MakeFile("4.data.bak", "");
+  MakeFile("5.dat", "");
+  std::filesystem::create_directory(dir_.path() / "7.data");
+  std::vector<DirectoryEntry> found = ListDirectory(dir_.path().wstring(), L".data");
+  std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
+  ASSERT_EQ(found.size(), 4U);
+  const std::array<std::wstring, 4> names = {L"00001.data", L"2.DATA", L"3.Data", L"7.data"};
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    EXPECT_EQ(found[i].name, names[i]);
+    EXPECT_EQ(found[i].isDirectory, names[i] == L"7.data");
+  }
+}
+
+TEST_F(PlatformTest, ListDirectoryOfAMissingDirectoryIsEmpty) {
+  EXPECT_TRUE(ListDirectory(PathOf(L"Missing"), L".data").empty());
+}
+
+TEST_F(PlatformTest, ReadAtStopsAtTheEndOfTheFile) {
+  MakeFile("archive", "0123456789");
+  std::optional<File> file = File::Open(PathOf(L"archive"), File::Mode::kReadRandomAccess);
+  ASSERT_TRUE(file);
+  EXPECT_EQ(file->Size(), 10U);
+
+  std::array<std::uint8_t, 8> buffer{};
+  File::ReadResult read = file->ReadAt(6, buffer);
+  EXPECT_TRUE(read.ok);
+  EXPECT_EQ(read.count, 4U);
+  EXPECT_EQ(std::string(buffer.begin(), buffer.begin() + 4), "6789");
+
+  for (const std::uint64_t pastTheEnd : {std::uint64_t{10}, std::uint64_t{1} << 40, ~std::uint64_t{0}}) {
+    read = file->ReadAt(pastTheEnd, buffer);
+    EXPECT_TRUE(read.ok) << pastTheEnd;
+    EXPECT_EQ(read.count, 0U) << pastTheEnd;
+  }
+}
+
+TEST_F(PlatformTest, OpenModes) {
+  EXPECT_FALSE(File::Open(PathOf(L"missing"), File::Mode::kReadRandomAccess));
+  EXPECT_FALSE(File::Open(PathOf(L"missing"), File::Mode::kWriteExisting));
+  EXPECT_FALSE(std::filesystem::exists(dir_.path() / "missing"));
+  std::filesystem::create_directory(dir_.path() / "folder");
+  EXPECT_FALSE(File::Open(PathOf(L"folder"), File::Mode::kReadRandomAccess));
+
+  MakeFile("entry", "old content");
+  ASSERT_TRUE(File::Open(PathOf(L"entry"), File::Mode::kCreateOrTruncate));
+  EXPECT_EQ(std::filesystem::file_size(dir_.path() / "entry"), 0U);
+}
+
+TEST_F(PlatformTest, WriteAtOverwritesAndExtends) {
+  MakeFile("archive", "abcdef");
+  {
+    std::optional<File> file = File::Open(PathOf(L"archive"), File::Mode::kWriteExisting);
+    ASSERT_TRUE(file);
+    const std::array<std::uint8_t, 2> middle = {'X', 'Y'};
+    EXPECT_TRUE(file->WriteAt(2, middle));
+    const std::array<std::uint8_t, 1> tail = {'Z'};
+    EXPECT_TRUE(file->WriteAt(8, tail));
+    EXPECT_EQ(file->Size(), 9U);
+  }
+  const std::vector<std::uint8_t> bytes = testing::ReadFileBytes(dir_.path() / "archive");
+  EXPECT_EQ(bytes, (std::vector<std::uint8_t>{'a', 'b', 'X', 'Y', 'e', 'f', 0, 0, 'Z'}));
+}
+
+TEST_F(PlatformTest, NonAsciiNamesRoundTrip) {
+  const std::filesystem::path name = std::filesystem::path(u8"纹理.data");
+  {
+    std::optional<File> file = File::Open(PathOf(L"纹理.data"), File::Mode::kCreateOrTruncate);
+    ASSERT_TRUE(file);
+  }
+  EXPECT_TRUE(std::filesystem::exists(dir_.path() / name));
+  const std::vector<DirectoryEntry> found = ListDirectory(dir_.path().wstring(), L".data");
+  ASSERT_EQ(found.size(), 1U);
+  EXPECT_EQ(found[0].name, L"纹理.data");
+}
+
+}  // namespace
+}  // namespace ldporter::platform

@@ -1,0 +1,191 @@
+#include "support/program_runner.h"
+
+#include <fcntl.h>
+#include <iconv.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+
+#include "platform/utf8.h"
+
+namespace ldporter::testing {
+namespace {
+
+std::string ToGbk(std::wstring_view text) {
+  std::string utf8 = platform::EncodeUtf8(text);
+  iconv_t converter = iconv_open("GBK", "UTF-8");
+  if (converter == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("iconv has no GBK");
+  std::string out(utf8.size() * 2 + 16, '\0');
+  char* in = utf8.data();
+  std::size_t inLeft = utf8.size();
+  char* outPtr = out.data();
+  std::size_t outLeft = out.size();
+  const std::size_t result = iconv(converter, &in, &inLeft, &outPtr, &outLeft);
+  iconv_close(converter);
+  if (result == static_cast<std::size_t>(-1)) throw std::runtime_error("text has no GBK form");
+  out.resize(out.size() - outLeft);
+  return out;
+}
+
+void Check(bool ok, const char* what) {
+  if (!ok) throw std::runtime_error(std::string(what) + ": " + std::strerror(errno));
+}
+
+}  // namespace
+
+std::string ProgramUnderTest::ConsoleBytes(std::wstring_view text) const {
+  return UnderWine() ? ToGbk(text) : platform::EncodeUtf8(text);
+}
+
+std::string ProgramUnderTest::WaitPrompt() const {
+  // wine's own cmd prints its localised prompt and no line feed when input has ended.
+  return UnderWine() ? ToGbk(L"请按任意键继续...") : "Press any key to continue . . . \n";
+}
+
+ProgramUnderTest& TheProgram() {
+  static ProgramUnderTest program;
+  return program;
+}
+
+RunningProgram::RunningProgram(const std::vector<std::wstring>& arguments, const std::filesystem::path& folder,
+                               bool holdStdinOpen, const std::string& locale) {
+  const ProgramUnderTest& program = TheProgram();
+  if (program.program.empty()) throw std::runtime_error("no program given: pass --program=<path>");
+  std::vector<std::string> argv;
+  if (program.UnderWine()) argv.emplace_back("wine");
+  argv.push_back(std::filesystem::absolute(program.program).string());
+  for (const std::wstring& argument : arguments) argv.push_back(platform::EncodeUtf8(argument));
+
+  int inPipe[2] = {-1, -1};
+  int outPipe[2] = {-1, -1};
+  int errPipe[2] = {-1, -1};
+  Check(pipe2(inPipe, O_CLOEXEC) == 0 && pipe2(outPipe, O_CLOEXEC) == 0 && pipe2(errPipe, O_CLOEXEC) == 0, "pipe");
+  pid_ = fork();
+  Check(pid_ >= 0, "fork");
+  if (pid_ == 0) {
+    const int input = holdStdinOpen ? inPipe[0] : open("/dev/null", O_RDONLY);
+    dup2(input, STDIN_FILENO);
+    dup2(outPipe[1], STDOUT_FILENO);
+    dup2(errPipe[1], STDERR_FILENO);
+    if (chdir(folder.c_str()) != 0) _exit(126);
+    if (program.UnderWine()) {
+      setenv("WINEPREFIX", program.winePrefix.c_str(), 1);
+      setenv("WINEARCH", program.wineArch.c_str(), 1);
+      setenv("WINEDEBUG", "-all", 1);
+      setenv("LANG", "zh_CN.UTF-8", 1);
+    } else {
+      setenv("LANG", locale.c_str(), 1);
+    }
+    unsetenv("LC_ALL");
+    unsetenv("LC_CTYPE");
+    std::vector<char*> raw;
+    for (std::string& item : argv) raw.push_back(item.data());
+    raw.push_back(nullptr);
+    execvp(raw[0], raw.data());
+    _exit(127);
+  }
+  close(inPipe[0]);
+  close(outPipe[1]);
+  close(errPipe[1]);
+  stdoutFd_ = outPipe[0];
+  stderrFd_ = errPipe[0];
+  stdinFd_ = inPipe[1];
+  if (!holdStdinOpen) CloseStdin();
+}
+
+RunningProgram::~RunningProgram() {
+  if (!ended_ && pid_ > 0) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  CloseStdin();
+  if (stdoutFd_ >= 0) close(stdoutFd_);
+  if (stderrFd_ >= 0) close(stderrFd_);
+}
+
+void RunningProgram::CloseStdin() {
+  if (stdinFd_ >= 0) close(stdinFd_);
+  stdinFd_ = -1;
+}
+
+void RunningProgram::WriteToStdin(std::string_view bytes) {
+  Check(write(stdinFd_, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()), "write to stdin");
+}
+
+// Collects output until the program has ended or the deadline has passed. Output is
+// read until the program ends, and then only what is already there: a process that
+// inherited the pipes (wine starts a few) must not keep the test waiting.
+bool RunningProgram::Pump(std::chrono::steady_clock::time_point deadline) {
+  char buffer[65536];
+  while (true) {
+    if (!ended_) {
+      int status = 0;
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        ended_ = true;
+        exitStatus_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      }
+    }
+    const auto now = std::chrono::steady_clock::now();
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count();
+    const int waitMs = ended_ ? 0 : static_cast<int>(std::clamp<long long>(left, 0, 20));
+    pollfd items[2] = {{stdoutFd_, POLLIN, 0}, {stderrFd_, POLLIN, 0}};
+    std::string* sinks[2] = {&output_, &errors_};
+    int* fds[2] = {&stdoutFd_, &stderrFd_};
+    bool gotSome = false;
+    if (poll(items, 2, waitMs) > 0) {  // closed pipes (fd -1) are passed over by poll
+      for (int i = 0; i < 2; ++i) {
+        if (items[i].revents == 0) continue;
+        const ssize_t got = read(*fds[i], buffer, sizeof buffer);
+        if (got > 0) {
+          sinks[i]->append(buffer, static_cast<std::size_t>(got));
+          gotSome = true;
+        } else {
+          close(*fds[i]);  // every writer has closed it
+          *fds[i] = -1;
+        }
+      }
+    }
+    if (gotSome) continue;
+    if (ended_) return true;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+  }
+}
+
+bool RunningProgram::EndsWithin(std::chrono::milliseconds limit) {
+  return Pump(std::chrono::steady_clock::now() + limit);
+}
+
+bool RunningProgram::PrintsWithin(std::string_view tail, std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (!output_.ends_with(tail)) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    Pump(std::min(deadline, std::chrono::steady_clock::now() + std::chrono::milliseconds(50)));
+  }
+  return true;
+}
+
+RunOutcome RunningProgram::Finish(std::chrono::seconds limit) {
+  CloseStdin();
+  if (!Pump(std::chrono::steady_clock::now() + limit)) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+    ended_ = true;
+    exitStatus_ = -1;
+  }
+  return {exitStatus_, output_, errors_};
+}
+
+RunOutcome RunProgram(const std::vector<std::wstring>& arguments, const std::filesystem::path& folder,
+                      const std::string& locale) {
+  RunningProgram running(arguments, folder, false, locale);
+  return running.Finish();
+}
+
+}  // namespace ldporter::testing

@@ -1,0 +1,80 @@
+// Starts the program under test in a folder of the test's choosing and collects what it
+// prints. The program comes from the test binary's command line (see ProgramUnderTest),
+// so that the same tests run the native build and both Windows builds under wine.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ldporter::testing {
+
+struct ProgramUnderTest {
+  std::string program;     // path of the executable
+  std::string winePrefix;  // set for a Windows executable, which then runs under wine
+  std::string wineArch;    // win64 or win32
+
+  bool UnderWine() const { return !winePrefix.empty(); }
+
+  // The bytes that the program writes for `text` on this platform's redirected console:
+  // UTF-8 natively (the tests run it in a UTF-8 locale), code page 936 under wine.
+  std::string ConsoleBytes(std::wstring_view text) const;
+
+  // What the wait for a key prints, with standard input at its end.
+  std::string WaitPrompt() const;
+};
+
+// Set once by the test binary's main function.
+ProgramUnderTest& TheProgram();
+
+struct RunOutcome {
+  int exitStatus = -1;  // -1 when the program was killed or did not end in time
+  std::string output;   // standard output, byte for byte
+  std::string errors;   // standard error, for diagnosing a failure
+};
+
+class RunningProgram {
+ public:
+  // Starts the program with `arguments` in `folder`. With `holdStdinOpen`, standard input
+  // is a pipe that stays open until Finish; otherwise it is at its end from the start.
+  // `locale` sets LANG for a native program (wine always gets zh_CN.UTF-8).
+  RunningProgram(const std::vector<std::wstring>& arguments, const std::filesystem::path& folder, bool holdStdinOpen,
+                 const std::string& locale = "C.UTF-8");
+  ~RunningProgram();
+  RunningProgram(const RunningProgram&) = delete;
+  RunningProgram& operator=(const RunningProgram&) = delete;
+
+  // True when the program ends within `limit`; its output is collected meanwhile.
+  bool EndsWithin(std::chrono::milliseconds limit);
+
+  // True once the output so far ends with `tail`, false if that takes longer than `limit`.
+  bool PrintsWithin(std::string_view tail, std::chrono::milliseconds limit);
+
+  void WriteToStdin(std::string_view bytes);
+
+  // Closes standard input, waits for the end (killing the program after `limit`).
+  RunOutcome Finish(std::chrono::seconds limit = std::chrono::seconds(120));
+
+ private:
+  bool Pump(std::chrono::steady_clock::time_point deadline);
+  void CloseStdin();
+
+  pid_t pid_ = -1;
+  int stdinFd_ = -1;
+  int stdoutFd_ = -1;
+  int stderrFd_ = -1;
+  int exitStatus_ = -1;
+  bool ended_ = false;
+  std::string output_;
+  std::string errors_;
+};
+
+// Runs to the end with standard input at its end.
+RunOutcome RunProgram(const std::vector<std::wstring>& arguments, const std::filesystem::path& folder,
+                      const std::string& locale = "C.UTF-8");
+
+}  // namespace ldporter::testing

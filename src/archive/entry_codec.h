@@ -16,16 +16,16 @@ enum class DecodeStatus {
 };
 
 struct DecodedEntry {
-  DecodeStatus status = DecodeStatus::kBadRecord;
-  std::vector<std::uint8_t> bytes;  // PlainSize bytes when status is kOk, else empty
+  DecodeStatus Status = DecodeStatus::kBadRecord;
+  std::vector<std::uint8_t> Bytes;  // PlainSize bytes when status is kOk, else empty
 };
 
 // Decodes the StoredSize bytes of a compressed entry.
 DecodedEntry DecodeEntry(std::span<const std::uint8_t> stored);
 
 struct EncodedEntry {
-  std::vector<std::uint8_t> bytes;     // the whole padded entry (Tp bytes), zero after T
-  std::uint32_t encodedLength = 0;     // T: up to and including the terminator
+  std::vector<std::uint8_t> Bytes;  // the whole padded entry (Tp bytes), zero after T
+  std::uint32_t EncodedLength = 0;  // T: up to and including the terminator
 };
 
 // Encodes plain bytes in 32768-byte pieces at zlib level 9. Nothing for empty input, for

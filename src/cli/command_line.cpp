@@ -30,11 +30,11 @@ CommandLine ParseExport(const std::vector<std::wstring>& arguments) {
   const std::optional<std::uint32_t> archiveIndex = ParseArchiveIndex(arguments[kArchivePosition]);
   if (!archiveIndex) return Refusal::kBadArchiveNumber;
   ExportRequest request;
-  request.archiveIndex = *archiveIndex;
-  request.withTextures = arguments.size() > kTexturePosition && AsciiUpper(arguments[kTexturePosition]) == L"Y";
-  request.first = ParseEntryNumber(arguments[kFirstPosition]);
-  request.last = ParseEntryNumber(arguments[kLastPosition]);
-  if (request.first < 0 || request.last < 0) return Refusal::kNegativeEntryNumber;
+  request.ArchiveIndex = *archiveIndex;
+  request.WithTextures = arguments.size() > kTexturePosition && AsciiUpper(arguments[kTexturePosition]) == L"Y";
+  request.First = ParseEntryNumber(arguments[kFirstPosition]);
+  request.Last = ParseEntryNumber(arguments[kLastPosition]);
+  if (request.First < 0 || request.Last < 0) return Refusal::kNegativeEntryNumber;
   return request;
 }
 

@@ -12,15 +12,15 @@
 namespace ldporter {
 
 struct ExportRequest {
-  std::uint32_t archiveIndex = 0;
-  std::int32_t first = 0;
-  std::int32_t last = 0;
-  bool withTextures = false;
+  std::uint32_t ArchiveIndex = 0;
+  std::int32_t First = 0;
+  std::int32_t Last = 0;
+  bool WithTextures = false;
   friend bool operator==(const ExportRequest&, const ExportRequest&) = default;
 };
 
 struct ImportRequest {
-  std::uint32_t archiveIndex = 0;
+  std::uint32_t ArchiveIndex = 0;
   friend bool operator==(const ImportRequest&, const ImportRequest&) = default;
 };
 

@@ -47,12 +47,12 @@ struct Dispatch {
     platform::WaitForKey();
   }
   void operator()(const ExportRequest& request) const {
-    RunExport(request.archiveIndex, request.first, request.last, request.withTextures,
-              ArchiveFileName(request.archiveIndex));
+    RunExport(request.ArchiveIndex, request.First, request.Last, request.WithTextures,
+              ArchiveFileName(request.ArchiveIndex));
   }
   void operator()(const ImportRequest& request) const {
-    CurrentImportDir = ImportDir(request.archiveIndex);
-    RunImport(ArchiveFileName(request.archiveIndex));
+    CurrentImportDir = ImportDir(request.ArchiveIndex);
+    RunImport(ArchiveFileName(request.ArchiveIndex));
     platform::WaitForKey();
   }
 };

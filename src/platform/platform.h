@@ -45,8 +45,8 @@ bool PathExists(const std::wstring& path);
 bool MakeDirectory(const std::wstring& path);
 
 struct DirectoryEntry {
-  std::wstring name;
-  bool isDirectory = false;
+  std::wstring Name;
+  bool IsDirectory = false;
 };
 
 // The entries of one directory whose names end in `suffix`, letter case ignored, in the
@@ -63,8 +63,8 @@ class File {
   };
 
   struct ReadResult {
-    bool ok = false;        // false only when the read call itself failed
-    std::size_t count = 0;  // bytes delivered; fewer than asked at the end of the file
+    bool Ok = false;        // false only when the read call itself failed
+    std::size_t Count = 0;  // bytes delivered; fewer than asked at the end of the file
   };
 
   static std::optional<File> Open(const std::wstring& path, Mode mode);

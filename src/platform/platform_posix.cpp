@@ -144,11 +144,11 @@ std::vector<DirectoryEntry> ListDirectory(const std::wstring& directory, std::ws
   while (const dirent* item = readdir(stream)) {
     std::wstring name = DecodeUtf8(item->d_name);
     if (!EndsWithIgnoringAsciiCase(name, suffix)) continue;
-    bool isDirectory = item->d_type == DT_DIR;
+    bool IsDirectory = item->d_type == DT_DIR;
     if (item->d_type == DT_UNKNOWN || item->d_type == DT_LNK) {
-      isDirectory = IsDirectoryPath(directoryBytes + "/" + item->d_name);
+      IsDirectory = IsDirectoryPath(directoryBytes + "/" + item->d_name);
     }
-    entries.push_back({std::move(name), isDirectory});
+    entries.push_back({std::move(name), IsDirectory});
   }
   closedir(stream);
   return entries;
@@ -184,21 +184,21 @@ std::optional<std::uint64_t> File::Size() const {
 File::ReadResult File::ReadAt(std::uint64_t offset, std::span<std::uint8_t> into) const {
   ReadResult result;
   if (offset > kMaxFileOffset) {
-    result.ok = true;  // no file reaches that far: the read lies past its end
+    result.Ok = true;  // no file reaches that far: the read lies past its end
     return result;
   }
-  while (result.count < into.size()) {
-    const std::size_t want = std::min(into.size() - result.count, kMaxTransfer);
+  while (result.Count < into.size()) {
+    const std::size_t want = std::min(into.size() - result.Count, kMaxTransfer);
     const ssize_t got =
-        pread(ToFd(handle_), into.data() + result.count, want, static_cast<off_t>(offset + result.count));
+        pread(ToFd(handle_), into.data() + result.Count, want, static_cast<off_t>(offset + result.Count));
     if (got < 0) {
       if (errno == EINTR) continue;
       return result;
     }
     if (got == 0) break;  // end of file
-    result.count += static_cast<std::size_t>(got);
+    result.Count += static_cast<std::size_t>(got);
   }
-  result.ok = true;
+  result.Ok = true;
   return result;
 }
 

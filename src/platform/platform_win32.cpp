@@ -142,19 +142,19 @@ std::optional<std::uint64_t> File::Size() const {
 File::ReadResult File::ReadAt(std::uint64_t offset, std::span<std::uint8_t> into) const {
   ReadResult result;
   if (offset > kMaxFileOffset) {
-    result.ok = true;  // no file reaches that far: the read lies past its end
+    result.Ok = true;  // no file reaches that far: the read lies past its end
     return result;
   }
   const HANDLE file = ToHandle(handle_);
   if (!SeekTo(file, offset)) return result;
-  while (result.count < into.size()) {
+  while (result.Count < into.size()) {
     DWORD got = 0;
-    const auto want = static_cast<DWORD>(std::min(into.size() - result.count, kMaxTransfer));
-    if (ReadFile(file, into.data() + result.count, want, &got, nullptr) == 0) return result;
+    const auto want = static_cast<DWORD>(std::min(into.size() - result.Count, kMaxTransfer));
+    if (ReadFile(file, into.data() + result.Count, want, &got, nullptr) == 0) return result;
     if (got == 0) break;  // end of file
-    result.count += got;
+    result.Count += got;
   }
-  result.ok = true;
+  result.Ok = true;
   return result;
 }
 

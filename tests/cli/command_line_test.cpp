@@ -10,16 +10,16 @@
 namespace ldporter {
 
 void PrintTo(const ExportRequest& r, std::ostream* os) {
-  *os << "export archive " << r.archiveIndex << " entries " << r.first << ".." << r.last
-      << (r.withTextures ? " with textures" : "");
+  *os << "export archive " << r.ArchiveIndex << " entries " << r.First << ".." << r.Last
+      << (r.WithTextures ? " with textures" : "");
 }
-void PrintTo(const ImportRequest& r, std::ostream* os) { *os << "import archive " << r.archiveIndex; }
+void PrintTo(const ImportRequest& r, std::ostream* os) { *os << "import archive " << r.ArchiveIndex; }
 
 namespace {
 
 struct CommandLineCase : testing::NamedCase<CommandLineCase> {
-  std::vector<std::wstring> arguments;  // after the program path
-  CommandLine expected;
+  std::vector<std::wstring> Arguments;  // after the program path
+  CommandLine Expected;
 };
 
 ExportRequest Export(std::uint32_t index, std::int32_t first, std::int32_t last, bool textures = false) {
@@ -31,8 +31,8 @@ class CommandLineTest : public ::testing::TestWithParam<CommandLineCase> {};
 TEST_P(CommandLineTest, GivesTheExpectedDecision) {
   const CommandLineCase& c = GetParam();
   std::vector<std::wstring> arguments{L"ldporter"};
-  arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
-  EXPECT_EQ(ParseCommandLine(arguments), c.expected);
+  arguments.insert(arguments.end(), c.Arguments.begin(), c.Arguments.end());
+  EXPECT_EQ(ParseCommandLine(arguments), c.Expected);
 }
 
 const CommandLineCase kCommandLineCases[] = {

@@ -16,8 +16,8 @@ int main(int argc, char** argv) {
       into = argument.substr(key.size());
       return true;
     };
-    if (!take("--program=", program.program) && !take("--wine-prefix=", program.winePrefix) &&
-        !take("--wine-arch=", program.wineArch)) {
+    if (!take("--program=", program.Program) && !take("--wine-prefix=", program.WinePrefix) &&
+        !take("--wine-arch=", program.WineArch)) {
       std::fprintf(stderr, "unknown argument: %s\n", argv[i]);
       return 2;
     }

@@ -29,9 +29,9 @@ const wchar_t* const kUsage =
     L"在执行导出时程序会同时生成对应的导入目录……\n\n";
 
 struct FrontEndCase : testing::NamedCase<FrontEndCase> {
-  std::vector<std::wstring> arguments;
-  const wchar_t* output;
-  bool waits;
+  std::vector<std::wstring> Arguments;
+  const wchar_t* Output;
+  bool Waits;
 };
 
 const FrontEndCase kFrontEndCases[] = {
@@ -62,10 +62,10 @@ class FrontEndE2eTest : public ::testing::TestWithParam<FrontEndCase> {
 
 TEST_P(FrontEndE2eTest, PrintsExactlyAndWaitsOnlyWhenItShould) {
   const FrontEndCase& c = GetParam();
-  const RunOutcome outcome = RunProgram(c.arguments, folder_.path());
-  EXPECT_EQ(outcome.exitStatus, 0);
-  const std::string expected = TheProgram().ConsoleBytes(c.output) + (c.waits ? TheProgram().WaitPrompt() : "");
-  EXPECT_EQ(outcome.output, expected);
+  const RunOutcome outcome = RunProgram(c.Arguments, folder_.Path());
+  EXPECT_EQ(outcome.ExitStatus, 0);
+  const std::string expected = TheProgram().ConsoleBytes(c.Output) + (c.Waits ? TheProgram().WaitPrompt() : "");
+  EXPECT_EQ(outcome.Output, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, FrontEndE2eTest, ::testing::ValuesIn(kFrontEndCases), testing::CaseName());
@@ -76,7 +76,7 @@ class WaitForKeyE2eTest : public ::testing::Test {
 };
 
 TEST_F(WaitForKeyE2eTest, WaitingRunEndsAfterOneKey) {
-  RunningProgram running({L"x"}, folder_.path(), /*holdStdinOpen=*/true);
+  RunningProgram running({L"x"}, folder_.Path(), /*holdStdinOpen=*/true);
   const std::string prompt = TheProgram().ConsoleBytes(kUsage) + TheProgram().WaitPrompt();
   // The prompt may be followed by a line feed only once the key has come.
   const std::string promptBeforeKey = prompt.ends_with("\n") ? prompt.substr(0, prompt.size() - 1) : prompt;
@@ -85,14 +85,14 @@ TEST_F(WaitForKeyE2eTest, WaitingRunEndsAfterOneKey) {
   running.WriteToStdin("k");
   EXPECT_TRUE(running.EndsWithin(std::chrono::seconds(60)));
   const RunOutcome outcome = running.Finish();
-  EXPECT_EQ(outcome.exitStatus, 0);
-  EXPECT_EQ(outcome.output, prompt);
+  EXPECT_EQ(outcome.ExitStatus, 0);
+  EXPECT_EQ(outcome.Output, prompt);
 }
 
 TEST_F(WaitForKeyE2eTest, ExportEndsWithoutAKey) {
-  RunningProgram running({L"e", L"3", L"0", L"10"}, folder_.path(), /*holdStdinOpen=*/true);
+  RunningProgram running({L"e", L"3", L"0", L"10"}, folder_.Path(), /*holdStdinOpen=*/true);
   EXPECT_TRUE(running.EndsWithin(std::chrono::seconds(60)));
-  EXPECT_EQ(running.Finish().exitStatus, 0);
+  EXPECT_EQ(running.Finish().ExitStatus, 0);
 }
 
 // The console encoding follows the user's locale; one that cannot show Chinese gets UTF-8
@@ -103,9 +103,9 @@ TEST(ConsoleLocaleE2eTest, EncodingFollowsTheLocale) {
   const std::string prompt = TheProgram().WaitPrompt();
   const std::string utf8 = "\xE5\x8F\x82\xE6\x95\xB0\xE4\xB8\x8D\xE8\xB6\xB3\xEF\xBC\x81\n";
   const std::string gbk = "\xB2\xCE\xCA\xFD\xB2\xBB\xD7\xE3\xA3\xA1\n";
-  EXPECT_EQ(RunProgram({L"e", L"3"}, folder.path(), "C").output, utf8 + prompt);
-  EXPECT_EQ(RunProgram({L"e", L"3"}, folder.path(), "C.UTF-8").output, utf8 + prompt);
-  EXPECT_EQ(RunProgram({L"e", L"3"}, folder.path(), "zh_CN.GBK").output, gbk + prompt)
+  EXPECT_EQ(RunProgram({L"e", L"3"}, folder.Path(), "C").Output, utf8 + prompt);
+  EXPECT_EQ(RunProgram({L"e", L"3"}, folder.Path(), "C.UTF-8").Output, utf8 + prompt);
+  EXPECT_EQ(RunProgram({L"e", L"3"}, folder.Path(), "zh_CN.GBK").Output, gbk + prompt)
       << "needs the zh_CN.GBK locale (scripts/test generates it)";
 }
 

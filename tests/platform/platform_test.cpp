@@ -23,18 +23,18 @@ class PlatformTest : public ::testing::Test {
  protected:
   // Composed by hand: the standard library's wide form of a path depends on the locale.
   std::wstring PathOf(std::wstring_view relative) const {
-    return dir_.path().wstring() + kPathSeparator + std::wstring(relative);
+    return dir_.Path().wstring() + kPathSeparator + std::wstring(relative);
   }
 
   void MakeFile(const std::filesystem::path& relative, const std::string& content) const {
-    std::ofstream(dir_.path() / relative, std::ios::binary) << content;
+    std::ofstream(dir_.Path() / relative, std::ios::binary) << content;
   }
 
   testing::TempDir dir_;
 };
 
 TEST_F(PlatformTest, PathExistsForDirectoriesAndFilesOnly) {
-  std::filesystem::create_directory(dir_.path() / "Extracted");
+  std::filesystem::create_directory(dir_.Path() / "Extracted");
   MakeFile("LINKDATA_A_ENG.BIN", "x");
   EXPECT_TRUE(PathExists(PathOf(L"Extracted")));
   EXPECT_TRUE(PathExists(PathOf(L"LINKDATA_A_ENG.BIN")));
@@ -45,7 +45,7 @@ TEST_F(PlatformTest, PathExistsForDirectoriesAndFilesOnly) {
 
 TEST_F(PlatformTest, MakeDirectoryMakesOneLevel) {
   EXPECT_TRUE(MakeDirectory(PathOf(L"Import")));
-  EXPECT_TRUE(std::filesystem::is_directory(dir_.path() / "Import"));
+  EXPECT_TRUE(std::filesystem::is_directory(dir_.Path() / "Import"));
   EXPECT_FALSE(MakeDirectory(PathOf(L"Import")));
   EXPECT_FALSE(MakeDirectory(PathOf(std::wstring(L"No") + kPathSeparator + L"Parent")));
 }
@@ -56,14 +56,14 @@ TEST_F(PlatformTest, ListDirectoryMatchesTheSuffixIgnoringCase) {
   MakeFile("3.Data", "");
   MakeFile("4.data.bak", "");
   MakeFile("5.dat", "");
-  std::filesystem::create_directory(dir_.path() / "7.data");
-  std::vector<DirectoryEntry> found = ListDirectory(dir_.path().wstring(), L".data");
-  std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
+  std::filesystem::create_directory(dir_.Path() / "7.data");
+  std::vector<DirectoryEntry> found = ListDirectory(dir_.Path().wstring(), L".data");
+  std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.Name < b.Name; });
   ASSERT_EQ(found.size(), 4U);
   const std::array<std::wstring, 4> names = {L"00001.data", L"2.DATA", L"3.Data", L"7.data"};
   for (std::size_t i = 0; i < names.size(); ++i) {
-    EXPECT_EQ(found[i].name, names[i]);
-    EXPECT_EQ(found[i].isDirectory, names[i] == L"7.data");
+    EXPECT_EQ(found[i].Name, names[i]);
+    EXPECT_EQ(found[i].IsDirectory, names[i] == L"7.data");
   }
 }
 
@@ -79,27 +79,27 @@ TEST_F(PlatformTest, ReadAtStopsAtTheEndOfTheFile) {
 
   std::array<std::uint8_t, 8> buffer{};
   File::ReadResult read = file->ReadAt(6, buffer);
-  EXPECT_TRUE(read.ok);
-  EXPECT_EQ(read.count, 4U);
+  EXPECT_TRUE(read.Ok);
+  EXPECT_EQ(read.Count, 4U);
   EXPECT_EQ(std::string(buffer.begin(), buffer.begin() + 4), "6789");
 
   for (const std::uint64_t pastTheEnd : {std::uint64_t{10}, std::uint64_t{1} << 40, ~std::uint64_t{0}}) {
     read = file->ReadAt(pastTheEnd, buffer);
-    EXPECT_TRUE(read.ok) << pastTheEnd;
-    EXPECT_EQ(read.count, 0U) << pastTheEnd;
+    EXPECT_TRUE(read.Ok) << pastTheEnd;
+    EXPECT_EQ(read.Count, 0U) << pastTheEnd;
   }
 }
 
 TEST_F(PlatformTest, OpenModes) {
   EXPECT_FALSE(File::Open(PathOf(L"missing"), File::Mode::kReadRandomAccess));
   EXPECT_FALSE(File::Open(PathOf(L"missing"), File::Mode::kWriteExisting));
-  EXPECT_FALSE(std::filesystem::exists(dir_.path() / "missing"));
-  std::filesystem::create_directory(dir_.path() / "folder");
+  EXPECT_FALSE(std::filesystem::exists(dir_.Path() / "missing"));
+  std::filesystem::create_directory(dir_.Path() / "folder");
   EXPECT_FALSE(File::Open(PathOf(L"folder"), File::Mode::kReadRandomAccess));
 
   MakeFile("entry", "old content");
   ASSERT_TRUE(File::Open(PathOf(L"entry"), File::Mode::kCreateOrTruncate));
-  EXPECT_EQ(std::filesystem::file_size(dir_.path() / "entry"), 0U);
+  EXPECT_EQ(std::filesystem::file_size(dir_.Path() / "entry"), 0U);
 }
 
 TEST_F(PlatformTest, WriteAtOverwritesAndExtends) {
@@ -113,7 +113,7 @@ TEST_F(PlatformTest, WriteAtOverwritesAndExtends) {
     EXPECT_TRUE(file->WriteAt(8, tail));
     EXPECT_EQ(file->Size(), 9U);
   }
-  const std::vector<std::uint8_t> bytes = testing::ReadFileBytes(dir_.path() / "archive");
+  const std::vector<std::uint8_t> bytes = testing::ReadFileBytes(dir_.Path() / "archive");
   EXPECT_EQ(bytes, (std::vector<std::uint8_t>{'a', 'b', 'X', 'Y', 'e', 'f', 0, 0, 'Z'}));
 }
 
@@ -123,10 +123,10 @@ TEST_F(PlatformTest, NonAsciiNamesRoundTrip) {
     std::optional<File> file = File::Open(PathOf(L"纹理.data"), File::Mode::kCreateOrTruncate);
     ASSERT_TRUE(file);
   }
-  EXPECT_TRUE(std::filesystem::exists(dir_.path() / name));
-  const std::vector<DirectoryEntry> found = ListDirectory(dir_.path().wstring(), L".data");
+  EXPECT_TRUE(std::filesystem::exists(dir_.Path() / name));
+  const std::vector<DirectoryEntry> found = ListDirectory(dir_.Path().wstring(), L".data");
   ASSERT_EQ(found.size(), 1U);
-  EXPECT_EQ(found[0].name, L"纹理.data");
+  EXPECT_EQ(found[0].Name, L"纹理.data");
 }
 
 }  // namespace

@@ -54,13 +54,13 @@ std::vector<BuiltRecord> ArchiveBuilder::Records() const {
   std::vector<BuiltRecord> records;
   std::size_t position = RoundUpToBlock(kHeaderSize + kRecordSize * entries_.size());
   for (const Entry& entry : entries_) {
-    if (entry.fixedRecord) {
-      records.push_back(*entry.fixedRecord);
+    if (entry.FixedRecord) {
+      records.push_back(*entry.FixedRecord);
       continue;
     }
-    records.push_back({static_cast<std::int64_t>(position / kBlock), static_cast<std::uint32_t>(entry.stored.size()),
-                       entry.unpackedSize});
-    position += RoundUpToBlock(entry.stored.size());
+    records.push_back({static_cast<std::int64_t>(position / kBlock), static_cast<std::uint32_t>(entry.Stored.size()),
+                       entry.UnpackedSize});
+    position += RoundUpToBlock(entry.Stored.size());
   }
   return records;
 }
@@ -74,11 +74,11 @@ Bytes ArchiveBuilder::Build() const {
   StoreLe32(&archive[12], reserved_);
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     std::uint8_t* record = &archive[kHeaderSize + kRecordSize * i];
-    StoreLe64(record, static_cast<std::uint64_t>(records[i].offset));
-    StoreLe32(record + 8, records[i].storedSize);
-    StoreLe32(record + 12, records[i].unpackedSize);
-    if (entries_[i].fixedRecord) continue;
-    const Bytes& stored = entries_[i].stored;
+    StoreLe64(record, static_cast<std::uint64_t>(records[i].Offset));
+    StoreLe32(record + 8, records[i].StoredSize);
+    StoreLe32(record + 12, records[i].UnpackedSize);
+    if (entries_[i].FixedRecord) continue;
+    const Bytes& stored = entries_[i].Stored;
     archive.insert(archive.end(), stored.begin(), stored.end());
     archive.resize(RoundUpToBlock(archive.size()), 0);
   }

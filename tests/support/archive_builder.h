@@ -16,9 +16,9 @@ namespace ldporter::testing {
 inline constexpr std::uint32_t kArchiveMagic = 0x00102A49;
 
 struct BuiltRecord {
-  std::int64_t offset = 0;  // in blocks of 2048 bytes
-  std::uint32_t storedSize = 0;
-  std::uint32_t unpackedSize = 0;
+  std::int64_t Offset = 0;  // in blocks of 2048 bytes
+  std::uint32_t StoredSize = 0;
+  std::uint32_t UnpackedSize = 0;
   friend bool operator==(const BuiltRecord&, const BuiltRecord&) = default;
 };
 
@@ -45,9 +45,9 @@ class ArchiveBuilder {
 
  private:
   struct Entry {
-    Bytes stored;
-    std::uint32_t unpackedSize = 0;
-    std::optional<BuiltRecord> fixedRecord;
+    Bytes Stored;
+    std::uint32_t UnpackedSize = 0;
+    std::optional<BuiltRecord> FixedRecord;
   };
   std::vector<Entry> entries_;
   std::uint32_t magic_ = kArchiveMagic;

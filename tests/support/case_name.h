@@ -10,14 +10,14 @@ namespace ldporter::testing {
 // Derive a row type from NamedCase<Row> (the row type itself).
 template <class Row>
 struct NamedCase {
-  const char* name;
-  friend void PrintTo(const Row& row, std::ostream* out) { *out << row.name; }
+  const char* Name;
+  friend void PrintTo(const Row& row, std::ostream* out) { *out << row.Name; }
 };
 
 struct CaseName {
   template <class ParamInfo>
   std::string operator()(const ParamInfo& row) const {
-    return row.param.name;
+    return row.param.Name;
   }
 };
 

@@ -57,10 +57,10 @@ ProgramUnderTest& TheProgram() {
 RunningProgram::RunningProgram(const std::vector<std::wstring>& arguments, const std::filesystem::path& folder,
                                bool holdStdinOpen, const std::string& locale) {
   const ProgramUnderTest& program = TheProgram();
-  if (program.program.empty()) throw std::runtime_error("no program given: pass --program=<path>");
+  if (program.Program.empty()) throw std::runtime_error("no program given: pass --program=<path>");
   std::vector<std::string> argv;
   if (program.UnderWine()) argv.emplace_back("wine");
-  argv.push_back(std::filesystem::absolute(program.program).string());
+  argv.push_back(std::filesystem::absolute(program.Program).string());
   for (const std::wstring& argument : arguments) argv.push_back(platform::EncodeUtf8(argument));
 
   int inPipe[2] = {-1, -1};
@@ -76,8 +76,8 @@ RunningProgram::RunningProgram(const std::vector<std::wstring>& arguments, const
     dup2(errPipe[1], STDERR_FILENO);
     if (chdir(folder.c_str()) != 0) _exit(126);
     if (program.UnderWine()) {
-      setenv("WINEPREFIX", program.winePrefix.c_str(), 1);
-      setenv("WINEARCH", program.wineArch.c_str(), 1);
+      setenv("WINEPREFIX", program.WinePrefix.c_str(), 1);
+      setenv("WINEARCH", program.WineArch.c_str(), 1);
       setenv("WINEDEBUG", "-all", 1);
       setenv("LANG", "zh_CN.UTF-8", 1);
     } else {

@@ -14,11 +14,11 @@
 namespace ldporter::testing {
 
 struct ProgramUnderTest {
-  std::string program;     // path of the executable
-  std::string winePrefix;  // set for a Windows executable, which then runs under wine
-  std::string wineArch;    // win64 or win32
+  std::string Program;     // path of the executable
+  std::string WinePrefix;  // set for a Windows executable, which then runs under wine
+  std::string WineArch;    // win64 or win32
 
-  bool UnderWine() const { return !winePrefix.empty(); }
+  bool UnderWine() const { return !WinePrefix.empty(); }
 
   // The bytes that the program writes for `text` on this platform's redirected console:
   // UTF-8 natively (the tests run it in a UTF-8 locale), code page 936 under wine.
@@ -32,9 +32,9 @@ struct ProgramUnderTest {
 ProgramUnderTest& TheProgram();
 
 struct RunOutcome {
-  int exitStatus = -1;  // -1 when the program was killed or did not end in time
-  std::string output;   // standard output, byte for byte
-  std::string errors;   // standard error, for diagnosing a failure
+  int ExitStatus = -1;  // -1 when the program was killed or did not end in time
+  std::string Output;   // standard output, byte for byte
+  std::string Errors;   // standard error, for diagnosing a failure
 };
 
 class RunningProgram {

@@ -44,7 +44,7 @@ std::optional<ArchiveIndex> ReadArchiveIndex(const std::wstring& archivePath) {
     return std::nullopt;
   }
   tableBytes.resize(read.Count);
-  return ArchiveIndex{std::move(*file), header, EntryTable(header.EntryCount, tableBytes)};
+  return ArchiveIndex{std::move(*file), *fileSize, header, EntryTable(header.EntryCount, tableBytes)};
 }
 
 }  // namespace ldporter

@@ -11,6 +11,7 @@ namespace ldporter {
 
 struct ArchiveIndex {
   platform::File File;  // open for reading, shared with other readers
+  std::uint64_t FileSize = 0;
   ArchiveHeader Header;
   EntryTable Table;
 };

@@ -1,8 +1,161 @@
 #include "archive/export.h"
 
-namespace ldporter {
+#include <algorithm>
+#include <new>
+#include <span>
+#include <stdexcept>
+#include <vector>
 
-void RunExport(std::uint32_t /*archiveIndex*/, std::int32_t /*first*/, std::int32_t /*last*/, bool /*withTextures*/,
-               std::wstring /*archiveFileName*/) {}
+#include "archive/archive_index.h"
+#include "archive/archive_messages.h"
+#include "archive/entry_codec.h"
+#include "cli/workspace.h"
+#include "platform/platform.h"
+
+namespace ldporter {
+namespace {
+
+void MakeDirectoryIfMissing(const std::wstring& path) {
+  // A directory that cannot be made shows up as a file that cannot be created.
+  if (!platform::PathExists(path)) platform::MakeDirectory(path);
+}
+
+// Extracted, Extracted<sep><name>, Import, Import<sep><name>, and with textures
+// Extracted<sep><name><sep>Textures, each made only where missing; both shared
+// directory strings are set whatever happens next.
+void PrepareWorkspace(std::uint32_t archiveIndex, bool withTextures) {
+  MakeDirectoryIfMissing(std::wstring(kExtractedRoot));
+  MakeDirectoryIfMissing(ExtractedDir(archiveIndex));
+  MakeDirectoryIfMissing(std::wstring(kImportRoot));
+  CurrentImportDir = ImportDir(archiveIndex);
+  MakeDirectoryIfMissing(CurrentImportDir);
+  CurrentTextureDir = TextureDir(archiveIndex);
+  if (withTextures) MakeDirectoryIfMissing(CurrentTextureDir);
+}
+
+struct EntryRange {
+  std::uint32_t Begin = 0;
+  std::uint32_t End = 0;  // one past the last entry to export
+};
+
+// Clamps first..last to the table. When first is above last, entry last alone is
+// exported; when both lie past the table, nothing is.
+EntryRange ClampRange(std::uint32_t first, std::uint32_t last, std::uint32_t entryCount) {
+  const std::uint32_t limit = last < entryCount ? last : entryCount;
+  const std::uint32_t begin = first > limit ? limit : first;
+  const std::uint32_t end = limit < entryCount ? limit + 1 : limit;
+  return {begin, end};
+}
+
+// An entry read and, when compressed, decoded: everything export does for an entry
+// before it touches the workspace or the console.
+struct PreparedEntry {
+  enum class Outcome { kReady, kReadFailed, kBadRecord, kLengthMismatch };
+  Outcome Result = Outcome::kReady;
+  std::vector<std::uint8_t> Content;
+  std::uint64_t Length = 0;  // of the entry file: a plain entry's data past the end of the archive is zeros
+  bool Compressed = false;
+};
+
+// Reads the bytes of the entry's data that the file holds (what lies past its end counts
+// as zeros, and is neither read nor held) and decodes a compressed entry.
+PreparedEntry PrepareEntry(const ArchiveIndex& index, std::uint32_t entry) {
+  const EntryRecord record = index.Table.At(entry);
+  PreparedEntry prepared;
+  prepared.Compressed = record.IsCompressed();
+  const std::uint64_t position = DataPosition(record, index.Header.BlockSize);
+  const std::uint64_t inFile = position < index.FileSize ? index.FileSize - position : 0;
+  std::vector<std::uint8_t> stored(static_cast<std::size_t>(std::min<std::uint64_t>(record.StoredSize, inFile)), 0);
+  if (!index.File.ReadAt(position, stored).Ok) {
+    prepared.Result = PreparedEntry::Outcome::kReadFailed;
+    return prepared;
+  }
+  if (!prepared.Compressed) {
+    prepared.Content = std::move(stored);
+    prepared.Length = record.StoredSize;
+    return prepared;
+  }
+  DecodedEntry decoded = DecodeEntry(stored);
+  switch (decoded.Status) {
+    case DecodeStatus::kOk: break;
+    case DecodeStatus::kBadRecord: prepared.Result = PreparedEntry::Outcome::kBadRecord; break;
+    case DecodeStatus::kLengthMismatch: prepared.Result = PreparedEntry::Outcome::kLengthMismatch; break;
+  }
+  prepared.Content = std::move(decoded.Bytes);
+  prepared.Length = prepared.Content.size();
+  return prepared;
+}
+
+void PrintDecodeFailure(std::uint32_t entry, bool lengthMismatch) {
+  // The decoder's complaint has no line feed: the failure line follows on the same line.
+  if (lengthMismatch) platform::ConsoleWrite(L"解压后的数据长度出错！");
+  platform::ConsoleWrite(L"解压文件 ");
+  platform::ConsoleWrite(EntryFileName(entry));
+  platform::ConsoleWrite(L" 出错！\n");
+}
+
+// Writes the entry file: its content, then zeros up to its length.
+bool WriteEntryFile(const std::wstring& path, const PreparedEntry& prepared) {
+  std::optional<platform::File> file = platform::File::Open(path, platform::File::Mode::kCreateOrTruncate);
+  if (!file) {
+    platform::ConsoleWrite(L"创建文件失败！\n");
+    return false;
+  }
+  // Write failures have no message of their own: the success line still follows.
+  file->WriteAt(0, prepared.Content);
+  if (prepared.Length > prepared.Content.size()) {
+    const std::uint8_t zero = 0;
+    file->WriteAt(prepared.Length - 1, std::span(&zero, 1));  // the system fills the gap with zeros
+  }
+  return true;
+}
+
+// Reports a failed entry, or writes its file and reports it. False when the run ends.
+bool FinishEntry(const PreparedEntry& prepared, std::uint32_t archiveIndex, std::uint32_t entry,
+                 const std::wstring& archiveFileName) {
+  switch (prepared.Result) {
+    case PreparedEntry::Outcome::kReady: break;
+    case PreparedEntry::Outcome::kReadFailed: platform::ConsoleWrite(L"读取文件出错！\n"); return false;
+    case PreparedEntry::Outcome::kBadRecord: PrintDecodeFailure(entry, false); return false;
+    case PreparedEntry::Outcome::kLengthMismatch: PrintDecodeFailure(entry, true); return false;
+  }
+  const std::wstring path = JoinPath(ExtractedDir(archiveIndex), EntryFileName(entry));
+  if (!WriteEntryFile(path, prepared)) return false;
+  platform::ConsoleWrite(L"从 ");
+  platform::ConsoleWrite(archiveFileName);
+  platform::ConsoleWrite(L" 中导出文件 ");
+  platform::ConsoleWrite(path);
+  platform::ConsoleWrite(L" 成功！\n");
+  return true;
+}
+
+void Export(std::uint32_t archiveIndex, std::uint32_t first, std::uint32_t last, bool withTextures,
+            const std::wstring& archiveFileName) {
+  if (!platform::PathExists(archiveFileName)) {
+    PrintArchiveMissing(archiveFileName);
+    return;
+  }
+  PrepareWorkspace(archiveIndex, withTextures);
+  const std::optional<ArchiveIndex> index = ReadArchiveIndex(archiveFileName);
+  if (!index) return;
+  const EntryRange range = ClampRange(first, last, index->Table.EntryCount());
+  for (std::uint32_t entry = range.Begin; entry < range.End; ++entry) {
+    if (!FinishEntry(PrepareEntry(*index, entry), archiveIndex, entry, archiveFileName)) return;
+  }
+}
+
+}  // namespace
+
+void RunExport(std::uint32_t archiveIndex, std::int32_t first, std::int32_t last, bool withTextures,
+               std::wstring archiveFileName) {
+  try {
+    Export(archiveIndex, static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(last), withTextures,
+           archiveFileName);
+  } catch (const std::bad_alloc&) {
+    PrintOutOfMemory();
+  } catch (const std::length_error&) {  // a buffer larger than this build can address
+    PrintOutOfMemory();
+  }
+}
 
 }  // namespace ldporter

@@ -49,6 +49,11 @@ std::string ProgramUnderTest::WaitPrompt() const {
   return UnderWine() ? ToGbk(L"请按任意键继续...") : "Press any key to continue . . . \n";
 }
 
+std::wstring ProgramUnderTest::PrintedPath(std::wstring path) const {
+  if (UnderWine()) std::replace(path.begin(), path.end(), L'/', L'\\');
+  return path;
+}
+
 ProgramUnderTest& TheProgram() {
   static ProgramUnderTest program;
   return program;

@@ -26,6 +26,9 @@ struct ProgramUnderTest {
 
   // What the wait for a key prints, with standard input at its end.
   std::string WaitPrompt() const;
+
+  // A relative path written with "/" as the program prints it: with "\\" under wine.
+  std::wstring PrintedPath(std::wstring path) const;
 };
 
 // Set once by the test binary's main function.

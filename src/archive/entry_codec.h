@@ -1,7 +1,9 @@
 // The chunked zlib encoding of compressed entries: the plain length, then length-prefixed
 // records, each one zlib stream or stored bytes. Works on memory only and prints nothing.
+// Running out of memory throws std::bad_alloc; everything allocated is released on the way.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -20,7 +22,8 @@ struct DecodedEntry {
   std::vector<std::uint8_t> Bytes;  // PlainSize bytes when status is kOk, else empty
 };
 
-// Decodes the StoredSize bytes of a compressed entry.
+// Decodes the StoredSize bytes of a compressed entry. Records are taken in file order and
+// the first failure decides the status; an input without a whole PlainSize is a bad record.
 DecodedEntry DecodeEntry(std::span<const std::uint8_t> stored);
 
 struct EncodedEntry {
@@ -28,8 +31,16 @@ struct EncodedEntry {
   std::uint32_t EncodedLength = 0;  // T: up to and including the terminator
 };
 
-// Encodes plain bytes in 32768-byte pieces at zlib level 9. Nothing for empty input, for
-// more than 100000 pieces, or when zlib fails.
+inline constexpr std::size_t kEncodePieceSize = 32768;
+inline constexpr std::uint32_t kMaxEncodePieces = 100000;
+
+// The number of pieces EncodeEntry cuts `plainLength` bytes into; nothing when it refuses
+// that length (0, or more than kMaxEncodePieces pieces). Needs no bytes, so EncodeEntry
+// asks it before it touches its input.
+std::optional<std::uint32_t> EncodePieceCount(std::size_t plainLength);
+
+// Encodes plain bytes in 32768-byte pieces at zlib level 9. Nothing for a length that
+// EncodePieceCount refuses, or when zlib fails.
 std::optional<EncodedEntry> EncodeEntry(std::span<const std::uint8_t> plain);
 
 }  // namespace ldporter

@@ -1,0 +1,357 @@
+#include "archive/entry_codec.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "common/little_endian.h"
+#include "support/allocation_probe.h"
+#include "support/case_name.h"
+#include "support/chunked_entry_builder.h"
+#include "support/no_access_memory.h"
+
+namespace ldporter {
+namespace {
+
+using testing::Bytes;
+using testing::ChunkedEntryBuilder;
+
+constexpr std::size_t kBlock = 2048;
+
+// Bytes that zlib can hardly shrink, the same on every run.
+Bytes Noise(std::size_t length, std::uint32_t seed = 1) {
+  Bytes bytes(length);
+  std::uint32_t state = seed;
+  for (std::uint8_t& byte : bytes) {
+    state = state * 1664525u + 1013904223u;
+    byte = static_cast<std::uint8_t>(state >> 24);
+  }
+  return bytes;
+}
+
+// Text-like bytes that zlib shrinks well, but not to nothing; never begins with 0x78.
+Bytes Text(std::size_t length) {
+  static constexpr std::string_view kWords[] = {"entry ", "record ", "zlib ", "piece ", "archive ", "block "};
+  const Bytes noise = Noise(length, 7);
+  Bytes bytes;
+  for (std::size_t i = 0; bytes.size() < length; ++i) {
+    const std::string_view word = kWords[noise[i] % std::size(kWords)];
+    bytes.insert(bytes.end(), word.begin(), word.end());
+  }
+  bytes.resize(length);
+  return bytes;
+}
+
+Bytes Concat(std::initializer_list<Bytes> parts) {
+  Bytes all;
+  for (const Bytes& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
+// A zlib stream of `plain` whose checksum is wrong, so that it does not inflate.
+Bytes DamagedZlib(const Bytes& plain) {
+  Bytes stream = testing::ZlibCompress(plain);
+  stream.back() ^= 0xFF;
+  return stream;
+}
+
+std::uint64_t RoundUpToBlockOf2048(std::uint64_t length) { return (length + kBlock - 1) / kBlock * kBlock; }
+
+// ---- Encoding -----------------------------------------------------------------------
+
+struct EncodeCase : testing::NamedCase<EncodeCase> {
+  Bytes Plain;
+  std::vector<std::size_t> PieceLengths;
+};
+
+class EncodeEntryTest : public ::testing::TestWithParam<EncodeCase> {};
+
+// Reads the encoded entry independently of the decoder: each record must be a zlib
+// stream of the next piece, then the terminator at T − 4, then zeros up to Tp.
+TEST_P(EncodeEntryTest, WritesOneZlibRecordPerPieceThenTheTerminatorAndZeros) {
+  const EncodeCase& c = GetParam();
+  const std::optional<EncodedEntry> entry = EncodeEntry(c.Plain);
+  ASSERT_TRUE(entry.has_value());
+  const Bytes& bytes = entry->Bytes;
+  ASSERT_GE(bytes.size(), 4u);
+  EXPECT_EQ(LoadLe32(bytes.data()), c.Plain.size());
+
+  std::size_t at = 4;
+  std::size_t plainAt = 0;
+  for (const std::size_t pieceLength : c.PieceLengths) {
+    ASSERT_LE(at + 4, bytes.size());
+    const std::uint32_t chunkLength = LoadLe32(&bytes[at]);
+    at += 4;
+    ASSERT_LE(at + chunkLength, bytes.size());
+    ASSERT_GT(chunkLength, 0u);
+    EXPECT_EQ(bytes[at], 0x78);
+    Bytes inflated(pieceLength + 1);
+    uLongf inflatedLength = static_cast<uLongf>(inflated.size());
+    ASSERT_EQ(uncompress(inflated.data(), &inflatedLength, &bytes[at], chunkLength), Z_OK);
+    ASSERT_EQ(inflatedLength, pieceLength);
+    EXPECT_TRUE(std::equal(inflated.begin(), inflated.begin() + static_cast<std::ptrdiff_t>(pieceLength),
+                           c.Plain.begin() + static_cast<std::ptrdiff_t>(plainAt)));
+    at += chunkLength;
+    plainAt += pieceLength;
+  }
+  ASSERT_EQ(plainAt, c.Plain.size());
+  ASSERT_LE(at + 4, bytes.size());
+  EXPECT_EQ(LoadLe32(&bytes[at]), 0u);
+  EXPECT_EQ(entry->EncodedLength, at + 4);
+  EXPECT_EQ(bytes.size(), RoundUpToBlockOf2048(entry->EncodedLength));
+  EXPECT_TRUE(std::all_of(bytes.begin() + entry->EncodedLength, bytes.end(), [](std::uint8_t b) { return b == 0; }));
+}
+
+// Level 9, piece by piece, exactly as zlib itself compresses the pieces.
+TEST_P(EncodeEntryTest, MatchesZlibLevel9PieceByPiece) {
+  const std::optional<EncodedEntry> entry = EncodeEntry(GetParam().Plain);
+  ASSERT_TRUE(entry.has_value());
+  const Bytes expected = testing::ChunkLikeTheArchives(GetParam().Plain);
+  ASSERT_EQ(entry->EncodedLength, expected.size());
+  EXPECT_TRUE(std::equal(expected.begin(), expected.end(), entry->Bytes.begin()));
+}
+
+TEST_P(EncodeEntryTest, DecodesBackFromTAndFromTpBytes) {
+  const std::optional<EncodedEntry> entry = EncodeEntry(GetParam().Plain);
+  ASSERT_TRUE(entry.has_value());
+  const std::span<const std::uint8_t> whole(entry->Bytes);
+  for (const std::span<const std::uint8_t> stored : {whole.first(entry->EncodedLength), whole}) {
+    const DecodedEntry decoded = DecodeEntry(stored);
+    EXPECT_EQ(decoded.Status, DecodeStatus::kOk) << stored.size() << " bytes";
+    EXPECT_EQ(decoded.Bytes, GetParam().Plain) << stored.size() << " bytes";
+  }
+}
+
+const EncodeCase kEncodeCases[] = {
+    {{"OneByte"}, Bytes{42}, {1}},
+    {{"OnePiece"}, Noise(32768), {32768}},
+    {{"OnePieceAndOneByte"}, Noise(32769), {32768, 1}},
+    {{"TwoPiecesAndARestOfNoise"}, Noise(70000), {32768, 32768, 4464}},
+    {{"TwoPiecesAndARestOfText"}, Text(70000), {32768, 32768, 4464}},
+};
+INSTANTIATE_TEST_SUITE_P(Lengths, EncodeEntryTest, ::testing::ValuesIn(kEncodeCases), testing::CaseName());
+
+TEST(EncodeEntryLengthsTest, OneByteGivesTwentyOneBytesPaddedTo2048) {
+  const std::optional<EncodedEntry> entry = EncodeEntry(Bytes{42});
+  ASSERT_TRUE(entry.has_value());
+  EXPECT_EQ(entry->EncodedLength, 21u);
+  EXPECT_EQ(entry->Bytes.size(), 2048u);
+}
+
+TEST(EncodeEntryLengthsTest, NoPaddingWhenTheEntryEndsOnABlock) {
+  // One piece gives T = 12 + its zlib length: find noise that zlib makes 2036 bytes long.
+  const Bytes noise = Noise(kBlock);
+  std::size_t length = 1;
+  while (length < noise.size() && testing::ZlibCompress(std::span(noise).first(length)).size() != kBlock - 12) {
+    ++length;
+  }
+  ASSERT_LT(length, noise.size()) << "no length of noise compresses to 2036 bytes";
+  const Bytes plain(noise.begin(), noise.begin() + static_cast<std::ptrdiff_t>(length));
+
+  const std::optional<EncodedEntry> entry = EncodeEntry(plain);
+  ASSERT_TRUE(entry.has_value());
+  EXPECT_EQ(entry->EncodedLength, kBlock);
+  EXPECT_EQ(entry->Bytes.size(), kBlock);
+  EXPECT_EQ(DecodeEntry(entry->Bytes).Bytes, plain);
+}
+
+TEST(EncodeEntryLengthsTest, EmptyInputIsRefused) { EXPECT_FALSE(EncodeEntry({}).has_value()); }
+
+struct PieceCountCase : testing::NamedCase<PieceCountCase> {
+  std::size_t PlainLength;
+  std::optional<std::uint32_t> Pieces;
+};
+
+class EncodePieceCountTest : public ::testing::TestWithParam<PieceCountCase> {};
+
+TEST_P(EncodePieceCountTest, CountsPiecesUpToTheLimit) {
+  EXPECT_EQ(EncodePieceCount(GetParam().PlainLength), GetParam().Pieces);
+}
+
+const PieceCountCase kPieceCountCases[] = {
+    {{"Empty"}, 0, std::nullopt},
+    {{"OneByte"}, 1, 1},
+    {{"OnePiece"}, 32768, 1},
+    {{"OnePieceAndOneByte"}, 32769, 2},
+    {{"ExactlyTheLimit"}, 3276800000u, 100000},
+    {{"OneByteOverTheLimit"}, 3276800001u, std::nullopt},
+    {{"LargestLength"}, SIZE_MAX, std::nullopt},
+};
+INSTANTIATE_TEST_SUITE_P(Lengths, EncodePieceCountTest, ::testing::ValuesIn(kPieceCountCases), testing::CaseName());
+
+// The input is address space that may not be read: the limit must be decided on the
+// length alone, before a byte is read or a piece compressed.
+TEST(EncodeEntryLengthsTest, MoreThan100000PiecesAreRefusedWithoutReadingTheInput) {
+  const testing::NoAccessMemory input(3276800001u);
+  ASSERT_EQ(input.View().size(), 3276800001u) << "cannot reserve the address space";
+  EXPECT_FALSE(EncodeEntry(input.View()).has_value());
+}
+
+// ---- Decoding -----------------------------------------------------------------------
+
+struct DecodeCase : testing::NamedCase<DecodeCase> {
+  Bytes Stored;
+  DecodeStatus Status;
+  Bytes Plain;  // what a successful decode gives
+};
+
+class DecodeEntryTest : public ::testing::TestWithParam<DecodeCase> {};
+
+TEST_P(DecodeEntryTest, GivesThePlainBytesOrTheFirstFailure) {
+  const DecodeCase& c = GetParam();
+  const DecodedEntry decoded = DecodeEntry(c.Stored);
+  EXPECT_EQ(decoded.Status, c.Status);
+  EXPECT_EQ(decoded.Bytes, c.Plain);
+}
+
+std::vector<DecodeCase> DecodeCases() {
+  const Bytes words = Text(300);
+  const Bytes noise = Noise(1000);
+  const Bytes big = Text(65536);
+  const Bytes twenty = Text(20);
+  const Bytes damaged = DamagedZlib(words);
+  const auto damagedLength = static_cast<std::uint32_t>(damaged.size());
+  using S = DecodeStatus;
+  return {
+      {{"OnlyPlainSizeZero"}, ChunkedEntryBuilder().PlainSize(0).Build(false), S::kOk, {}},
+      {{"OnlyPlainSizeFive"}, ChunkedEntryBuilder().PlainSize(5).Build(false), S::kLengthMismatch, {}},
+      {{"NoInput"}, {}, S::kBadRecord, {}},
+      {{"ThreeBytesOfPlainSize"}, {0, 0, 0}, S::kBadRecord, {}},
+      {{"StoredAndZlibMixed"},
+       ChunkedEntryBuilder().Stored(words).Zlib(noise).Stored(twenty).Zlib(words).Build(),
+       S::kOk,
+       Concat({words, noise, twenty, words})},
+      {{"EmptyRecordsAnywhere"},
+       ChunkedEntryBuilder().Empty().Stored(words).Empty().Empty().Zlib(noise).Empty().Build(),
+       S::kOk,
+       Concat({words, noise})},
+      {{"TailShorterThanAChunkLengthIsIgnored"},
+       ChunkedEntryBuilder().Zlib(words).Tail(Bytes{0x78, 0xFF, 0xFF}).Build(false),
+       S::kOk,
+       words},
+      {{"StoredRecordStartingWith0x78IsTakenForZlib"},
+       ChunkedEntryBuilder().Stored(Bytes{0x78, 'a', 'b', 'c'}).Build(),
+       S::kBadRecord,
+       {}},
+      {{"ZlibRecordWithABadChecksum"},
+       ChunkedEntryBuilder().Raw(damagedLength, damaged).PlainSize(300).Build(),
+       S::kBadRecord,
+       {}},
+      {{"ZlibRecordOf65536Bytes"}, ChunkedEntryBuilder().Zlib(big).Build(), S::kOk, big},
+      {{"ZlibRecordOf65537Bytes"}, ChunkedEntryBuilder().Zlib(Text(65537)).Zlib(words).Build(), S::kBadRecord, {}},
+      {{"RecordsShortOfPlainSize"},
+       ChunkedEntryBuilder().Stored(words).Zlib(noise).PlainSize(1301).Build(),
+       S::kLengthMismatch,
+       {}},
+      {{"RecordsBeyondPlainSize"},
+       ChunkedEntryBuilder().Stored(words).Zlib(noise).PlainSize(1299).Build(),
+       S::kLengthMismatch,
+       {}},
+      {{"ChunkLengthPastTheEnd"},
+       ChunkedEntryBuilder().Zlib(words).Raw(100, twenty).PlainSize(400).Build(false),
+       S::kBadRecord,
+       {}},
+      {{"ChunkLengthOfFFFFFFFF"},
+       ChunkedEntryBuilder().Raw(0xFFFFFFFF, twenty).PlainSize(20).Build(false),
+       S::kBadRecord,
+       {}},
+      // Records are taken in file order: the first failure decides.
+      {{"BadRecordBeforeAnOverflow"},
+       ChunkedEntryBuilder().Raw(damagedLength, damaged).Stored(twenty).PlainSize(10).Build(),
+       S::kBadRecord,
+       {}},
+      {{"OverflowBeforeABadRecord"},
+       ChunkedEntryBuilder().Stored(twenty).Raw(damagedLength, damaged).PlainSize(10).Build(),
+       S::kLengthMismatch,
+       {}},
+      {{"OverflowBeforeARecordPastTheEnd"},
+       ChunkedEntryBuilder().Stored(twenty).Raw(1000, Bytes{1, 2, 3}).PlainSize(10).Build(false),
+       S::kLengthMismatch,
+       {}},
+      // A PlainSize beyond what the records can give (65536 per zlib record, the length of
+      // a stored one) cannot be met; the status is still that of the first failure.
+      {{"HugePlainSizeOverTinyRecords"},
+       ChunkedEntryBuilder().Stored(twenty).Zlib(words).PlainSize(0xFFFFFFFF).Build(),
+       S::kLengthMismatch,
+       {}},
+      {{"HugePlainSizeAndABadRecord"},
+       ChunkedEntryBuilder().Stored(twenty).Raw(damagedLength, damaged).PlainSize(0xFFFFFFFF).Build(),
+       S::kBadRecord,
+       {}},
+      {{"HugePlainSizeAndARecordPastTheEnd"},
+       ChunkedEntryBuilder().Stored(twenty).Raw(1000, Bytes{1, 2, 3}).PlainSize(0xFFFFFFFF).Build(false),
+       S::kBadRecord,
+       {}},
+      {{"PlainSizeOneOverWhatTheRecordsCanGive"},
+       ChunkedEntryBuilder().Zlib(words).Stored(twenty).PlainSize(65536 + 20 + 1).Build(),
+       S::kLengthMismatch,
+       {}},
+      {{"PlainSizeExactlyWhatTheRecordsCanGive"},
+       ChunkedEntryBuilder().Zlib(big).Stored(twenty).Build(),
+       S::kOk,
+       Concat({big, twenty})},
+  };
+}
+INSTANTIATE_TEST_SUITE_P(Entries, DecodeEntryTest, ::testing::ValuesIn(DecodeCases()), testing::CaseName());
+
+TEST(DecodeEntryMemoryTest, HugePlainSizeIsNotAllocated) {
+  const Bytes stored = ChunkedEntryBuilder().Stored(Text(20)).Zlib(Text(300)).PlainSize(0xFFFFFFFF).Build();
+  const testing::AllocationProbe probe;
+  EXPECT_EQ(DecodeEntry(stored).Status, DecodeStatus::kLengthMismatch);
+  EXPECT_LE(probe.LargestRequest(), 65536u);
+}
+
+// The probe sees the output of an entry that does decode, so the test above means something.
+TEST(DecodeEntryMemoryTest, ProbeSeesTheOutputOfAnEntryThatDecodes) {
+  const Bytes plain = Text(200000);
+  const Bytes stored = testing::ChunkLikeTheArchives(plain);
+  const testing::AllocationProbe probe;
+  EXPECT_EQ(DecodeEntry(stored).Bytes, plain);
+  EXPECT_EQ(probe.LargestRequest(), plain.size());
+}
+
+// An entry as the archives hold it, cut at every length: each prefix is decoded from its
+// own buffer, so a read past the cut would leave the allocation.
+TEST(DecodeEntryDamageTest, EntryCutAtEveryLength) {
+  const Bytes plain = Concat({Text(40000), Noise(500), Text(29500)});
+  const std::optional<EncodedEntry> entry = EncodeEntry(plain);
+  ASSERT_TRUE(entry.has_value());
+  const Bytes& whole = entry->Bytes;
+
+  // Where each record's ChunkLength begins and where its data ends.
+  struct Span {
+    std::size_t Begin, End;
+  };
+  std::vector<Span> records;
+  for (std::size_t at = 4; at + 4 < entry->EncodedLength;) {
+    const std::size_t end = at + 4 + LoadLe32(&whole[at]);
+    records.push_back({at, end});
+    at = end;
+  }
+  ASSERT_EQ(records.size(), 3u);
+
+  for (std::size_t cut = 0; cut <= whole.size(); ++cut) {
+    const Bytes prefix(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(cut));
+    const DecodedEntry decoded = DecodeEntry(prefix);
+    DecodeStatus expected = DecodeStatus::kOk;
+    if (cut < 4) {
+      expected = DecodeStatus::kBadRecord;
+    } else {
+      const auto cutRecord = std::find_if(records.begin(), records.end(), [&](const Span& r) { return r.End > cut; });
+      if (cutRecord != records.end()) {
+        // A ChunkLength cut short is a tail and ignored; a record cut short is bad.
+        expected = cut - cutRecord->Begin < 4 ? DecodeStatus::kLengthMismatch : DecodeStatus::kBadRecord;
+      }
+    }
+    ASSERT_EQ(decoded.Status, expected) << "cut at " << cut;
+    ASSERT_EQ(decoded.Bytes.size(), expected == DecodeStatus::kOk ? plain.size() : 0) << "cut at " << cut;
+  }
+}
+
+}  // namespace
+}  // namespace ldporter

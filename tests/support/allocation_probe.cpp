@@ -1,0 +1,46 @@
+#include "support/allocation_probe.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace ldporter::testing {
+namespace {
+
+std::atomic<bool> probing{false};
+std::atomic<std::size_t> largestRequest{0};
+
+void Note(std::size_t size) {
+  if (!probing.load(std::memory_order_relaxed)) return;
+  std::size_t largest = largestRequest.load(std::memory_order_relaxed);
+  while (size > largest && !largestRequest.compare_exchange_weak(largest, size, std::memory_order_relaxed)) {
+  }
+}
+
+}  // namespace
+
+AllocationProbe::AllocationProbe() {
+  largestRequest = 0;
+  probing = true;
+}
+
+AllocationProbe::~AllocationProbe() { probing = false; }
+
+std::size_t AllocationProbe::LargestRequest() const { return largestRequest; }
+
+}  // namespace ldporter::testing
+
+// The array and nothrow forms of the standard library call these.
+void* operator new(std::size_t size) {
+  ldporter::testing::Note(size);
+  for (;;) {
+    if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
+    const std::new_handler handler = std::get_new_handler();
+    if (handler == nullptr) throw std::bad_alloc();
+    handler();
+  }
+}
+
+void operator delete(void* block) noexcept { std::free(block); }
+
+void operator delete(void* block, std::size_t) noexcept { std::free(block); }

@@ -84,7 +84,8 @@ class File {
 
   std::optional<std::uint64_t> Size() const;
 
-  // Reads up to into.size() bytes at `offset`, stopping early only at the end of the file.
+  // Reads up to into.size() bytes at `offset`, stopping early only at the end of the file;
+  // a read at or past the end delivers nothing, wherever that is.
   ReadResult ReadAt(std::uint64_t offset, std::span<std::uint8_t> into) const;
 
   // Writes all of `data` at `offset`; false when any part could not be written.
@@ -93,6 +94,10 @@ class File {
  private:
   explicit File(std::intptr_t handle) : handle_(handle) {}
   void Close() noexcept;
+  bool IsPastTheEnd(std::uint64_t offset) const {
+    const std::optional<std::uint64_t> size = Size();
+    return size && offset >= *size;
+  }
 
   static constexpr std::intptr_t kNoHandle = -1;
   std::intptr_t handle_ = kNoHandle;  // a file descriptor or a HANDLE, by platform

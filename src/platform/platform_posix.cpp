@@ -12,6 +12,7 @@
 #include <climits>
 #include <cstring>
 #include <cwchar>
+#include <limits>
 
 #include "platform/platform.h"
 #include "platform/utf8.h"
@@ -25,9 +26,6 @@ namespace {
 // The character conversion of the user's default locale; null means UTF-8, which is
 // also what a C or POSIX locale, or a locale that cannot be built, gets.
 locale_t g_consoleLocale = nullptr;
-
-// File positions are signed 64-bit numbers on every system we run on.
-constexpr std::uint64_t kMaxFileOffset = static_cast<std::uint64_t>(INT64_MAX);
 
 // Each read or write call moves at most this much, well inside what ssize_t can report.
 constexpr std::size_t kMaxTransfer = std::size_t{1} << 30;
@@ -183,16 +181,16 @@ std::optional<std::uint64_t> File::Size() const {
 
 File::ReadResult File::ReadAt(std::uint64_t offset, std::span<std::uint8_t> into) const {
   ReadResult result;
-  if (offset > kMaxFileOffset) {
-    result.Ok = true;  // no file reaches that far: the read lies past its end
-    return result;
-  }
   while (result.Count < into.size()) {
+    const std::uint64_t at = offset + result.Count;
     const std::size_t want = std::min(into.size() - result.Count, kMaxTransfer);
-    const ssize_t got =
-        pread(ToFd(handle_), into.data() + result.Count, want, static_cast<off_t>(offset + result.Count));
+    const ssize_t got = at > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max())
+                            ? -1
+                            : pread(ToFd(handle_), into.data() + result.Count, want, static_cast<off_t>(at));
+    if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
-      if (errno == EINTR) continue;
+      // Systems refuse positions beyond what a file can reach; such a read lies past the end.
+      result.Ok = IsPastTheEnd(at);
       return result;
     }
     if (got == 0) break;  // end of file

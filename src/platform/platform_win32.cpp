@@ -16,9 +16,6 @@ namespace {
 HANDLE g_consoleOutput = INVALID_HANDLE_VALUE;
 bool g_outputIsConsole = false;
 
-// File positions are signed 64-bit numbers on every system we run on.
-constexpr std::uint64_t kMaxFileOffset = static_cast<std::uint64_t>(INT64_MAX);
-
 // ReadFile, WriteFile and WriteConsoleW take DWORD counts; stay far below the limit.
 constexpr std::size_t kMaxTransfer = std::size_t{1} << 30;
 constexpr std::size_t kMaxConsoleChunk = 8192;  // characters per WriteConsoleW call
@@ -141,16 +138,19 @@ std::optional<std::uint64_t> File::Size() const {
 
 File::ReadResult File::ReadAt(std::uint64_t offset, std::span<std::uint8_t> into) const {
   ReadResult result;
-  if (offset > kMaxFileOffset) {
-    result.Ok = true;  // no file reaches that far: the read lies past its end
+  const HANDLE file = ToHandle(handle_);
+  if (!into.empty() && !SeekTo(file, offset)) {
+    // Systems refuse positions beyond what a file can reach; such a read lies past the end.
+    result.Ok = IsPastTheEnd(offset);
     return result;
   }
-  const HANDLE file = ToHandle(handle_);
-  if (!SeekTo(file, offset)) return result;
   while (result.Count < into.size()) {
     DWORD got = 0;
     const auto want = static_cast<DWORD>(std::min(into.size() - result.Count, kMaxTransfer));
-    if (ReadFile(file, into.data() + result.Count, want, &got, nullptr) == 0) return result;
+    if (ReadFile(file, into.data() + result.Count, want, &got, nullptr) == 0) {
+      result.Ok = IsPastTheEnd(offset + result.Count);
+      return result;
+    }
     if (got == 0) break;  // end of file
     result.Count += got;
   }

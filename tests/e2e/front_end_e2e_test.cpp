@@ -48,9 +48,10 @@ const FrontEndCase kFrontEndCases[] = {
     {{"NegativeLast"}, {L"e", L"5", L"3", L"-10"}, L"参数 2 错误！\n", true},
     {{"BeyondInt32Negative"}, {L"e", L"5", L"0", L"-4294967296"}, L"参数 2 错误！\n", true},
     {{"ImportBadArchive"}, {L"i", L"7"}, L"文件编号错误！\n", true},
-    {{"ExportLowerCase"}, {L"e", L"1", L"0", L"0"}, L"", false},
-    {{"ExportUpperCase"}, {L"E", L"1", L"0", L"0"}, L"", false},
-    {{"ExportWithTextures"}, {L"e", L"2", L"0", L"10", L"Y"}, L"", false},
+    // The folder holds no archive: reaching export shows in its message.
+    {{"ExportLowerCase"}, {L"e", L"1", L"0", L"0"}, L"文件“LINKDATA_1ST_ENG.BIN”不存在！\n", false},
+    {{"ExportUpperCase"}, {L"E", L"1", L"0", L"0"}, L"文件“LINKDATA_1ST_ENG.BIN”不存在！\n", false},
+    {{"ExportWithTextures"}, {L"e", L"2", L"0", L"10", L"Y"}, L"文件“LINKDATA_2ND_ENG.BIN”不存在！\n", false},
     {{"Import"}, {L"i", L"4"}, L"", true},
     {{"ImportExtraArguments"}, {L"i", L"4", L"0", L"10", L"y"}, L"", true},
 };

@@ -8,11 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "cli/workspace.h"
-#include "platform/platform.h"
 #include "support/case_name.h"
-#include "support/temp_dir.h"
 #include "support/texture_container_builder.h"
+#include "texture/texture_dir_fixture.h"
 #include "texture/texture_extract.h"
 
 #if !defined(_WIN32)
@@ -31,18 +29,7 @@ struct ReaderCase : testing::NamedCase<ReaderCase> {
   std::string Expected;  // what the reader must see: width height mipmaps format colours...
 };
 
-class DdsReaderTest : public ::testing::TestWithParam<ReaderCase> {
- protected:
-  DdsReaderTest() : savedTextureDir_(CurrentTextureDir) {
-    CurrentTextureDir = dir_.Path().wstring() + platform::kPathSeparator + L"Textures";
-  }
-  ~DdsReaderTest() override { CurrentTextureDir = savedTextureDir_; }
-
-  testing::TempDir dir_;
-
- private:
-  std::wstring savedTextureDir_;
-};
+class DdsReaderTest : public testing::TextureDirTest, public ::testing::WithParamInterface<ReaderCase> {};
 
 #if defined(LDPORTER_DDS_READER_CHECK)
 struct CheckResult {
@@ -68,7 +55,7 @@ TEST_P(DdsReaderTest, ReaderSeesTheTexture) {
   const ReaderCase& c = GetParam();
   const Bytes container = testing::TextureContainerBuilder().Add(c.Texture).Build();
   ExtractTextures(container, 9, 4);
-  const std::filesystem::path file = dir_.Path() / "Textures" / "9" / "4_0.dds";
+  const std::filesystem::path file = PathOf("Textures/9/4_0.dds");
   ASSERT_TRUE(std::filesystem::exists(file));
   EXPECT_EQ(std::filesystem::file_size(file), c.FileSize);
 #if defined(LDPORTER_DDS_READER_CHECK)

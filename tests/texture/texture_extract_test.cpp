@@ -7,12 +7,12 @@
 #include <set>
 #include <string>
 
-#include "cli/workspace.h"
 #include "common/little_endian.h"
 #include "platform/platform.h"
 #include "support/case_name.h"
 #include "support/temp_dir.h"
 #include "support/texture_container_builder.h"
+#include "texture/texture_dir_fixture.h"
 
 #if !defined(_WIN32)
 #include <sys/resource.h>
@@ -50,24 +50,28 @@ BuiltTexture Rgba2x2() {
   return testing::MakeTexture(1, 1, 1, 1, pixels);
 }
 
-class ExtractTexturesTest : public ::testing::Test {
+class ExtractTexturesTest : public testing::TextureDirTest {
  protected:
-  ExtractTexturesTest() : savedTextureDir_(CurrentTextureDir) { CurrentTextureDir = WidePath(L"Textures"); }
-  ~ExtractTexturesTest() override { CurrentTextureDir = savedTextureDir_; }
-
-  // Composed by hand: the standard library's wide form of a path depends on the locale.
-  std::wstring WidePath(std::wstring_view relative) const {
-    return dir_.Path().wstring() + platform::kPathSeparator + std::wstring(relative);
-  }
-  std::filesystem::path PathOf(const std::string& relative) const { return dir_.Path() / relative; }
-
   // Runs ExtractTextures on an exactly sized copy of `container`, so that a read past its
-  // end is caught by the memory checkers, and returns what it printed.
-  std::string Extract(const Bytes& container, std::uint32_t entry = 0, std::uint32_t sub = 0) const {
+  // end is caught by the memory checkers. Returns what it printed where that can be
+  // captured: on POSIX the console is the C runtime's stdout; on Windows it is the handle
+  // taken when the program starts, which the end-to-end tests read.
+  std::optional<std::string> Extract(const Bytes& container, std::uint32_t entry = 0, std::uint32_t sub = 0) const {
     const Bytes copy = container;
+#if defined(_WIN32)
+    ExtractTextures(copy, entry, sub);
+    return std::nullopt;
+#else
     ::testing::internal::CaptureStdout();
     ExtractTextures(copy, entry, sub);
     return ::testing::internal::GetCapturedStdout();
+#endif
+  }
+
+  static void ExpectPrinted(const std::optional<std::string>& printed, std::string_view expected) {
+    if (printed) {
+      EXPECT_EQ(*printed, expected);
+    }
   }
 
   // Everything in the test's folder: directories with a trailing slash.
@@ -80,11 +84,6 @@ class ExtractTexturesTest : public ::testing::Test {
     }
     return contents;
   }
-
-  testing::TempDir dir_;
-
- private:
-  std::wstring savedTextureDir_;
 };
 
 Bytes DdsMagicAndFourCC(const Bytes& file) {
@@ -98,7 +97,7 @@ TEST_F(ExtractTexturesTest, WritesEachSupportedTextureAsItsOwnFile) {
   const BuiltTexture rgba = Rgba2x2();
   const Bytes container = testing::TextureContainerBuilder().Add(dxt1).Add(Unsupported()).Add(rgba).Build();
 
-  EXPECT_EQ(Extract(container, 12, 0), "");
+  ExpectPrinted(Extract(container, 12, 0), "");
   EXPECT_EQ(Contents(), (Tree{"Textures/", "Textures/12/", "Textures/12/0_0.dds", "Textures/12/0_2.dds"}));
 
   const Bytes first = testing::ReadFileBytes(PathOf("Textures/12/0_0.dds"));
@@ -114,7 +113,7 @@ TEST_F(ExtractTexturesTest, WritesEachSupportedTextureAsItsOwnFile) {
 
 TEST_F(ExtractTexturesTest, PayloadBehindAnExtensionBlockIsWrittenUnchanged) {
   const BuiltTexture dxt5 = GreenDxt5WithExtension();
-  EXPECT_EQ(Extract(testing::TextureContainerBuilder().Add(dxt5).Build(), 3, 1), "");
+  ExpectPrinted(Extract(testing::TextureContainerBuilder().Add(dxt5).Build(), 3, 1), "");
   const Bytes file = testing::ReadFileBytes(PathOf("Textures/3/1_0.dds"));
   ASSERT_EQ(file.size(), 128 + 80U);
   EXPECT_EQ(Bytes(file.begin() + 128, file.end()), dxt5.Payload);
@@ -134,7 +133,7 @@ TEST_P(TextureFileNameTest, IsEntrySubAndIndexInPlainDecimal) {
   testing::TextureContainerBuilder builder;
   for (std::uint32_t i = 0; i < c.Index; ++i) builder.Add(Unsupported());
   builder.Add(RedDxt1());
-  EXPECT_EQ(Extract(builder.Build(), c.Entry, c.Sub), "");
+  ExpectPrinted(Extract(builder.Build(), c.Entry, c.Sub), "");
   const std::string entryDir = "Textures/" + std::to_string(c.Entry) + "/";
   EXPECT_EQ(Contents(), (Tree{"Textures/", entryDir, c.Expected}));
 }
@@ -148,19 +147,19 @@ const FileNameCase kFileNameCases[] = {
 INSTANTIATE_TEST_SUITE_P(Names, TextureFileNameTest, ::testing::ValuesIn(kFileNameCases), testing::CaseName());
 
 TEST_F(ExtractTexturesTest, NoTexturesMakesOnlyTheTextureDirectory) {
-  EXPECT_EQ(Extract(testing::TextureContainerBuilder().Build(), 5), "");
+  ExpectPrinted(Extract(testing::TextureContainerBuilder().Build(), 5), "");
   EXPECT_EQ(Contents(), Tree{"Textures/"});
 }
 
 TEST_F(ExtractTexturesTest, UnsupportedKindsOnlyLeaveNoEntryDirectory) {
-  EXPECT_EQ(Extract(testing::TextureContainerBuilder().Add(Unsupported()).Add(Unsupported()).Build(), 5), "");
+  ExpectPrinted(Extract(testing::TextureContainerBuilder().Add(Unsupported()).Add(Unsupported()).Build(), 5), "");
   EXPECT_EQ(Contents(), Tree{"Textures/"});
 }
 
 TEST_F(ExtractTexturesTest, ExistingDirectoriesAndFilesBesideAreKept) {
   std::filesystem::create_directories(PathOf("Textures/5"));
   testing::WriteFileBytes(PathOf("Textures/5/1_0.dds"), Bytes{1, 2, 3});
-  EXPECT_EQ(Extract(testing::TextureContainerBuilder().Add(RedDxt1()).Build(), 5), "");
+  ExpectPrinted(Extract(testing::TextureContainerBuilder().Add(RedDxt1()).Build(), 5), "");
   EXPECT_EQ(Contents(), (Tree{"Textures/", "Textures/5/", "Textures/5/0_0.dds", "Textures/5/1_0.dds"}));
   EXPECT_EQ(testing::ReadFileBytes(PathOf("Textures/5/1_0.dds")), (Bytes{1, 2, 3}));
 }
@@ -168,7 +167,7 @@ TEST_F(ExtractTexturesTest, ExistingDirectoriesAndFilesBesideAreKept) {
 TEST_F(ExtractTexturesTest, ExistingFileIsReplacedNotAppendedTo) {
   std::filesystem::create_directories(PathOf("Textures/5"));
   testing::WriteFileBytes(PathOf("Textures/5/0_0.dds"), Bytes(5000, 0xEE));
-  EXPECT_EQ(Extract(testing::TextureContainerBuilder().Add(RedDxt1()).Build(), 5), "");
+  ExpectPrinted(Extract(testing::TextureContainerBuilder().Add(RedDxt1()).Build(), 5), "");
   const Bytes file = testing::ReadFileBytes(PathOf("Textures/5/0_0.dds"));
   ASSERT_EQ(file.size(), 128 + 8U);
   EXPECT_EQ(Bytes(file.begin(), file.begin() + 4), (Bytes{'D', 'D', 'S', ' '}));
@@ -177,7 +176,7 @@ TEST_F(ExtractTexturesTest, ExistingFileIsReplacedNotAppendedTo) {
 TEST_F(ExtractTexturesTest, FileThatCannotBeCreatedIsReportedAndTheNextGoesOn) {
   std::filesystem::create_directories(PathOf("Textures/5/0_0.dds"));  // a directory in the file's place
   const Bytes container = testing::TextureContainerBuilder().Add(RedDxt1()).Add(RedDxt1()).Build();
-  EXPECT_EQ(Extract(container, 5), kCannotCreate);
+  ExpectPrinted(Extract(container, 5), kCannotCreate);
   EXPECT_EQ(Contents(), (Tree{"Textures/", "Textures/5/", "Textures/5/0_0.dds/", "Textures/5/0_1.dds"}));
 }
 
@@ -185,7 +184,7 @@ TEST_F(ExtractTexturesTest, EntryDirectoryThatCannotBeMadeReportsEachTexture) {
   std::filesystem::create_directories(PathOf("Textures"));
   testing::WriteFileBytes(PathOf("Textures/5"), Bytes{});  // a file in the directory's place
   const Bytes container = testing::TextureContainerBuilder().Add(RedDxt1()).Add(Unsupported()).Add(Rgba2x2()).Build();
-  EXPECT_EQ(Extract(container, 5), std::string(kCannotCreate) + std::string(kCannotCreate));
+  ExpectPrinted(Extract(container, 5), std::string(kCannotCreate) + std::string(kCannotCreate));
   EXPECT_EQ(Contents(), (Tree{"Textures/", "Textures/5"}));
 }
 
@@ -214,7 +213,7 @@ void SetOffsetEntry(Bytes& bytes, std::size_t texture, std::uint32_t value) { Se
 
 TEST_P(DamagedContainerTest, WritesOnlyTheTexturesThatLieInside) {
   GetParam().Damage(container_, builder_);
-  EXPECT_EQ(Extract(container_), "");
+  ExpectPrinted(Extract(container_), "");
   Tree expected = {"Textures/"};
   if (!GetParam().Written.empty()) expected.insert("Textures/0/");
   for (const std::string& name : GetParam().Written) expected.insert("Textures/0/" + name);
@@ -266,24 +265,25 @@ const DamageCase kDamageCases[] = {
 INSTANTIATE_TEST_SUITE_P(Damage, DamagedContainerTest, ::testing::ValuesIn(kDamageCases), testing::CaseName());
 
 TEST_F(DamagedContainerTest, CutAtEveryLengthWritesTheTexturesThatFit) {
-  ASSERT_EQ(Extract(container_), "");
+  ExpectPrinted(Extract(container_), "");
   std::vector<Bytes> whole;
   for (const char* name : {"0_0.dds", "0_1.dds", "0_2.dds"})
     whole.push_back(testing::ReadFileBytes(PathOf(std::string("Textures/0/") + name)));
 
   for (std::size_t length = 0; length <= container_.size(); ++length) {
     std::filesystem::remove_all(PathOf("Textures"));
+    SCOPED_TRACE(length);
     const Bytes cut(container_.begin(), container_.begin() + static_cast<std::ptrdiff_t>(length));
-    EXPECT_EQ(Extract(cut), "") << length;
+    ExpectPrinted(Extract(cut), "");
     Tree expected = {"Textures/"};
     for (std::size_t i = 0; i < whole.size(); ++i) {
       if (builder_.PayloadEnd(i) > length) continue;
       expected.insert("Textures/0/");
       const std::string name = "0_" + std::to_string(i) + ".dds";
       expected.insert("Textures/0/" + name);
-      EXPECT_EQ(testing::ReadFileBytes(PathOf("Textures/0/" + name)), whole[i]) << length;
+      EXPECT_EQ(testing::ReadFileBytes(PathOf("Textures/0/" + name)), whole[i]);
     }
-    ASSERT_EQ(Contents(), expected) << length;
+    ASSERT_EQ(Contents(), expected);
   }
 }
 

@@ -1,0 +1,57 @@
+#include "texture/texture_extract.h"
+
+#include <string>
+
+#include "cli/workspace.h"
+#include "platform/platform.h"
+#include "texture/dds_file.h"
+#include "texture/texture_container.h"
+
+namespace ldporter {
+namespace {
+
+// A directory that fails to be made shows up as a file that cannot be created.
+void EnsureDirectory(const std::wstring& path) {
+  if (!platform::PathExists(path)) platform::MakeDirectory(path);
+}
+
+// <sub>_<index>.dds, in plain decimal.
+std::wstring TextureFileName(std::uint32_t subNumber, std::uint32_t index) {
+  return std::to_wstring(subNumber) + L"_" + std::to_wstring(index) + L".dds";
+}
+
+void WriteTextureFile(const std::wstring& entryDir, const std::wstring& fileName, std::span<const std::uint8_t> bytes) {
+  EnsureDirectory(entryDir);
+  const std::optional<platform::File> file =
+      platform::File::Open(JoinPath(entryDir, fileName), platform::File::Mode::kCreateOrTruncate);
+  if (!file) {
+    platform::ConsoleWrite(L"创建贴图文件失败！\n");
+    return;
+  }
+  file->WriteAt(0, bytes);  // a failed write leaves the file as far as it got, unreported
+}
+
+}  // namespace
+
+void ExtractTextures(std::span<const std::uint8_t> container, std::uint32_t entryNumber, std::uint32_t subNumber) {
+  EnsureDirectory(CurrentTextureDir);
+  const std::optional<TextureContainer> table = ReadTextureContainer(container);
+  if (!table) return;
+
+  const std::wstring entryDir = JoinPath(CurrentTextureDir, std::to_wstring(entryNumber));
+  const std::uint32_t reachable = ReachableTextureCount(*table, container.size());
+  for (std::uint32_t index = 0; index < reachable; ++index) {
+    const std::optional<TextureHeader> header = ReadTextureHeader(container, *table, index);
+    if (!header) continue;
+    const std::optional<TextureLayout> layout = LayOutTexture(*header, container.size());
+    if (!layout) continue;
+    const std::optional<std::vector<std::uint8_t>> file = BuildDdsFile(container, *layout);
+    if (!file) {
+      platform::ConsoleWrite(L"分配贴图内存失败！\n");
+      continue;
+    }
+    WriteTextureFile(entryDir, TextureFileName(subNumber, index), *file);
+  }
+}
+
+}  // namespace ldporter

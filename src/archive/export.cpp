@@ -11,6 +11,8 @@
 #include "archive/entry_codec.h"
 #include "cli/workspace.h"
 #include "platform/platform.h"
+#include "texture/container_scan.h"
+#include "texture/texture_extract.h"
 
 namespace ldporter {
 namespace {
@@ -110,8 +112,17 @@ bool WriteEntryFile(const std::wstring& path, const PreparedEntry& prepared) {
   return true;
 }
 
-// Reports a failed entry, or writes its file and reports it. False when the run ends.
-bool FinishEntry(const PreparedEntry& prepared, std::uint32_t archiveIndex, std::uint32_t entry,
+// Hands every texture container of a decoded entry to texture extraction, which
+// reports its own failures and never ends the run.
+void ExtractEntryTextures(std::span<const std::uint8_t> content, std::uint32_t entry) {
+  for (const ContainerSlice& slice : FindTextureContainers(content)) {
+    ExtractTextures(content.subspan(slice.Offset, slice.Size), entry, slice.SubNumber);
+  }
+}
+
+// Reports a failed entry, or extracts its textures, writes its file and reports it.
+// False when the run ends.
+bool FinishEntry(const PreparedEntry& prepared, std::uint32_t archiveIndex, std::uint32_t entry, bool withTextures,
                  const std::wstring& archiveFileName) {
   switch (prepared.Result) {
     case PreparedEntry::Outcome::kReady: break;
@@ -119,6 +130,8 @@ bool FinishEntry(const PreparedEntry& prepared, std::uint32_t archiveIndex, std:
     case PreparedEntry::Outcome::kBadRecord: PrintDecodeFailure(entry, false); return false;
     case PreparedEntry::Outcome::kLengthMismatch: PrintDecodeFailure(entry, true); return false;
   }
+  // Only compressed entries are looked into, and before their file exists.
+  if (withTextures && prepared.Compressed) ExtractEntryTextures(prepared.Content, entry);
   const std::wstring path = JoinPath(ExtractedDir(archiveIndex), EntryFileName(entry));
   if (!WriteEntryFile(path, prepared)) return false;
   platform::ConsoleWrite(L"从 ");
@@ -140,7 +153,7 @@ void Export(std::uint32_t archiveIndex, std::uint32_t first, std::uint32_t last,
   if (!index) return;
   const EntryRange range = ClampRange(first, last, index->Table.EntryCount());
   for (std::uint32_t entry = range.Begin; entry < range.End; ++entry) {
-    if (!FinishEntry(PrepareEntry(*index, entry), archiveIndex, entry, archiveFileName)) return;
+    if (!FinishEntry(PrepareEntry(*index, entry), archiveIndex, entry, withTextures, archiveFileName)) return;
   }
 }
 

@@ -3,7 +3,6 @@
 // the colours every level decodes to.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,8 +12,8 @@
 #include "texture/texture_dir_fixture.h"
 #include "texture/texture_extract.h"
 
-#if !defined(_WIN32)
-#include <sys/wait.h>
+#if LDPORTER_HAS_DDS_READERS
+#include "support/dds_reader.h"
 #endif
 
 namespace ldporter {
@@ -31,26 +30,6 @@ struct ReaderCase : testing::NamedCase<ReaderCase> {
 
 class DdsReaderTest : public testing::TextureDirTest, public ::testing::WithParamInterface<ReaderCase> {};
 
-#if defined(LDPORTER_DDS_READER_CHECK)
-struct CheckResult {
-  int ExitCode = -1;
-  std::string Output;
-};
-
-CheckResult RunReaderCheck(const std::filesystem::path& file, const std::string& expected) {
-  const std::string command = std::string("'") + LDPORTER_DDS_READER_PYTHON + "' '" + LDPORTER_DDS_READER_CHECK +
-                              "' '" + file.string() + "' " + expected + " 2>&1";
-  CheckResult result;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return result;
-  char buffer[512];
-  while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) result.Output += buffer;
-  const int status = pclose(pipe);
-  result.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
-}
-#endif
-
 TEST_P(DdsReaderTest, ReaderSeesTheTexture) {
   const ReaderCase& c = GetParam();
   const Bytes container = testing::TextureContainerBuilder().Add(c.Texture).Build();
@@ -58,9 +37,9 @@ TEST_P(DdsReaderTest, ReaderSeesTheTexture) {
   const std::filesystem::path file = PathOf("Textures/9/4_0.dds");
   ASSERT_TRUE(std::filesystem::exists(file));
   EXPECT_EQ(std::filesystem::file_size(file), c.FileSize);
-#if defined(LDPORTER_DDS_READER_CHECK)
-  const CheckResult check = RunReaderCheck(file, c.Expected);
-  EXPECT_EQ(check.ExitCode, 0) << check.Output;
+#if LDPORTER_HAS_DDS_READERS
+  const testing::DdsReaderVerdict verdict = testing::CheckWithDdsReaders(file, c.Expected);
+  EXPECT_EQ(verdict.ExitCode, 0) << verdict.Output;
 #else
   GTEST_SKIP() << "the independent DDS readers run with the native build only";
 #endif

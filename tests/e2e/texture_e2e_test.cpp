@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "support/archive_builder.h"
 #include "support/dds_reader.h"
 #include "support/program_runner.h"
+#include "support/sample_archive.h"
 #include "support/sub_file_table_builder.h"
 #include "support/temp_dir.h"
 #include "support/texture_container_builder.h"
@@ -107,6 +109,38 @@ TEST_F(TextureE2eTest, ATextureThatCannotBeWrittenIsReportedAndTheRunGoesOn) {
   const RunOutcome outcome = RunProgram({L"e", L"3", L"0", L"0", L"y"}, folder_.Path());
   EXPECT_EQ(outcome.Output, TheProgram().ConsoleBytes(L"创建贴图文件失败！\n") + SuccessLines(1));
   ExpectReadersSee("0/0_1.dds", kRgbaSeen);
+}
+
+// The demo's sample archive: every texture it holds opens in the readers as made.
+TEST(SampleTextureE2eTest, EveryTextureOfTheSampleOpens) {
+  TempDir folder;
+  SampleArchive().WriteTo(folder.Path() / "LINKDATA_A_ENG.BIN");
+  ASSERT_EQ(RunProgram({L"e", L"3", L"0", L"13", L"y"}, folder.Path()).ExitStatus, 0);
+  auto gradient = [](std::uint32_t side) {
+    std::string seen = std::to_string(side) + " " + std::to_string(side) + " 0 RGBA";
+    char pixel[16];
+    for (std::uint32_t y = 0; y < side; ++y) {
+      for (std::uint32_t x = 0; x < side; ++x) {
+        std::snprintf(pixel, sizeof pixel, " %02x%02x80ff", 255 * x / (side - 1), 255 * y / (side - 1));
+        seen += pixel;
+      }
+    }
+    return seen;
+  };
+  const std::pair<const char*, std::string> expected[] = {
+      {"3/0_0.dds", "64 64 7 DXT1 ff0000ff 00ff00ff 0000ffff ffffffff ff0000ff 00ff00ff 0000ffff"},
+      {"3/0_1.dds", gradient(16)},
+      {"4/0_0.dds", "32 32 3 DXT5 0000ffff ffffffdf ff0000bf"},
+      {"4/2_0.dds", gradient(8)},
+  };
+  const fs::path textures = folder.Path() / "Extracted" / "A" / "Textures";
+  std::size_t files = 0;
+  for (const auto& item : fs::recursive_directory_iterator(textures)) files += item.is_regular_file();
+  EXPECT_EQ(files, std::size(expected));
+  for (const auto& [file, seen] : expected) {
+    const DdsReaderVerdict verdict = CheckWithDdsReaders(textures / file, seen);
+    EXPECT_EQ(verdict.ExitCode, 0) << file << ": " << verdict.Output;
+  }
 }
 
 }  // namespace

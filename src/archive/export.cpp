@@ -103,13 +103,14 @@ bool WriteEntryFile(const std::wstring& path, const PreparedEntry& prepared) {
     platform::ConsoleWrite(L"创建文件失败！\n");
     return false;
   }
-  // Write failures have no message of their own: the success line still follows.
-  file->WriteAt(0, prepared.Content);
-  if (prepared.Length > prepared.Content.size()) {
-    const std::uint8_t zero = 0;
-    file->WriteAt(prepared.Length - 1, std::span(&zero, 1));  // the system fills the gap with zeros
-  }
-  return true;
+  const std::uint8_t zero = 0;
+  const bool written =
+      file->WriteAt(0, prepared.Content) &&
+      (prepared.Length <= prepared.Content.size() ||
+       file->WriteAt(prepared.Length - 1, std::span(&zero, 1)));  // the system fills the gap with zeros
+  // A file that is not whole (a full disk, say) must not be reported as exported.
+  if (!written) platform::ConsoleWrite(L"写入文件失败！\n");
+  return written;
 }
 
 // Hands every texture container of a decoded entry to texture extraction, which

@@ -84,27 +84,17 @@ PreparedFile PrepareFile(const std::wstring& path, bool compressed) {
 
 enum class Placement { kInPlace, kAppended };
 
-// Fills the archive with zeros from `from` up to `to`.
-bool WriteZeros(const platform::File& archive, std::uint64_t from, std::uint64_t to) {
-  constexpr std::uint64_t kZeroChunk = 1 << 16;
-  const std::vector<std::uint8_t> zeros(static_cast<std::size_t>(std::min(to - from, kZeroChunk)), 0);
-  for (std::uint64_t at = from; at < to; at += zeros.size()) {
-    const auto size = static_cast<std::size_t>(std::min<std::uint64_t>(zeros.size(), to - at));
-    if (!archive.WriteAt(at, std::span(zeros).first(size))) return false;
-  }
-  return true;
-}
-
-// Where appended data begins: the first block boundary at or past the end of the archive,
-// which is padded with zeros up to it first, so that the Offset recorded names the data.
-// The boundary also lies past the entry's own record, which a table cut short by the end
-// of the file leaves outside it: the record must not land in the data.
+// Where appended data begins. The archive is first padded with zeros up to the next block
+// boundary, so that the Offset recorded names where the data begins. The data also begins
+// past the entry's own record, which a table cut short by the end of the file leaves
+// outside it, so that the record does not land in the data; what lies between them is
+// referenced by nothing.
 std::optional<std::uint64_t> StartAppend(const platform::File& archive, std::uint32_t entry) {
   const std::optional<std::uint64_t> length = archive.Size();
   if (!length) return std::nullopt;
-  const std::uint64_t start = RoundUpToBlock(std::max(*length, RecordPosition(entry) + kEntryRecordSize));
-  if (!WriteZeros(archive, *length, start)) return std::nullopt;
-  return start;
+  const std::vector<std::uint8_t> padding(static_cast<std::size_t>(RoundUpToBlock(*length) - *length), 0);
+  if (!archive.WriteAt(*length, padding)) return std::nullopt;
+  return RoundUpToBlock(std::max(*length, RecordPosition(entry) + kEntryRecordSize));
 }
 
 // Writes the data over the old slot when it fits, at the end otherwise, and the record

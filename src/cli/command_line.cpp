@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "common/decimal.h"
+
 namespace ldporter {
 namespace {
 
@@ -20,10 +22,6 @@ std::wstring AsciiUpper(std::wstring_view text) {
   }
   return upper;
 }
-
-bool IsWhiteSpace(wchar_t c) { return c == L' ' || (c >= L'\t' && c <= L'\r'); }
-
-bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
 
 CommandLine ParseExport(const std::vector<std::wstring>& arguments) {
   if (arguments.size() <= kLastPosition) return Refusal::kTooFewArguments;
@@ -60,18 +58,8 @@ std::optional<std::uint32_t> ParseArchiveIndex(std::wstring_view text) {
 }
 
 std::int32_t ParseEntryNumber(std::wstring_view text) {
-  std::size_t i = 0;
-  while (i < text.size() && IsWhiteSpace(text[i])) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == L'+' || text[i] == L'-')) negative = text[i++] == L'-';
-  // Accumulate the magnitude, stopping once it is past every 32-bit value.
-  constexpr std::int64_t kPastLimit = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 2;
-  std::int64_t magnitude = 0;
-  for (; i < text.size() && IsDigit(text[i]); ++i) {
-    magnitude = std::min(magnitude * 10 + (text[i] - L'0'), kPastLimit);
-  }
-  const std::int64_t value = negative ? -magnitude : magnitude;
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(ReadDecimalPrefix(text).Value,
+                                                            std::numeric_limits<std::int32_t>::min(),
                                                             std::numeric_limits<std::int32_t>::max()));
 }
 

@@ -52,8 +52,9 @@ const FrontEndCase kFrontEndCases[] = {
     {{"ExportLowerCase"}, {L"e", L"1", L"0", L"0"}, L"文件“LINKDATA_1ST_ENG.BIN”不存在！\n", false},
     {{"ExportUpperCase"}, {L"E", L"1", L"0", L"0"}, L"文件“LINKDATA_1ST_ENG.BIN”不存在！\n", false},
     {{"ExportWithTextures"}, {L"e", L"2", L"0", L"10", L"Y"}, L"文件“LINKDATA_2ND_ENG.BIN”不存在！\n", false},
-    {{"Import"}, {L"i", L"4"}, L"", true},
-    {{"ImportExtraArguments"}, {L"i", L"4", L"0", L"10", L"y"}, L"", true},
+    // The folder holds no import directory: reaching import shows in its message.
+    {{"Import"}, {L"i", L"4"}, L"导入目录不存在！\n", true},
+    {{"ImportExtraArguments"}, {L"i", L"4", L"0", L"10", L"y"}, L"导入目录不存在！\n", true},
 };
 
 class FrontEndE2eTest : public ::testing::TestWithParam<FrontEndCase> {

@@ -2,8 +2,12 @@
 
 #include <fcntl.h>
 #include <iconv.h>
+#include <linux/capability.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -38,6 +42,38 @@ void Check(bool ok, const char* what) {
   if (!ok) throw std::runtime_error(std::string(what) + ": " + std::strerror(errno));
 }
 
+bool SetLimit(int resource, std::uint64_t value) {
+  const rlimit limit{static_cast<rlim_t>(value), static_cast<rlim_t>(value)};
+  return setrlimit(resource, &limit) == 0;
+}
+
+// Root's power to write whatever the permissions say goes from the bounding and the
+// inheritable sets, so that the program started next does not get it back.
+bool DropPermissionOverride() {
+  if (geteuid() != 0) return true;  // permissions hold already
+  if (prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0) != 0) return false;
+  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
+  if (syscall(SYS_capget, &header, data) != 0) return false;
+  const std::uint32_t bit = std::uint32_t{1} << (CAP_DAC_OVERRIDE % 32);
+  __user_cap_data_struct& word = data[CAP_DAC_OVERRIDE / 32];
+  word.effective &= ~bit;
+  word.permitted &= ~bit;
+  word.inheritable &= ~bit;
+  return syscall(SYS_capset, &header, data) == 0;
+}
+
+// In the child, before exec; 125 tells the test that a restriction could not be set.
+void ApplyRestrictions(const Restrictions& restrictions) {
+  bool ok = true;
+  if (restrictions.FileSizeLimit) {
+    ok = signal(SIGXFSZ, SIG_IGN) != SIG_ERR && SetLimit(RLIMIT_FSIZE, *restrictions.FileSizeLimit);
+  }
+  if (ok && restrictions.AddressSpaceLimit) ok = SetLimit(RLIMIT_AS, *restrictions.AddressSpaceLimit);
+  if (ok && restrictions.KeepFilePermissions) ok = DropPermissionOverride();
+  if (!ok) _exit(125);
+}
+
 }  // namespace
 
 std::string ProgramUnderTest::ConsoleBytes(std::wstring_view text) const {
@@ -60,7 +96,7 @@ ProgramUnderTest& TheProgram() {
 }
 
 RunningProgram::RunningProgram(const std::vector<std::wstring>& arguments, const std::filesystem::path& folder,
-                               bool holdStdinOpen, const std::string& locale) {
+                               bool holdStdinOpen, const std::string& locale, const Restrictions& restrictions) {
   const ProgramUnderTest& program = TheProgram();
   if (program.Program.empty()) throw std::runtime_error("no program given: pass --program=<path>");
   std::vector<std::string> argv;
@@ -90,6 +126,7 @@ RunningProgram::RunningProgram(const std::vector<std::wstring>& arguments, const
     }
     unsetenv("LC_ALL");
     unsetenv("LC_CTYPE");
+    ApplyRestrictions(restrictions);
     std::vector<char*> raw;
     for (std::string& item : argv) raw.push_back(item.data());
     raw.push_back(nullptr);
@@ -190,6 +227,12 @@ RunOutcome RunningProgram::Finish(std::chrono::seconds limit) {
 RunOutcome RunProgram(const std::vector<std::wstring>& arguments, const std::filesystem::path& folder,
                       const std::string& locale) {
   RunningProgram running(arguments, folder, false, locale);
+  return running.Finish();
+}
+
+RunOutcome RunProgram(const std::vector<std::wstring>& arguments, const std::filesystem::path& folder,
+                      const Restrictions& restrictions) {
+  RunningProgram running(arguments, folder, false, "C.UTF-8", restrictions);
   return running.Finish();
 }
 

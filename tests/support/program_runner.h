@@ -6,7 +6,9 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,13 +42,28 @@ struct RunOutcome {
   std::string Errors;   // standard error, for diagnosing a failure
 };
 
+// Real limits that the program meets, set in its process before it starts (wine's
+// processes inherit them), so that its writes and allocations truly fail.
+struct Restrictions {
+  // RLIMIT_FSIZE, with SIGXFSZ ignored: a write that would take a file past this many bytes
+  // writes what fits and then fails with EFBIG, as on a full disk.
+  std::optional<std::uint64_t> FileSizeLimit;
+  // RLIMIT_AS: the address space, which bounds what the program can allocate (native
+  // programs only: wine reserves far more at its start).
+  std::optional<std::uint64_t> AddressSpaceLimit;
+  // Without CAP_DAC_OVERRIDE, so that file permissions hold for root too, as they do for
+  // every other user. (wine's server, which opens the files of the Windows programs, always
+  // runs without it: see scripts/wine-prefix.)
+  bool KeepFilePermissions = false;
+};
+
 class RunningProgram {
  public:
   // Starts the program with `arguments` in `folder`. With `holdStdinOpen`, standard input
   // is a pipe that stays open until Finish; otherwise it is at its end from the start.
   // `locale` sets LANG for a native program (wine always gets zh_CN.UTF-8).
   RunningProgram(const std::vector<std::wstring>& arguments, const std::filesystem::path& folder, bool holdStdinOpen,
-                 const std::string& locale = "C.UTF-8");
+                 const std::string& locale = "C.UTF-8", const Restrictions& restrictions = {});
   ~RunningProgram();
   RunningProgram(const RunningProgram&) = delete;
   RunningProgram& operator=(const RunningProgram&) = delete;
@@ -79,5 +96,7 @@ class RunningProgram {
 // Runs to the end with standard input at its end.
 RunOutcome RunProgram(const std::vector<std::wstring>& arguments, const std::filesystem::path& folder,
                       const std::string& locale = "C.UTF-8");
+RunOutcome RunProgram(const std::vector<std::wstring>& arguments, const std::filesystem::path& folder,
+                      const Restrictions& restrictions);
 
 }  // namespace ldporter::testing

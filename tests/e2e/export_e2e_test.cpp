@@ -242,5 +242,19 @@ TEST_F(ExportE2eTest, EntryFileThatCannotBeCreatedEndsTheRun) {
   EXPECT_FALSE(fs::exists(Folder() / "Extracted" / "A" / "00002.data"));
 }
 
+// A full disk (a file-size limit here): the entry that does not fit is reported, not
+// called exported, and the run ends.
+TEST_F(ExportE2eTest, EntryFileThatCannotBeWrittenWholeEndsTheRun) {
+  WriteArchiveA(
+      ArchiveBuilder().Plain(EntryContent(0, 1000)).Compressed(EntryContent(1, 70000)).Plain(EntryContent(2, 10)));
+  Restrictions restrictions;
+  restrictions.FileSizeLimit = 65536;  // above the archive's size, below entry 1's
+  const RunOutcome outcome = RunProgram({L"e", L"3", L"0", L"2"}, Folder(), restrictions);
+  EXPECT_EQ(outcome.ExitStatus, 0);
+  EXPECT_EQ(outcome.Output, Lines({0}) + Console(L"写入文件失败！\n"));
+  EXPECT_EQ(Exported(0), EntryContent(0, 1000));
+  EXPECT_FALSE(fs::exists(Folder() / "Extracted" / "A" / "00002.data"));
+}
+
 }  // namespace
 }  // namespace ldporter::testing

@@ -17,11 +17,6 @@
 namespace ldporter {
 namespace {
 
-void MakeDirectoryIfMissing(const std::wstring& path) {
-  // A directory that cannot be made shows up as a file that cannot be created.
-  if (!platform::PathExists(path)) platform::MakeDirectory(path);
-}
-
 // Extracted, Extracted<sep><name>, Import, Import<sep><name>, and with textures
 // Extracted<sep><name><sep>Textures, each made only where missing; both shared
 // directory strings are set whatever happens next.

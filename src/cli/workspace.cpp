@@ -23,6 +23,10 @@ std::wstring JoinPath(std::wstring_view directory, std::wstring_view name) {
   return path;
 }
 
+void MakeDirectoryIfMissing(const std::wstring& path) {
+  if (!platform::PathExists(path)) platform::MakeDirectory(path);
+}
+
 std::wstring ExtractedDir(std::uint32_t archiveIndex) {
   return JoinPath(kExtractedRoot, ArchiveNameTable.at(archiveIndex));
 }

@@ -37,4 +37,8 @@ std::wstring EntryFileName(std::uint32_t entryNumber);
 // directory<sep>name
 std::wstring JoinPath(std::wstring_view directory, std::wstring_view name);
 
+// Makes a workspace directory unless the path exists. A directory that cannot be made
+// shows up later, as a file that cannot be created in it.
+void MakeDirectoryIfMissing(const std::wstring& path);
+
 }  // namespace ldporter

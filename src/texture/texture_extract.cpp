@@ -10,18 +10,13 @@
 namespace ldporter {
 namespace {
 
-// A directory that fails to be made shows up as a file that cannot be created.
-void EnsureDirectory(const std::wstring& path) {
-  if (!platform::PathExists(path)) platform::MakeDirectory(path);
-}
-
 // <sub>_<index>.dds, in plain decimal.
 std::wstring TextureFileName(std::uint32_t subNumber, std::uint32_t index) {
   return std::to_wstring(subNumber) + L"_" + std::to_wstring(index) + L".dds";
 }
 
 void WriteTextureFile(const std::wstring& entryDir, const std::wstring& fileName, std::span<const std::uint8_t> bytes) {
-  EnsureDirectory(entryDir);
+  MakeDirectoryIfMissing(entryDir);
   const std::optional<platform::File> file =
       platform::File::Open(JoinPath(entryDir, fileName), platform::File::Mode::kCreateOrTruncate);
   if (!file) {
@@ -34,7 +29,7 @@ void WriteTextureFile(const std::wstring& entryDir, const std::wstring& fileName
 }  // namespace
 
 void ExtractTextures(std::span<const std::uint8_t> container, std::uint32_t entryNumber, std::uint32_t subNumber) {
-  EnsureDirectory(CurrentTextureDir);
+  MakeDirectoryIfMissing(CurrentTextureDir);
   const std::optional<TextureContainer> table = ReadTextureContainer(container);
   if (!table) return;
 

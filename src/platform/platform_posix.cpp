@@ -142,11 +142,11 @@ std::vector<DirectoryEntry> ListDirectory(const std::wstring& directory, std::ws
   while (const dirent* item = readdir(stream)) {
     std::wstring name = DecodeUtf8(item->d_name);
     if (!EndsWithIgnoringAsciiCase(name, suffix)) continue;
-    bool IsDirectory = item->d_type == DT_DIR;
+    bool isDirectory = item->d_type == DT_DIR;
     if (item->d_type == DT_UNKNOWN || item->d_type == DT_LNK) {
-      IsDirectory = IsDirectoryPath(directoryBytes + "/" + item->d_name);
+      isDirectory = IsDirectoryPath(directoryBytes + "/" + item->d_name);
     }
-    entries.push_back({std::move(name), IsDirectory});
+    entries.push_back({std::move(name), isDirectory});
   }
   closedir(stream);
   return entries;

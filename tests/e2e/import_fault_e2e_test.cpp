@@ -161,9 +161,8 @@ TEST_F(ImportFaultE2eTest, FileOfFourGibibytesEndsTheRun) {
 TEST_F(ImportFaultE2eTest, FileThatDoesNotFitInMemoryEndsTheRun) {
   Restrictions restrictions;
   std::uint64_t fileLength = std::uint64_t{1} << 30;
-  if (TheProgram().Sanitized()) {
-    GTEST_SKIP() << "a sanitized program cannot start in a limited address space";
-  } else if (!TheProgram().UnderWine()) {
+  if (TheProgram().Sanitized()) GTEST_SKIP() << "a sanitized program cannot start in a limited address space";
+  if (!TheProgram().UnderWine()) {
     restrictions.AddressSpaceLimit = std::uint64_t{256} << 20;
   } else if (TheProgram().WineArch == "win32") {
     fileLength = std::uint64_t{7} << 29;  // 3.5 GiB

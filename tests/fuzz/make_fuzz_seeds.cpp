@@ -95,6 +95,31 @@ Seeds ExportSeeds() {
           {"header_only", Bytes{0x49, 0x2A, 0x10, 0x00, 2, 0, 0, 0}}};
 }
 
+// The entry number, the file's length (two bytes), the file, then the archive.
+Bytes ImportInput(std::uint8_t entry, const Bytes& file, const Bytes& archive) {
+  Bytes input = {entry, static_cast<std::uint8_t>(file.size()), static_cast<std::uint8_t>(file.size() >> 8)};
+  input.insert(input.end(), file.begin(), file.end());
+  input.insert(input.end(), archive.begin(), archive.end());
+  return input;
+}
+
+Seeds ImportSeeds() {
+  ArchiveBuilder archive;
+  archive.Plain(TextContent(3000, 0)).Compressed(TextContent(3000, 1)).Plain({}).Compressed(MeshContent(5000, 2));
+  const Bytes built = archive.Build();
+  Bytes unaligned = built;
+  unaligned.resize(unaligned.size() - 100);  // the last entry cut short, the archive off its blocks
+  ArchiveBuilder longTable;
+  longTable.Plain(TextContent(100, 3)).EntryCount(200);
+  return {{"plain_in_place", ImportInput(0, TextContent(2000, 4), built)},
+          {"plain_appended", ImportInput(0, TextContent(5000, 5), built)},
+          {"compressed_in_place", ImportInput(1, TextContent(3000, 6), built)},
+          {"compressed_appended", ImportInput(3, NoiseContent(6000, 7), built)},
+          {"empty_slot", ImportInput(2, TextContent(10, 8), unaligned)},
+          {"empty_compressed", ImportInput(1, {}, built)},
+          {"record_past_the_end", ImportInput(150, TextContent(10, 9), longTable.Build())}};
+}
+
 Seeds ImportFileNameSeeds() {
   const char* names[] = {"00012.data", "12.data", " 12 .data",       "+7.data",  "-1.data",           "12.5.data",
                          ".12.data",   "x.data",  "4294967296.data", "12a.data", "\xE5\xAF\xBC.data", "a\xFFz.data"};
@@ -121,6 +146,7 @@ int main(int argc, char** argv) {
     WriteSeeds(folder / "codec_round_trip", RoundTripSeeds());
     WriteSeeds(folder / "export", ExportSeeds());
     WriteSeeds(folder / "texture", TextureSeeds());
+    WriteSeeds(folder / "import", ImportSeeds());
     WriteSeeds(folder / "import_file_name", ImportFileNameSeeds());
   } catch (const std::exception& error) {
     std::fprintf(stderr, "%s\n", error.what());

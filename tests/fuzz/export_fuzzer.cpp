@@ -84,11 +84,6 @@ void CheckWorkspace(const std::map<std::string, ldporter::fuzz::FoundItem>& item
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  ldporter::fuzz::SilenceConsole();
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const ldporter::fuzz::ScratchFolder folder;
   const std::vector<std::uint8_t> archive(data, data + size);

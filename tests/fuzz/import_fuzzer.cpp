@@ -74,11 +74,6 @@ std::uint64_t GrowthLimit(const Bytes& archive, std::uint32_t entry, const Bytes
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  ldporter::fuzz::SilenceConsole();
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < kPrefixSize) return 0;
   const std::uint32_t entry = data[0];

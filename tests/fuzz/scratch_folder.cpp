@@ -1,8 +1,5 @@
 #include "fuzz/scratch_folder.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include "fuzz/fuzz_check.h"
 
 namespace ldporter::fuzz {
@@ -21,12 +18,6 @@ std::map<std::string, FoundItem> ItemsBelow(const std::filesystem::path& folder)
     items[item.path().lexically_relative(folder).generic_string()] = {isDirectory, isDirectory ? 0 : item.file_size()};
   }
   return items;
-}
-
-void SilenceConsole() {
-  const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-  Check(null >= 0 && dup2(null, STDOUT_FILENO) == STDOUT_FILENO, "standard output goes to /dev/null");
-  close(null);
 }
 
 }  // namespace ldporter::fuzz

@@ -1,6 +1,6 @@
 // A fresh, empty current directory for one run of a fuzz target, for the operations that
 // work in the current directory; the previous one is restored and the folder removed
-// afterwards. Also: what a run left in its folder, and a quiet console.
+// afterwards. Also: what a run left in its folder.
 #pragma once
 
 #include <filesystem>
@@ -32,9 +32,5 @@ struct FoundItem {
 
 // Everything below `folder`, by path relative to it with "/" between the components.
 std::map<std::string, FoundItem> ItemsBelow(const std::filesystem::path& folder);
-
-// Sends what the program prints to /dev/null: a run prints a line per entry, and
-// libFuzzer's own report goes to standard error.
-void SilenceConsole();
 
 }  // namespace ldporter::fuzz

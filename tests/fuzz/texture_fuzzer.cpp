@@ -56,11 +56,6 @@ void CheckTextureFiles(const std::filesystem::path& folder, const std::map<std::
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  ldporter::fuzz::SilenceConsole();
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const ldporter::fuzz::ScratchFolder folder;
   ldporter::CurrentTextureDir = L"Textures";

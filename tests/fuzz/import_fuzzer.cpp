@@ -106,6 +106,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(length - archive.size() <= GrowthLimit(archive, entry, file, facts.Old.IsCompressed()),
         "the archive grows by no more than the entry's new data");
   const Bytes after = ldporter::testing::ReadFileBytes(archivePath);
+  const std::size_t headerSize = std::min(archive.size(), ldporter::kArchiveHeaderSize);
+  Check(std::equal(archive.begin(), archive.begin() + static_cast<std::ptrdiff_t>(headerSize), after.begin()),
+        "import never writes the header");
   const std::uint64_t recordAt = ldporter::RecordPosition(entry);
   const std::uint64_t slotAt = ldporter::DataPosition(facts.Old, ldporter::kArchiveBlockSize);
   for (std::size_t at = 0; at < archive.size(); ++at) {

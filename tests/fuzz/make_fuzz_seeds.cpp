@@ -111,13 +111,20 @@ Seeds ImportSeeds() {
   unaligned.resize(unaligned.size() - 100);  // the last entry cut short, the archive off its blocks
   ArchiveBuilder longTable;
   longTable.Plain(TextContent(100, 3)).EntryCount(200);
+  // Damaged records whose slots lie far past the end of the archive and over its header.
+  ArchiveBuilder farSlot;
+  farSlot.Record({std::int64_t{1} << 29, 4096, 0}).Plain(TextContent(100, 10));
+  ArchiveBuilder headerSlot;
+  headerSlot.Record({0, 4096, 0}).Plain(TextContent(100, 11));
   return {{"plain_in_place", ImportInput(0, TextContent(2000, 4), built)},
           {"plain_appended", ImportInput(0, TextContent(5000, 5), built)},
           {"compressed_in_place", ImportInput(1, TextContent(3000, 6), built)},
           {"compressed_appended", ImportInput(3, NoiseContent(6000, 7), built)},
           {"empty_slot", ImportInput(2, TextContent(10, 8), unaligned)},
           {"empty_compressed", ImportInput(1, {}, built)},
-          {"record_past_the_end", ImportInput(150, TextContent(10, 9), longTable.Build())}};
+          {"record_past_the_end", ImportInput(150, TextContent(10, 9), longTable.Build())},
+          {"slot_far_past_the_end", ImportInput(0, TextContent(10, 12), farSlot.Build())},
+          {"slot_over_the_header", ImportInput(0, TextContent(10, 13), headerSlot.Build())}};
 }
 
 Seeds ImportFileNameSeeds() {

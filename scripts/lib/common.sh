@@ -2,12 +2,14 @@
 # Sourced, not run.
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-jobs=$(nproc 2>/dev/null || echo 2)
+# LDPORTER_JOBS caps the parallel build and test jobs (a shared machine, say).
+jobs=${LDPORTER_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 # Debian packages the builds and tests need; wine32 comes from the i386 architecture.
 base_packages=(cmake make g++ zlib1g-dev libgtest-dev pkg-config locales
                mingw-w64 g++-mingw-w64-x86-64 g++-mingw-w64-i686 libz-mingw-w64-dev
-               wine wine64 wine32:i386 python3-pil libnvtt-bin)
+               wine wine64 wine32:i386 python3-pil libnvtt-bin
+               clang libclang-rt-14-dev clang-tidy cppcheck valgrind zip unzip python3-pefile)
 
 missing_packages() {
   local package
@@ -57,7 +59,8 @@ configure_and_build() {
   cmake --build "$dir" -j "$jobs" >"$dir.build.log" 2>&1 || { grep -E "error|warning" "$dir.build.log" | head -50 >&2; return 1; }
 }
 
-# Builds the two Windows configurations, then the native one that tests them all.
+# Builds the two Windows configurations, then the native one that tests them all; its
+# cmake arguments may follow (scripts/test points its tests at the release's programs).
 build_all() {
   local werror=${LDPORTER_WERROR:-OFF}
   mkdir -p "$repo/build"
@@ -67,5 +70,19 @@ build_all() {
     -DLDPORTER_WERROR="$werror" || return 1
   configure_and_build "$repo/build/native" -DLDPORTER_WERROR="$werror" \
     -DLDPORTER_WIN64_PROGRAM="$repo/build/win64/bin/ldporter.exe" \
-    -DLDPORTER_WIN32_PROGRAM="$repo/build/win32/bin/ldporter_XP.exe" || return 1
+    -DLDPORTER_WIN32_PROGRAM="$repo/build/win32/bin/ldporter_XP.exe" "$@" || return 1
+}
+
+# The sanitized native build (gcc, address and undefined-behaviour sanitizers): its unit
+# and end-to-end tests are the sanitizer run of the suite.
+build_sanitized() {
+  configure_and_build "$repo/build/sanitize" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DLDPORTER_SANITIZERS=address,undefined -DLDPORTER_WERROR="${LDPORTER_WERROR:-OFF}"
+}
+
+# The fuzz build (clang, libFuzzer, address and undefined-behaviour sanitizers); its tests
+# run each fuzz target for LDPORTER_FUZZ_SECONDS (60 unless set).
+build_fuzz() {
+  CC=clang CXX=clang++ configure_and_build "$repo/build/fuzz" -DLDPORTER_FUZZ=ON \
+    -DLDPORTER_FUZZ_SECONDS="${LDPORTER_FUZZ_SECONDS:-60}" -DLDPORTER_WERROR="${LDPORTER_WERROR:-OFF}"
 }

@@ -142,11 +142,11 @@ std::vector<DirectoryEntry> ListDirectory(const std::wstring& directory, std::ws
   while (const dirent* item = readdir(stream)) {
     std::wstring name = DecodeUtf8(item->d_name);
     if (!EndsWithIgnoringAsciiCase(name, suffix)) continue;
-    bool IsDirectory = item->d_type == DT_DIR;
+    bool isDirectory = item->d_type == DT_DIR;
     if (item->d_type == DT_UNKNOWN || item->d_type == DT_LNK) {
-      IsDirectory = IsDirectoryPath(directoryBytes + "/" + item->d_name);
+      isDirectory = IsDirectoryPath(directoryBytes + "/" + item->d_name);
     }
-    entries.push_back({std::move(name), IsDirectory});
+    entries.push_back({std::move(name), isDirectory});
   }
   closedir(stream);
   return entries;
@@ -184,12 +184,15 @@ File::ReadResult File::ReadAt(std::uint64_t offset, std::span<std::uint8_t> into
   while (result.Count < into.size()) {
     const std::uint64_t at = offset + result.Count;
     const std::size_t want = std::min(into.size() - result.Count, kMaxTransfer);
-    const ssize_t got = at > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max())
-                            ? -1
-                            : pread(ToFd(handle_), into.data() + result.Count, want, static_cast<off_t>(at));
+    // Systems refuse positions beyond what a file can reach; such a read lies past the end.
+    // A position that no off_t holds is refused here: errno would not say why.
+    if (at > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max())) {
+      result.Ok = IsPastTheEnd(at);
+      return result;
+    }
+    const ssize_t got = pread(ToFd(handle_), into.data() + result.Count, want, static_cast<off_t>(at));
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
-      // Systems refuse positions beyond what a file can reach; such a read lies past the end.
       result.Ok = IsPastTheEnd(at);
       return result;
     }

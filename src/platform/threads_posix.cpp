@@ -23,53 +23,53 @@ unsigned AvailableProcessorCount() {
 }
 
 struct Thread::State {
-  std::thread thread;
+  std::thread Native;
 };
 
 Thread::Thread(std::function<void()> work) : state_(std::make_unique<State>()) {
   try {
-    state_->thread = std::thread(std::move(work));
+    state_->Native = std::thread(std::move(work));
   } catch (const std::system_error&) {
     throw std::bad_alloc();  // out of threads is out of resources, like memory
   }
 }
 
-Thread::~Thread() { state_->thread.join(); }
+Thread::~Thread() { state_->Native.join(); }
 
 struct Mutex::State {
-  std::mutex mutex;
+  std::mutex Native;
 };
 
 Mutex::Mutex() : state_(std::make_unique<State>()) {}
 Mutex::~Mutex() = default;
-void Mutex::Lock() { state_->mutex.lock(); }
-void Mutex::Unlock() { state_->mutex.unlock(); }
+void Mutex::Lock() { state_->Native.lock(); }
+void Mutex::Unlock() { state_->Native.unlock(); }
 
 struct Semaphore::State {
-  std::mutex mutex;
-  std::condition_variable available;
-  unsigned count = 0;
+  std::mutex Guard;
+  std::condition_variable Available;
+  unsigned Count = 0;
 };
 
-Semaphore::Semaphore(unsigned initialCount) : state_(std::make_unique<State>()) { state_->count = initialCount; }
+Semaphore::Semaphore(unsigned initialCount) : state_(std::make_unique<State>()) { state_->Count = initialCount; }
 Semaphore::~Semaphore() = default;
 
 void Semaphore::Release(unsigned count) {
   {
-    const std::lock_guard<std::mutex> lock(state_->mutex);
-    state_->count += count;
+    const std::lock_guard<std::mutex> lock(state_->Guard);
+    state_->Count += count;
   }
   if (count == 1) {
-    state_->available.notify_one();
+    state_->Available.notify_one();
   } else {
-    state_->available.notify_all();
+    state_->Available.notify_all();
   }
 }
 
 void Semaphore::Acquire() {
-  std::unique_lock<std::mutex> lock(state_->mutex);
-  state_->available.wait(lock, [this] { return state_->count > 0; });
-  --state_->count;
+  std::unique_lock<std::mutex> lock(state_->Guard);
+  state_->Available.wait(lock, [this] { return state_->Count > 0; });
+  --state_->Count;
 }
 
 }  // namespace ldporter::platform

@@ -21,50 +21,50 @@ unsigned AvailableProcessorCount() {
 }
 
 struct Thread::State {
-  std::function<void()> work;
-  HANDLE handle = nullptr;
+  std::function<void()> Work;
+  HANDLE Handle = nullptr;
 };
 
 namespace {
 
 DWORD WINAPI RunThread(void* parameter) {
-  static_cast<Thread::State*>(parameter)->work();
+  static_cast<Thread::State*>(parameter)->Work();
   return 0;
 }
 
 }  // namespace
 
 Thread::Thread(std::function<void()> work) : state_(std::make_unique<State>()) {
-  state_->work = std::move(work);
-  state_->handle = CreateThread(nullptr, 0, RunThread, state_.get(), 0, nullptr);
-  if (state_->handle == nullptr) throw std::bad_alloc();  // out of threads is out of resources
+  state_->Work = std::move(work);
+  state_->Handle = CreateThread(nullptr, 0, RunThread, state_.get(), 0, nullptr);
+  if (state_->Handle == nullptr) throw std::bad_alloc();  // out of threads is out of resources
 }
 
 Thread::~Thread() {
-  WaitForSingleObject(state_->handle, INFINITE);
-  CloseHandle(state_->handle);
+  WaitForSingleObject(state_->Handle, INFINITE);
+  CloseHandle(state_->Handle);
 }
 
 struct Mutex::State {
-  CRITICAL_SECTION section;
+  CRITICAL_SECTION Section;
 };
 
-Mutex::Mutex() : state_(std::make_unique<State>()) { InitializeCriticalSection(&state_->section); }
-Mutex::~Mutex() { DeleteCriticalSection(&state_->section); }
-void Mutex::Lock() { EnterCriticalSection(&state_->section); }
-void Mutex::Unlock() { LeaveCriticalSection(&state_->section); }
+Mutex::Mutex() : state_(std::make_unique<State>()) { InitializeCriticalSection(&state_->Section); }
+Mutex::~Mutex() { DeleteCriticalSection(&state_->Section); }
+void Mutex::Lock() { EnterCriticalSection(&state_->Section); }
+void Mutex::Unlock() { LeaveCriticalSection(&state_->Section); }
 
 struct Semaphore::State {
-  HANDLE handle = nullptr;
+  HANDLE Handle = nullptr;
 };
 
 Semaphore::Semaphore(unsigned initialCount) : state_(std::make_unique<State>()) {
-  state_->handle = CreateSemaphoreW(nullptr, static_cast<LONG>(initialCount), LONG_MAX, nullptr);
-  if (state_->handle == nullptr) throw std::bad_alloc();
+  state_->Handle = CreateSemaphoreW(nullptr, static_cast<LONG>(initialCount), LONG_MAX, nullptr);
+  if (state_->Handle == nullptr) throw std::bad_alloc();
 }
 
-Semaphore::~Semaphore() { CloseHandle(state_->handle); }
-void Semaphore::Release(unsigned count) { ReleaseSemaphore(state_->handle, static_cast<LONG>(count), nullptr); }
-void Semaphore::Acquire() { WaitForSingleObject(state_->handle, INFINITE); }
+Semaphore::~Semaphore() { CloseHandle(state_->Handle); }
+void Semaphore::Release(unsigned count) { ReleaseSemaphore(state_->Handle, static_cast<LONG>(count), nullptr); }
+void Semaphore::Acquire() { WaitForSingleObject(state_->Handle, INFINITE); }
 
 }  // namespace ldporter::platform

@@ -10,9 +10,9 @@ bool IsContinuation(unsigned char byte) { return (byte & 0xC0U) == 0x80U; }
 
 // Length and payload bits of a sequence's lead byte; 0 for a byte that cannot lead.
 struct LeadByte {
-  int length;
-  char32_t bits;
-  char32_t minimum;  // smallest code point that needs this length (no overlong forms)
+  int Length;
+  char32_t Bits;
+  char32_t Minimum;  // smallest code point that needs this length (no overlong forms)
 };
 
 LeadByte ClassifyLead(unsigned char byte) {
@@ -51,17 +51,17 @@ std::wstring DecodeUtf8(std::string_view bytes) {
   while (i < bytes.size()) {
     const auto lead = static_cast<unsigned char>(bytes[i]);
     const LeadByte shape = ClassifyLead(lead);
-    char32_t code = shape.bits;
-    bool valid = shape.length != 0 && i + static_cast<std::size_t>(shape.length) <= bytes.size();
-    for (int k = 1; valid && k < shape.length; ++k) {
+    char32_t code = shape.Bits;
+    bool valid = shape.Length != 0 && i + static_cast<std::size_t>(shape.Length) <= bytes.size();
+    for (int k = 1; valid && k < shape.Length; ++k) {
       const auto next = static_cast<unsigned char>(bytes[i + static_cast<std::size_t>(k)]);
       valid = IsContinuation(next);
       code = (code << 6) | (next & 0x3FU);
     }
-    valid = valid && code >= shape.minimum && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
+    valid = valid && code >= shape.Minimum && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
     if (valid) {
       text.push_back(static_cast<wchar_t>(code));
-      i += static_cast<std::size_t>(shape.length);
+      i += static_cast<std::size_t>(shape.Length);
     } else {
       text.push_back(static_cast<wchar_t>(kEscapeBase + lead));
       ++i;

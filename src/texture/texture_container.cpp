@@ -52,9 +52,9 @@ std::optional<TextureHeader> ReadTextureHeader(std::span<const std::uint8_t> con
   header.SizeLog2 = fixed[2];
   header.ExtensionFlag = fixed[7];
   if (header.ExtensionFlag != 0) {
-    const std::uint64_t sizeField = header.Position + kExtensionSizeField;
-    if (!Fits(sizeField, kExtensionSizeWidth, container.size())) return std::nullopt;
-    header.ExtensionSize = LoadLe32(BytesAt(container, sizeField));
+    const std::uint64_t extensionSizeAt = header.Position + kExtensionSizeField;
+    if (!Fits(extensionSizeAt, kExtensionSizeWidth, container.size())) return std::nullopt;
+    header.ExtensionSize = LoadLe32(BytesAt(container, extensionSizeAt));
   }
   return header;
 }

@@ -51,7 +51,7 @@ TEST(EntryTableTest, RecordsTheFileLacksReadAsZero) {
     for (std::uint32_t entry = 0; entry < 3; ++entry) {
       std::array<std::uint8_t, 16> expected{};
       for (std::size_t i = 0; i < 16; ++i) {
-        const std::size_t at = entry * 16 + i;
+        const std::size_t at = std::size_t{entry} * 16 + i;
         if (at < length && at < bytes.size()) expected[i] = bytes[at];
       }
       EXPECT_EQ(table.At(entry), ParseEntryRecord(expected)) << "length " << length << " entry " << entry;

@@ -19,7 +19,8 @@ namespace fs = std::filesystem;
 // Content that tells entries apart and compresses a little.
 Bytes EntryContent(std::uint32_t entry, std::size_t size) {
   Bytes content(size);
-  for (std::size_t i = 0; i < size; ++i) content[i] = static_cast<std::uint8_t>((i / 7 + entry * 31) & 0xFF);
+  for (std::size_t i = 0; i < size; ++i)
+    content[i] = static_cast<std::uint8_t>((i / 7 + std::size_t{entry} * 31) & 0xFF);
   return content;
 }
 

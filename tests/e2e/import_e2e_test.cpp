@@ -76,8 +76,8 @@ ArchiveBuilder BaseBuilder() {
 }
 
 const Bytes& Base() {
-  static const Bytes archive = BaseBuilder().Build();
-  return archive;
+  static const Bytes kArchive = BaseBuilder().Build();
+  return kArchive;
 }
 
 BuiltRecord BaseRecord(std::uint32_t entry) { return BaseBuilder().Records().at(entry); }
@@ -268,13 +268,13 @@ INSTANTIATE_TEST_SUITE_P(Slots, ImportE2eTest,
 
 // Names: an archive of 13 plain entries of 100 bytes, and one name in the import folder.
 const Bytes& Thirteen() {
-  static const Bytes archive = [] {
+  static const Bytes kArchive = [] {
     ArchiveBuilder builder;
     builder.Reserved(0xDEADBEEF);
     for (std::uint32_t entry = 0; entry < 13; ++entry) builder.Plain(TextContent(100, 100 + entry));
     return builder.Build();
   }();
-  return archive;
+  return kArchive;
 }
 
 ImportCase ImportedAs(const char* name, const std::string& fileName, std::uint32_t entry) {
@@ -314,8 +314,8 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName());
 
 // The checks before anything is written, in their order.
-ImportCase Prepared(const char* name, std::optional<Bytes> archive, bool importDirectory, std::vector<ImportFile> files,
-                    const wchar_t* output) {
+ImportCase Prepared(const char* name, const std::optional<Bytes>& archive, bool importDirectory,
+                    std::vector<ImportFile> files, const wchar_t* output) {
   return {{name}, archive, importDirectory, std::move(files), {}, {Unchanged(output, archive.value_or(Bytes{}))}};
 }
 

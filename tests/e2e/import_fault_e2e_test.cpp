@@ -161,6 +161,7 @@ TEST_F(ImportFaultE2eTest, FileOfFourGibibytesEndsTheRun) {
 TEST_F(ImportFaultE2eTest, FileThatDoesNotFitInMemoryEndsTheRun) {
   Restrictions restrictions;
   std::uint64_t fileLength = std::uint64_t{1} << 30;
+  if (TheProgram().Sanitized()) GTEST_SKIP() << "a sanitized program cannot start in a limited address space";
   if (!TheProgram().UnderWine()) {
     restrictions.AddressSpaceLimit = std::uint64_t{256} << 20;
   } else if (TheProgram().WineArch == "win32") {

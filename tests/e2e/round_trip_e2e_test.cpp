@@ -56,7 +56,7 @@ TEST_F(RoundTripE2eTest, UnchangedFilesComeBackTheSame) {
     const BuiltRecord& old = records.at(std::stoul(name));
     const bool compressed = old.UnpackedSize != 0;
     const std::uint64_t length = compressed ? ChunkLikeTheArchives(content).size() : content.size();
-    const bool fits = length <= (old.StoredSize + 2047) / 2048 * 2048;
+    const bool fits = length <= (std::uint64_t{old.StoredSize} + 2047) / 2048 * 2048;
     if (!fits) growth += (length + 2047) / 2048 * 2048;
     const wchar_t* infix = compressed ? (fits ? kCompressedInPlace : kCompressedAppended) : kPlainInPlace;
     lines.push_back(TheProgram().ConsoleBytes(ImportedLine(infix, name)));

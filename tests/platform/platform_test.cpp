@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 
@@ -88,6 +89,19 @@ TEST_F(PlatformTest, ReadAtStopsAtTheEndOfTheFile) {
     EXPECT_TRUE(read.Ok) << pastTheEnd;
     EXPECT_EQ(read.Count, 0U) << pastTheEnd;
   }
+}
+
+// A position no file can reach is refused before any system call, so nothing that the
+// last failed call left in errno (an interrupted call, say) can make the read try again.
+TEST_F(PlatformTest, ReadBeyondWhatAFileCanReachEndsWhateverErrnoHolds) {
+  MakeFile("archive", "0123456789");
+  const std::optional<File> file = File::Open(PathOf(L"archive"), File::Mode::kReadRandomAccess);
+  ASSERT_TRUE(file);
+  std::array<std::uint8_t, 8> buffer{};
+  errno = EINTR;
+  const File::ReadResult read = file->ReadAt(~std::uint64_t{0}, buffer);
+  EXPECT_TRUE(read.Ok);
+  EXPECT_EQ(read.Count, 0U);
 }
 
 TEST_F(PlatformTest, OpenModes) {

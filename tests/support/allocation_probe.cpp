@@ -7,26 +7,26 @@
 namespace ldporter::testing {
 namespace {
 
-std::atomic<bool> probing{false};
-std::atomic<std::size_t> largestRequest{0};
+std::atomic<bool> g_probing{false};
+std::atomic<std::size_t> g_largestRequest{0};
 
 void Note(std::size_t size) {
-  if (!probing.load(std::memory_order_relaxed)) return;
-  std::size_t largest = largestRequest.load(std::memory_order_relaxed);
-  while (size > largest && !largestRequest.compare_exchange_weak(largest, size, std::memory_order_relaxed)) {
+  if (!g_probing.load(std::memory_order_relaxed)) return;
+  std::size_t largest = g_largestRequest.load(std::memory_order_relaxed);
+  while (size > largest && !g_largestRequest.compare_exchange_weak(largest, size, std::memory_order_relaxed)) {
   }
 }
 
 }  // namespace
 
 AllocationProbe::AllocationProbe() {
-  largestRequest = 0;
-  probing = true;
+  g_largestRequest = 0;
+  g_probing = true;
 }
 
-AllocationProbe::~AllocationProbe() { probing = false; }
+AllocationProbe::~AllocationProbe() { g_probing = false; }
 
-std::size_t AllocationProbe::LargestRequest() const { return largestRequest; }
+std::size_t AllocationProbe::LargestRequest() const { return g_largestRequest; }
 
 }  // namespace ldporter::testing
 

@@ -25,7 +25,10 @@ namespace {
 std::string ToGbk(std::wstring_view text) {
   std::string utf8 = platform::EncodeUtf8(text);
   iconv_t converter = iconv_open("GBK", "UTF-8");
-  if (converter == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("iconv has no GBK");
+  // iconv_open reports failure as (iconv_t)-1.
+  if (converter == reinterpret_cast<iconv_t>(-1)) {  // NOLINT(performance-no-int-to-ptr)
+    throw std::runtime_error("iconv has no GBK");
+  }
   std::string out(utf8.size() * 2 + 16, '\0');
   char* in = utf8.data();
   std::size_t inLeft = utf8.size();
@@ -128,6 +131,7 @@ RunningProgram::RunningProgram(const std::vector<std::wstring>& arguments, const
     unsetenv("LC_CTYPE");
     ApplyRestrictions(restrictions);
     std::vector<char*> raw;
+    raw.reserve(argv.size() + 1);
     for (std::string& item : argv) raw.push_back(item.data());
     raw.push_back(nullptr);
     execvp(raw[0], raw.data());
@@ -178,19 +182,19 @@ bool RunningProgram::Pump(std::chrono::steady_clock::time_point deadline) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count();
     const int waitMs = ended_ ? 0 : static_cast<int>(std::clamp<long long>(left, 0, 20));
     pollfd items[2] = {{stdoutFd_, POLLIN, 0}, {stderrFd_, POLLIN, 0}};
-    std::string* sinks[2] = {&output_, &errors_};
-    int* fds[2] = {&stdoutFd_, &stderrFd_};
     bool gotSome = false;
     if (poll(items, 2, waitMs) > 0) {  // closed pipes (fd -1) are passed over by poll
+      std::string* sinks[2] = {&output_, &errors_};
+      int* sources[2] = {&stdoutFd_, &stderrFd_};
       for (int i = 0; i < 2; ++i) {
         if (items[i].revents == 0) continue;
-        const ssize_t got = read(*fds[i], buffer, sizeof buffer);
+        const ssize_t got = read(*sources[i], buffer, sizeof buffer);
         if (got > 0) {
           sinks[i]->append(buffer, static_cast<std::size_t>(got));
           gotSome = true;
         } else {
-          close(*fds[i]);  // every writer has closed it
-          *fds[i] = -1;
+          close(*sources[i]);  // every writer has closed it
+          *sources[i] = -1;
         }
       }
     }

@@ -22,6 +22,10 @@ struct ProgramUnderTest {
 
   bool UnderWine() const { return !WinePrefix.empty(); }
 
+  // A native program of a sanitized build: its sanitizers reserve terabytes of address
+  // space at its start, and a failed allocation ends it instead of throwing.
+  bool Sanitized() const { return !UnderWine() && LDPORTER_NATIVE_PROGRAMS_SANITIZED != 0; }
+
   // The bytes that the program writes for `text` on this platform's redirected console:
   // UTF-8 natively (the tests run it in a UTF-8 locale), code page 936 under wine.
   std::string ConsoleBytes(std::wstring_view text) const;

@@ -47,7 +47,8 @@ Bytes TextContent(std::size_t size, std::uint32_t seed) {
     text += std::to_string((pick >> 16) % 1000);
     text += "\r\n";
   }
-  return Bytes(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(size));
+  text.resize(size);
+  return Bytes(text.begin(), text.end());
 }
 
 Bytes MeshContent(std::size_t size, std::uint32_t seed) {

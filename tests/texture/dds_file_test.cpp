@@ -119,7 +119,7 @@ std::vector<DdsFileCase> DdsFileCases() {
       {{"Rgba32WritesOneLevelOfFive"},
        Texture(1, 3, 2, 5, 8 * 4 * 4 + 4 * 2 * 4 + 2 * 1 * 4 + 4 + 4),
        {0x1007, 4, 8, 0, 0x41, 0, 32, kArgbMasks, 0x1002},
-       8 * 4 * 4},
+       std::size_t{8} * 4 * 4},
       {{"Dxt1LevelCountZeroIsOneLevel"},
        Texture(6, 3, 3, 0, 32),
        {0x1007, 8, 8, 1, 4, kFourCCDxt1, 0, kNoMasks, 0x1000},

@@ -51,8 +51,9 @@ constexpr std::uint16_t kBlue = testing::kRgb565Blue;
 constexpr std::uint16_t kWhite = testing::kRgb565White;
 
 // Level k of colour k of `colours`, all levels of width × height down.
-Bytes Dxt1Chain(std::uint32_t width, std::uint32_t height, std::vector<std::uint16_t> colours) {
+Bytes Dxt1Chain(std::uint32_t width, std::uint32_t height, const std::vector<std::uint16_t>& colours) {
   std::vector<Bytes> blocks;
+  blocks.reserve(colours.size());
   for (std::uint16_t colour : colours) blocks.push_back(testing::SolidDxt1Block(colour));
   return testing::SolidMipChain(width, height, blocks);
 }
@@ -62,8 +63,9 @@ struct AlphaColour {
   std::uint16_t Colour;
 };
 
-Bytes Dxt5Chain(std::uint32_t width, std::uint32_t height, std::vector<AlphaColour> colours) {
+Bytes Dxt5Chain(std::uint32_t width, std::uint32_t height, const std::vector<AlphaColour>& colours) {
   std::vector<Bytes> blocks;
+  blocks.reserve(colours.size());
   for (const AlphaColour& c : colours) blocks.push_back(testing::SolidDxt5Block(c.Alpha, c.Colour));
   return testing::SolidMipChain(width, height, blocks);
 }

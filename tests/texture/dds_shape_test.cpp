@@ -20,14 +20,14 @@ TEST_P(PayloadSizeTest, SumsTheLevels) { EXPECT_EQ(PayloadSize(GetParam().Shape)
 constexpr std::uint64_t kNineLevelBlocks = 4096 + 1024 + 256 + 64 + 16 + 4 + 1 + 1 + 1;
 
 const PayloadSizeCase kPayloadSizeCases[] = {
-    {{"Dxt5OneLevel"}, {TextureKind::kDxt5, 256, 256, 1}, 4096 * 16},
+    {{"Dxt5OneLevel"}, {TextureKind::kDxt5, 256, 256, 1}, std::uint64_t{4096} * 16},
     {{"Dxt5NineLevelsDownToOnePixel"}, {TextureKind::kDxt5, 256, 256, 9}, kNineLevelBlocks * 16},
     {{"Dxt1IsHalfOfDxt5"}, {TextureKind::kDxt1, 256, 256, 9}, kNineLevelBlocks * 8},
     {{"Dxt1SixteenByEightThreeLevels"}, {TextureKind::kDxt1, 16, 8, 3}, 88},
     {{"Dxt5EightByTwoKeepsOnePixelRows"}, {TextureKind::kDxt5, 8, 2, 4}, 80},
-    {{"TallDxt1KeepsOnePixelColumns"}, {TextureKind::kDxt1, 2, 32, 6}, (8 + 4 + 2 + 1 + 1 + 1) * 8},
+    {{"TallDxt1KeepsOnePixelColumns"}, {TextureKind::kDxt1, 2, 32, 6}, std::uint64_t{8 + 4 + 2 + 1 + 1 + 1} * 8},
     {{"PartialBlocksRoundUp"}, {TextureKind::kDxt1, 2, 1, 1}, 8},
-    {{"WideDxt1FifteenLevels"}, {TextureKind::kDxt1, 32768, 1, 15}, 16384 * 8},
+    {{"WideDxt1FifteenLevels"}, {TextureKind::kDxt1, 32768, 1, 15}, std::uint64_t{16384} * 8},
     {{"LargestDxt5"}, {TextureKind::kDxt5, 32768, 32768, 15}, 1431655776},
     {{"Rgba32IsFourBytesAPixel"}, {TextureKind::kRgba32, 8, 4, 1}, 128},
     {{"LargestRgba32NeedsSixtyFourBits"}, {TextureKind::kRgba32, 32768, 32768, 1}, std::uint64_t{1} << 32},

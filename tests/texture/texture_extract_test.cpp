@@ -57,7 +57,7 @@ class ExtractTexturesTest : public testing::TextureDirTest {
   // captured: on POSIX the console is the C runtime's stdout; on Windows it is the handle
   // taken when the program starts, which the end-to-end tests read.
   std::optional<std::string> Extract(const Bytes& container, std::uint32_t entry = 0, std::uint32_t sub = 0) const {
-    const Bytes copy = container;
+    const Bytes copy = container;  // NOLINT(performance-unnecessary-copy-initialization): its capacity is its size
 #if defined(_WIN32)
     ExtractTextures(copy, entry, sub);
     return std::nullopt;

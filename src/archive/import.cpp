@@ -12,6 +12,7 @@
 #include "archive/entry_codec.h"
 #include "archive/import_file_name.h"
 #include "cli/workspace.h"
+#include "common/thread_pool.h"
 #include "platform/platform.h"
 
 namespace ldporter {
@@ -50,7 +51,7 @@ PreparedFile Failed(PreparedFile::Outcome outcome) {
 
 // Reads the whole file into a zero-filled buffer of its length rounded up to 2048 and,
 // for a compressed entry, encodes it.
-PreparedFile PrepareFile(const std::wstring& path, bool compressed) {
+PreparedFile PrepareFile(const std::wstring& path, bool compressed, ThreadPool& pool) {
   std::vector<std::uint8_t> content;
   std::uint64_t length = 0;
   {
@@ -74,7 +75,7 @@ PreparedFile PrepareFile(const std::wstring& path, bool compressed) {
     prepared.StoredSize = static_cast<std::uint32_t>(length);
     return prepared;
   }
-  std::optional<EncodedEntry> encoded = EncodeEntry(std::span(content).first(static_cast<std::size_t>(length)));
+  std::optional<EncodedEntry> encoded = EncodeEntry(std::span(content).first(static_cast<std::size_t>(length)), pool);
   if (!encoded) return Failed(PreparedFile::Outcome::kEncodeFailed);
   prepared.Data = std::move(encoded->Bytes);
   prepared.StoredSize = encoded->EncodedLength;
@@ -139,7 +140,7 @@ void PrintImported(const std::wstring& archiveFileName, bool compressed, Placeme
 
 // Imports one file as entry `number`, or reports why not. False when the run ends.
 bool ImportFile(const std::wstring& archiveFileName, const EntryTable& table, const platform::File& archive,
-                const std::wstring& foundName, std::int64_t number) {
+                const std::wstring& foundName, std::int64_t number, ThreadPool& pool) {
   // A number outside the table names no entry: nothing is written for it, the rest go on.
   if (number < 0 || number >= table.EntryCount()) {
     PrintFileMessage(foundName, L" 文件编号超出范围！\n");
@@ -147,7 +148,7 @@ bool ImportFile(const std::wstring& archiveFileName, const EntryTable& table, co
   }
   const auto entry = static_cast<std::uint32_t>(number);
   const EntryRecord old = table.At(entry);
-  const PreparedFile prepared = PrepareFile(JoinPath(CurrentImportDir, foundName), old.IsCompressed());
+  const PreparedFile prepared = PrepareFile(JoinPath(CurrentImportDir, foundName), old.IsCompressed(), pool);
   switch (prepared.Result) {
     case PreparedFile::Outcome::kReady: break;
     case PreparedFile::Outcome::kOpenFailed: PrintFileMessage(foundName, L" 文件打开失败！\n"); return false;
@@ -191,11 +192,12 @@ void Import(const std::wstring& archiveFileName) {
     platform::ConsoleWrite(L"打开 LINKDATA 文件失败！\n");
     return;
   }
+  ThreadPool pool(OperationThreadCount());
   for (const platform::DirectoryEntry& item : found) {
     if (item.IsDirectory) continue;
     const std::optional<std::int64_t> number = ImportEntryNumber(item.Name);
     if (!number) continue;
-    if (!ImportFile(archiveFileName, layout->Table, *archive, item.Name, *number)) return;
+    if (!ImportFile(archiveFileName, layout->Table, *archive, item.Name, *number, pool)) return;
   }
 }
 

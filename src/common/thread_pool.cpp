@@ -115,4 +115,6 @@ void ThreadPool::Ticket::Wait() {
   if (std::exception_ptr error = std::exchange(state_->Error, nullptr)) std::rethrow_exception(error);
 }
 
+unsigned OperationThreadCount() { return platform::AvailableProcessorCount() + 1; }
+
 }  // namespace ldporter

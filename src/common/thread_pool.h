@@ -57,4 +57,8 @@ class ThreadPool {
   std::vector<std::unique_ptr<platform::Thread>> workers_;
 };
 
+// Threads for an operation whose calling thread reads, writes and waits while the others
+// decode or encode: one for every processor the process may use, and the caller.
+unsigned OperationThreadCount();
+
 }  // namespace ldporter

@@ -7,7 +7,7 @@ jobs=$(nproc 2>/dev/null || echo 2)
 # Debian packages the builds and tests need; wine32 comes from the i386 architecture.
 base_packages=(cmake make g++ zlib1g-dev libgtest-dev pkg-config locales
                mingw-w64 g++-mingw-w64-x86-64 g++-mingw-w64-i686 libz-mingw-w64-dev
-               wine wine64 wine32:i386 python3-pil libnvtt-bin)
+               wine wine64 wine32:i386 python3-pil libnvtt-bin libbenchmark-dev)
 
 missing_packages() {
   local package

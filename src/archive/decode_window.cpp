@@ -11,7 +11,7 @@ namespace ldporter {
 
 struct DecodeWindow::Slot {
   std::uint32_t Entry = 0;
-  std::vector<std::uint8_t> Stored;  // of a compressed entry, until it is decoded
+  ParallelFilledBytes Stored;  // of a compressed entry, until it is decoded
   PreparedEntry Prepared;
   bool AwaitsDecoding = false;  // read, compressed, and not yet handed to the pool
   std::optional<ThreadPool::Ticket> Decoding;
@@ -39,7 +39,7 @@ void ReadEntry(const ArchiveIndex& index, DecodeWindow::Slot& slot) {
   const EntryRecord record = index.Table.At(slot.Entry);
   PreparedEntry& prepared = slot.Prepared;
   prepared.Compressed = record.IsCompressed();
-  std::vector<std::uint8_t> stored(static_cast<std::size_t>(StoredInFile(index, record)), 0);
+  ParallelFilledBytes stored(static_cast<std::size_t>(StoredInFile(index, record)), 0);
   if (!index.File.ReadAt(DataPosition(record, index.Header.BlockSize), stored).Ok) {
     prepared.Result = PreparedEntry::Outcome::kReadFailed;
   } else if (!prepared.Compressed) {
@@ -55,7 +55,7 @@ void ReadEntry(const ArchiveIndex& index, DecodeWindow::Slot& slot) {
 // the decoding can be run again.
 void DecodeStored(DecodeWindow::Slot& slot, ThreadPool& pool) {
   DecodedEntry decoded = DecodeEntry(slot.Stored, pool);
-  std::vector<std::uint8_t>().swap(slot.Stored);
+  ParallelFilledBytes().swap(slot.Stored);
   PreparedEntry& prepared = slot.Prepared;
   switch (decoded.Status) {
     case DecodeStatus::kOk: break;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "archive/archive_index.h"
+#include "common/parallel_filled_bytes.h"
 
 namespace ldporter {
 
@@ -19,7 +20,7 @@ class ThreadPool;
 struct PreparedEntry {
   enum class Outcome { kReady, kReadFailed, kBadRecord, kLengthMismatch };
   Outcome Result = Outcome::kReady;
-  std::vector<std::uint8_t> Content;
+  ParallelFilledBytes Content;
   std::uint64_t Length = 0;  // of the entry file: a plain entry's data past the end of the archive is zeros
   bool Compressed = false;
 };

@@ -7,6 +7,8 @@
 
 #include "archive/archive_format.h"
 #include "archive/chunk_records.h"
+#include "archive/record_batch.h"
+#include "archive/work_state.h"
 #include "common/little_endian.h"
 #include "common/thread_pool.h"
 
@@ -17,46 +19,10 @@ using Bytes = std::vector<std::uint8_t>;
 using ByteView = std::span<const std::uint8_t>;
 
 constexpr int kCompressionLevel = 9;
-// Records handed out at once per thread: enough to even out records of unequal cost, few
-// enough to keep the scratch small.
-constexpr std::size_t kRecordsPerThread = 4;
-
-// How a piece of work that runs on the pool ended. Shortage of memory is kept apart, so
-// that it is thrown only where a sequential run would have met it.
-enum class WorkState : std::uint8_t { kDone, kFailed, kNoMemory };
-
-// One record of a batch: its data, what it decodes to and where that goes.
-struct PendingRecord {
-  ByteView Data;
-  std::span<std::uint8_t> Scratch;  // 65536 bytes for a zlib record
-  WorkState State = WorkState::kDone;
-  ByteView Output;
-  std::size_t At = 0;  // position in the decoded entry
-
-  // A zlib record inflated into its scratch, which bounds its size; stored bytes are
-  // their own output.
-  void Decode() {
-    if (!IsZlibRecord(Data)) {
-      Output = Data;
-      return;
-    }
-    uLongf length = static_cast<uLongf>(Scratch.size());
-    const int result = uncompress(Scratch.data(), &length, Data.data(), static_cast<uLong>(Data.size()));
-    if (result == Z_MEM_ERROR) {
-      State = WorkState::kNoMemory;  // short of memory, not a damaged record
-    } else if (result != Z_OK) {
-      State = WorkState::kFailed;
-    } else {
-      Output = Scratch.first(length);
-    }
-  }
-};
+// Records handed out at once per thread: enough to even out records of unequal cost.
+constexpr std::size_t kRecordsPerThread = 16;
 
 std::size_t BatchLimit(unsigned threadCount) { return kRecordsPerThread * threadCount; }
-
-std::size_t ScratchSlots(const RecordCensus& census, unsigned threadCount) {
-  return std::min(BatchLimit(threadCount), census.ZlibRecords);
-}
 
 // One piece at level 9, kept at its exact length since all of an entry's pieces are held
 // at once. Empty when zlib fails.
@@ -81,7 +47,8 @@ std::uint64_t DecodeFootprint(std::span<const std::uint8_t> stored, unsigned thr
   const std::uint32_t plainSize = LoadLe32(stored.data());
   const RecordCensus census = TakeRecordCensus(stored.subspan(kLengthFieldSize));
   const std::uint64_t output = plainSize <= census.Capacity ? plainSize : 0;
-  return output + ScratchSlots(census, threadCount) * kMaxInflatedRecord +
+  // Each thread inflates at most one record aside at a time.
+  return output + std::uint64_t{threadCount} * kMaxInflatedRecord +
          std::min(BatchLimit(threadCount), census.Records) * sizeof(PendingRecord);
 }
 
@@ -94,36 +61,45 @@ DecodedEntry DecodeEntry(std::span<const std::uint8_t> stored, ThreadPool& pool)
   // allocated; the walk still runs to find which failure comes first.
   const RecordCensus census = TakeRecordCensus(records);
   const bool canFill = plainSize <= census.Capacity;
-  Bytes output(canFill ? plainSize : 0);
-  std::vector<Bytes> scratch(ScratchSlots(census, pool.ThreadCount()), Bytes(kMaxInflatedRecord));
+  ParallelFilledBytes output = ZeroedOnThreads(canFill ? plainSize : 0, pool);
   const std::size_t batchLimit = BatchLimit(pool.ThreadCount());
   std::vector<PendingRecord> batch;
   batch.reserve(std::min(batchLimit, census.Records));
+  std::vector<PendingRecord*> misplaced;
 
   std::size_t produced = 0;
+  std::size_t guess = kEncodePieceSize;  // what a zlib record decodes to, as the encoder cuts them
   RecordWalker walker(records);
   RecordWalker::Step step = RecordWalker::Step::kRecord;
   while (step == RecordWalker::Step::kRecord) {
     batch.clear();
-    std::size_t zlibRecords = 0;
+    std::uint64_t guessedAt = produced;
     while (batch.size() < batchLimit && (step = walker.Next()) == RecordWalker::Step::kRecord) {
       PendingRecord& record = batch.emplace_back();
       record.Data = walker.Data();
-      if (IsZlibRecord(record.Data)) record.Scratch = scratch[zlibRecords++];
+      record.At = guessedAt;
+      record.Room = IsZlibRecord(record.Data) ? guess : record.Data.size();
+      guessedAt += record.Room;
     }
-    pool.ForEach(batch.size(), [&batch](std::size_t i) { batch[i].Decode(); });
+    pool.ForEach(batch.size(), [&batch, &output](std::size_t i) { DecodeAtGuess(batch[i], output); });
+
     // Taken in file order, as a sequential decode meets them.
+    misplaced.clear();
+    std::size_t longestZlib = 0;
     for (PendingRecord& record : batch) {
       if (record.State == WorkState::kNoMemory) throw std::bad_alloc();
       if (record.State == WorkState::kFailed) return Failure(DecodeStatus::kBadRecord);
-      if (record.Output.size() > plainSize - produced) return Failure(DecodeStatus::kLengthMismatch);
+      if (record.Length > plainSize - produced) return Failure(DecodeStatus::kLengthMismatch);
+      if (IsZlibRecord(record.Data)) longestZlib = std::max(longestZlib, record.Length);
+      if (record.At != produced || !record.InPlace) misplaced.push_back(&record);
       record.At = produced;
-      produced += record.Output.size();
+      produced += record.Length;
     }
-    if (canFill) {
-      pool.ForEach(batch.size(), [&batch, &output](std::size_t i) {
-        std::ranges::copy(batch[i].Output, output.data() + batch[i].At);
-      });
+    if (longestZlib > 0) guess = longestZlib;
+    if (!canFill) continue;
+    pool.ForEach(misplaced.size(), [&misplaced, &output](std::size_t i) { DecodeInPlace(*misplaced[i], output); });
+    for (const PendingRecord* record : misplaced) {
+      if (record->State == WorkState::kNoMemory) throw std::bad_alloc();
     }
   }
   if (step == RecordWalker::Step::kRunsPastEnd) return Failure(DecodeStatus::kBadRecord);

@@ -11,6 +11,8 @@
 #include <span>
 #include <vector>
 
+#include "common/parallel_filled_bytes.h"
+
 namespace ldporter {
 
 class ThreadPool;
@@ -23,7 +25,7 @@ enum class DecodeStatus {
 
 struct DecodedEntry {
   DecodeStatus Status = DecodeStatus::kBadRecord;
-  std::vector<std::uint8_t> Bytes;  // PlainSize bytes when status is kOk, else empty
+  ParallelFilledBytes Bytes;  // PlainSize bytes when status is kOk, else empty
 };
 
 // Decodes the StoredSize bytes of a compressed entry. The first failure in file order

@@ -62,6 +62,8 @@ Bytes DamagedZlib(const Bytes& plain) {
   return stream;
 }
 
+Bytes PlainBytes(const DecodedEntry& decoded) { return Bytes(decoded.Bytes.begin(), decoded.Bytes.end()); }
+
 std::uint64_t RoundUpToBlockOf2048(std::uint64_t length) { return (length + kBlock - 1) / kBlock * kBlock; }
 
 // One thread is the sequential run; the others cut the records and pieces into batches of
@@ -144,7 +146,7 @@ TEST_P(EncodeEntryTest, DecodesBackFromTAndFromTpBytes) {
     for (const std::span<const std::uint8_t> stored : {whole.first(entry->EncodedLength), whole}) {
       const DecodedEntry decoded = DecodeEntry(stored, pool);
       EXPECT_EQ(decoded.Status, DecodeStatus::kOk) << stored.size() << " bytes";
-      EXPECT_EQ(decoded.Bytes, GetParam().Plain) << stored.size() << " bytes";
+      EXPECT_EQ(PlainBytes(decoded), GetParam().Plain) << stored.size() << " bytes";
     }
   });
 }
@@ -185,7 +187,7 @@ TEST(EncodeEntryLengthsTest, NoPaddingWhenTheEntryEndsOnABlock) {
   ASSERT_TRUE(entry.has_value());
   EXPECT_EQ(entry->EncodedLength, kBlock);
   EXPECT_EQ(entry->Bytes.size(), kBlock);
-  EXPECT_EQ(DecodeEntry(entry->Bytes, pool).Bytes, plain);
+  EXPECT_EQ(PlainBytes(DecodeEntry(entry->Bytes, pool)), plain);
 }
 
 TEST(EncodeEntryLengthsTest, EmptyInputIsRefused) {
@@ -237,7 +239,7 @@ TEST_P(DecodeEntryTest, GivesThePlainBytesOrTheFirstFailure) {
   AtEveryThreadCount([&](ThreadPool& pool) {
     const DecodedEntry decoded = DecodeEntry(c.Stored, pool);
     EXPECT_EQ(decoded.Status, c.Status);
-    EXPECT_EQ(decoded.Bytes, c.Plain);
+    EXPECT_EQ(PlainBytes(decoded), c.Plain);
   });
 }
 
@@ -379,7 +381,7 @@ TEST_P(DecodeManyRecordsTest, TheFirstFailureInFileOrderDecides) {
   AtEveryThreadCount([&](ThreadPool& pool) {
     const DecodedEntry decoded = DecodeEntry(stored, pool);
     EXPECT_EQ(decoded.Status, c.Status);
-    EXPECT_EQ(decoded.Bytes, c.Status == DecodeStatus::kOk ? plain : Bytes{});
+    EXPECT_EQ(PlainBytes(decoded), c.Status == DecodeStatus::kOk ? plain : Bytes{});
   });
 }
 
@@ -413,7 +415,7 @@ TEST(DecodeEntryMemoryTest, ProbeSeesTheOutputOfAnEntryThatDecodes) {
   const Bytes stored = testing::ChunkLikeTheArchives(plain);
   AtEveryThreadCount([&](ThreadPool& pool) {
     const testing::AllocationProbe probe;
-    EXPECT_EQ(DecodeEntry(stored, pool).Bytes, plain);
+    EXPECT_EQ(PlainBytes(DecodeEntry(stored, pool)), plain);
     EXPECT_EQ(probe.LargestRequest(), plain.size());
   });
 }

@@ -2,7 +2,8 @@
 # Sourced, not run.
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-jobs=$(nproc 2>/dev/null || echo 2)
+# LDPORTER_JOBS caps the parallel build and test jobs on a shared machine.
+jobs=${LDPORTER_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 # Debian packages the builds and tests need; wine32 comes from the i386 architecture.
 base_packages=(cmake make g++ zlib1g-dev libgtest-dev pkg-config locales

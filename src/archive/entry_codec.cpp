@@ -138,15 +138,21 @@ std::optional<EncodedEntry> EncodeEntry(std::span<const std::uint8_t> plain, Thr
 
   // At most 100000 pieces of compressBound(32768) bytes keep both lengths below 2^32, so
   // they fit the 32-bit fields and a 32-bit size_t.
-  EncodedEntry entry{Bytes(static_cast<std::size_t>(RoundUpToBlock(encodedLength))),
+  EncodedEntry entry{ZeroedOnThreads(static_cast<std::size_t>(RoundUpToBlock(encodedLength)), pool),
                      static_cast<std::uint32_t>(encodedLength)};
   StoreLe32(entry.Bytes.data(), static_cast<std::uint32_t>(plain.size()));
-  std::uint8_t* out = entry.Bytes.data() + kLengthFieldSize;
-  for (Bytes& piece : pieces) {
-    StoreLe32(out, static_cast<std::uint32_t>(piece.size()));
-    out = std::ranges::copy(piece, out + kLengthFieldSize).out;
-    Bytes().swap(piece);  // released once copied
+  // Where each record begins, then the records copied in by the threads.
+  std::vector<std::size_t> recordAt(pieces.size());
+  std::size_t at = kLengthFieldSize;
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    recordAt[i] = at;
+    at += kLengthFieldSize + pieces[i].size();
   }
+  pool.ForEach(pieces.size(), [&](std::size_t i) {
+    StoreLe32(entry.Bytes.data() + recordAt[i], static_cast<std::uint32_t>(pieces[i].size()));
+    std::ranges::copy(pieces[i], entry.Bytes.data() + recordAt[i] + kLengthFieldSize);
+    Bytes().swap(pieces[i]);  // released once copied
+  });
   return entry;  // the terminator and the padding are the zeros left behind the records
 }
 

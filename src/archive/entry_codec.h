@@ -37,7 +37,7 @@ DecodedEntry DecodeEntry(std::span<const std::uint8_t> stored, ThreadPool& pool)
 std::uint64_t DecodeFootprint(std::span<const std::uint8_t> stored, unsigned threadCount);
 
 struct EncodedEntry {
-  std::vector<std::uint8_t> Bytes;  // the whole padded entry (Tp bytes), zero after T
+  ParallelFilledBytes Bytes;        // the whole padded entry (Tp bytes), zero after T
   std::uint32_t EncodedLength = 0;  // T: up to and including the terminator
 };
 

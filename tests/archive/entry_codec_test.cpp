@@ -96,7 +96,7 @@ TEST_P(EncodeEntryTest, WritesOneZlibRecordPerPieceThenTheTerminatorAndZeros) {
   ThreadPool pool(1);
   const std::optional<EncodedEntry> entry = EncodeEntry(c.Plain, pool);
   ASSERT_TRUE(entry.has_value());
-  const Bytes& bytes = entry->Bytes;
+  const ParallelFilledBytes& bytes = entry->Bytes;
   ASSERT_GE(bytes.size(), 4u);
   EXPECT_EQ(LoadLe32(bytes.data()), c.Plain.size());
 
@@ -427,7 +427,7 @@ TEST(DecodeEntryDamageTest, EntryCutAtEveryLength) {
   ThreadPool sequential(1);
   const std::optional<EncodedEntry> entry = EncodeEntry(plain, sequential);
   ASSERT_TRUE(entry.has_value());
-  const Bytes& whole = entry->Bytes;
+  const ParallelFilledBytes& whole = entry->Bytes;
 
   // Where each record's ChunkLength begins and where its data ends.
   struct Span {

@@ -15,8 +15,8 @@ namespace {
 
 constexpr std::size_t kMiB = 1024 * 1024;
 // Data of the file being written up to which the next one is prepared meanwhile. The
-// next one may need three times its length (content, pieces, result), which is what a
-// file at a time needs; this is the few MiB more.
+// next one may need three times its length (content, pieces, result), as much as a file
+// at a time needs; this is what the overlap adds at most.
 constexpr std::size_t kAffordedWhileWriting = 48 * kMiB;
 
 PreparedFile Failed(PreparedFile::Outcome outcome) {
@@ -67,17 +67,21 @@ struct FileLookahead::Job {
 
 FileLookahead::FileLookahead(ThreadPool& pool) : pool_(pool) {}
 
-FileLookahead::~FileLookahead() {
+FileLookahead::~FileLookahead() { Abandon(); }
+
+void FileLookahead::Abandon() {
   if (!job_) return;
   try {
     job_->Ticket->Wait();
   } catch (...) {  // what went wrong there concerns a file that is not imported
   }
+  job_.reset();
 }
 
 bool FileLookahead::Affords(const PreparedFile& writing) { return writing.Data.size() <= kAffordedWhileWriting; }
 
 void FileLookahead::Start(std::size_t key, const std::wstring& path, bool compressed) {
+  Abandon();
   job_ = std::make_unique<Job>();
   job_->Key = key;
   Job& job = *job_;
@@ -86,8 +90,8 @@ void FileLookahead::Start(std::size_t key, const std::wstring& path, bool compre
 }
 
 PreparedFile FileLookahead::Take(std::size_t key, const std::wstring& path, bool compressed) {
-  const std::unique_ptr<Job> job = std::move(job_);
-  if (job && job->Key == key) {
+  if (job_ && job_->Key == key) {
+    const std::unique_ptr<Job> job = std::move(job_);
     try {
       job->Ticket->Wait();
       return std::move(job->File);
@@ -95,6 +99,7 @@ PreparedFile FileLookahead::Take(std::size_t key, const std::wstring& path, bool
       // It was prepared beside the file written before it: alone, once more.
     }
   }
+  Abandon();
   return PrepareFile(path, compressed, pool_);
 }
 

@@ -32,13 +32,12 @@ PreparedFile PrepareFile(const std::wstring& path, bool compressed, ThreadPool& 
 class FileLookahead {
  public:
   explicit FileLookahead(ThreadPool& pool);
-  // Waits for a file still being prepared; it is dropped.
   ~FileLookahead();
   FileLookahead(const FileLookahead&) = delete;
   FileLookahead& operator=(const FileLookahead&) = delete;
 
   // Whether a file may be prepared while one whose data is `writing` is being written:
-  // the two then fit the memory a file at a time needs and a few MiB more.
+  // the two then need at most 48 MiB more than the largest file alone.
   static bool Affords(const PreparedFile& writing);
 
   // Starts preparing the file, known to the caller by `key`, on the pool.
@@ -50,6 +49,9 @@ class FileLookahead {
   struct Job;
 
  private:
+  // Waits for a file still being prepared and drops it.
+  void Abandon();
+
   ThreadPool& pool_;
   std::unique_ptr<Job> job_;
 };

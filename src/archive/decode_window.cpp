@@ -35,11 +35,12 @@ std::uint64_t StoredInFile(const ArchiveIndex& index, const EntryRecord& record)
   return std::min<std::uint64_t>(record.StoredSize, inFile);
 }
 
-void ReadEntry(const ArchiveIndex& index, DecodeWindow::Slot& slot) {
+// The buffer is zeroed by the pool, whose threads touch its pages first, and filled here.
+void ReadEntry(const ArchiveIndex& index, DecodeWindow::Slot& slot, ThreadPool& pool) {
   const EntryRecord record = index.Table.At(slot.Entry);
   PreparedEntry& prepared = slot.Prepared;
   prepared.Compressed = record.IsCompressed();
-  ParallelFilledBytes stored(static_cast<std::size_t>(StoredInFile(index, record)), 0);
+  ParallelFilledBytes stored = ZeroedOnThreads(static_cast<std::size_t>(StoredInFile(index, record)), pool);
   if (!index.File.ReadAt(DataPosition(record, index.Header.BlockSize), stored).Ok) {
     prepared.Result = PreparedEntry::Outcome::kReadFailed;
   } else if (!prepared.Compressed) {
@@ -111,7 +112,7 @@ void DecodeWindow::Fill() {
     auto slot = std::make_unique<Slot>();
     slot->Entry = next_;
     try {
-      ReadEntry(index_, *slot);
+      ReadEntry(index_, *slot, pool_);
     } catch (const std::bad_alloc&) {
       // The entries ahead hold memory that a run one entry at a time would have let go
       // of: this one is read again once they are written.

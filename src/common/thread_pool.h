@@ -16,7 +16,8 @@ namespace ldporter {
 
 class ThreadPool {
  public:
-  // `threadCount` threads in all: the calling thread and threadCount - 1 workers.
+  // `threadCount` threads in all: the calling thread and threadCount - 1 workers, or as
+  // many of those as the system lets start (ThreadCount() says how many did).
   explicit ThreadPool(unsigned threadCount);
   // Runs what is still queued, then stops the workers.
   ~ThreadPool();

@@ -45,6 +45,14 @@ struct RunResult {
   std::map<std::string, Bytes> Files;
 };
 
+// Exports every entry of the archive, with textures, in a folder of its own.
+RunResult ExportAll(const Bytes& archive, const Restrictions& restrictions) {
+  const TempDir folder;
+  WriteFileBytes(folder.Path() / "LINKDATA_A_ENG.BIN", archive);
+  RunOutcome outcome = RunProgram({L"e", L"3", L"0", L"1000", L"y"}, folder.Path(), restrictions);
+  return {std::move(outcome), FilesBelow(folder.Path())};
+}
+
 // The demo's archive (textures, sub-file tables, plain and empty entries), then entries
 // from a few bytes to a few hundred kilobytes, so that many are decoded at once; with
 // damage, entry 37 does not decode, and the entries behind it would.
@@ -77,21 +85,13 @@ struct ExportCase : NamedCase<ExportCase> {
   const wchar_t* FailureLine;  // printed last; without damage, the line of the last entry is
 };
 
-class ExportOnProcessorsE2eTest : public ::testing::TestWithParam<ExportCase> {
- protected:
-  static RunResult Export(const Bytes& archive, const Restrictions& restrictions) {
-    const TempDir folder;
-    WriteFileBytes(folder.Path() / "LINKDATA_A_ENG.BIN", archive);
-    RunOutcome outcome = RunProgram({L"e", L"3", L"0", L"1000", L"y"}, folder.Path(), restrictions);
-    return {std::move(outcome), FilesBelow(folder.Path())};
-  }
-};
+class ExportOnProcessorsE2eTest : public ::testing::TestWithParam<ExportCase> {};
 
 TEST_P(ExportOnProcessorsE2eTest, OneProcessorAndAllPrintAndWriteTheSame) {
   const ExportCase& c = GetParam();
   const Bytes archive = ManyEntries(c.Damage).Build();
-  const RunResult one = Export(archive, OnOneProcessor());
-  const RunResult all = Export(archive, {});
+  const RunResult one = ExportAll(archive, OnOneProcessor());
+  const RunResult all = ExportAll(archive, {});
   ASSERT_EQ(one.Outcome.ExitStatus, 0) << one.Outcome.Errors;
   ASSERT_EQ(all.Outcome.ExitStatus, 0) << all.Outcome.Errors;
   const std::wstring lastLine =
@@ -113,6 +113,20 @@ const ExportCase kExportCases[] = {
     {{"AnEntryOfTheWrongLength"}, DamageKind::kLengthMismatch, L"解压后的数据长度出错！解压文件 00037.data 出错！\n"},
 };
 INSTANTIATE_TEST_SUITE_P(Archives, ExportOnProcessorsE2eTest, ::testing::ValuesIn(kExportCases), CaseName());
+
+// An address space with room for the stacks of a few threads only: the program works with
+// the threads that start, and prints and writes what it does with all of them.
+TEST(ThreadShortageE2eTest, ExportRunsWithTheThreadsThatStart) {
+  if (TheProgram().UnderWine()) GTEST_SKIP() << "wine cannot run in a limited address space";
+  const Bytes archive = ManyEntries(DamageKind::kNone).Build();
+  Restrictions fewThreads;
+  fewThreads.AddressSpaceLimit = std::uint64_t{40} << 20;
+  const RunResult few = ExportAll(archive, fewThreads);
+  const RunResult all = ExportAll(archive, {});
+  ASSERT_EQ(few.Outcome.ExitStatus, 0) << few.Outcome.Errors;
+  EXPECT_EQ(few.Outcome.Output, all.Outcome.Output);
+  EXPECT_EQ(few.Files, all.Files);
+}
 
 struct ImportCase : NamedCase<ImportCase> {
   bool WithAnEmptyFileOfACompressedEntry;

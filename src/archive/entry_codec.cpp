@@ -19,8 +19,9 @@ using Bytes = std::vector<std::uint8_t>;
 using ByteView = std::span<const std::uint8_t>;
 
 constexpr int kCompressionLevel = 9;
-// Records handed out at once per thread: enough to even out records of unequal cost.
-constexpr std::size_t kRecordsPerThread = 16;
+// Records handed out at once per thread: enough to even out records of unequal cost and
+// to keep the threads from waiting for each other at the end of each batch often.
+constexpr std::size_t kRecordsPerThread = 64;
 
 std::size_t BatchLimit(unsigned threadCount) { return kRecordsPerThread * threadCount; }
 

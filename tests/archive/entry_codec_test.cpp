@@ -337,12 +337,12 @@ INSTANTIATE_TEST_SUITE_P(Entries, DecodeEntryTest, ::testing::ValuesIn(DecodeCas
 // Many more records than any thread count takes at once, so that the record that decides
 // lies at the start, inside or at the end of a batch, with other failures behind it.
 
-constexpr std::size_t kManyRecords = 61;
+constexpr std::size_t kManyRecords = 1000;
 
 // Record i of the entry below: zlib records and stored ones, of lengths that differ.
 // Stored records are text, which never begins with 0x78.
 Bytes ManyRecordsContent(std::size_t i) {
-  return i % 4 == 2 ? Noise(200 + i, static_cast<std::uint32_t>(i)) : Text(900 + 37 * i);
+  return i % 4 == 2 ? Noise(200 + i % 64, static_cast<std::uint32_t>(i)) : Text(900 + 37 * (i % 50));
 }
 
 struct ManyRecordsCase : testing::NamedCase<ManyRecordsCase> {
@@ -385,17 +385,19 @@ TEST_P(DecodeManyRecordsTest, TheFirstFailureInFileOrderDecides) {
   });
 }
 
+// One thread takes 64 records at a time, two 128, seven 448.
 const ManyRecordsCase kManyRecordsCases[] = {
     {{"AllGood"}, {}, std::nullopt, false, DecodeStatus::kOk},
     {{"FirstRecordDamaged"}, {0}, std::nullopt, false, DecodeStatus::kBadRecord},
-    {{"LastRecordDamaged"}, {60}, std::nullopt, false, DecodeStatus::kBadRecord},
-    {{"DamagedBeforeAnOverflowInTheSameBatch"}, {8}, 9, false, DecodeStatus::kBadRecord},
-    {{"OverflowBeforeADamagedRecordInTheSameBatch"}, {10}, 9, false, DecodeStatus::kLengthMismatch},
-    {{"OverflowBeforeDamagedRecordsFarBehind"}, {30, 44, 58}, 3, false, DecodeStatus::kLengthMismatch},
-    {{"DamagedFarBeforeAnOverflow"}, {52}, 57, false, DecodeStatus::kBadRecord},
-    {{"OverflowAtTheLastRecord"}, {}, 60, false, DecodeStatus::kLengthMismatch},
-    {{"OverflowBeforeARecordPastTheEnd"}, {}, 40, true, DecodeStatus::kLengthMismatch},
-    {{"DamagedBeforeARecordPastTheEnd"}, {56}, std::nullopt, true, DecodeStatus::kBadRecord},
+    {{"LastRecordDamaged"}, {999}, std::nullopt, false, DecodeStatus::kBadRecord},
+    {{"DamagedBeforeAnOverflowInTheSameBatch"}, {130}, 131, false, DecodeStatus::kBadRecord},
+    {{"OverflowBeforeADamagedRecordInTheSameBatch"}, {132}, 131, false, DecodeStatus::kLengthMismatch},
+    {{"OverflowAtTheEndOfABatchBeforeTheNextOneIsDamaged"}, {64, 128}, 63, false, DecodeStatus::kLengthMismatch},
+    {{"OverflowBeforeDamagedRecordsFarBehind"}, {500, 702, 950}, 3, false, DecodeStatus::kLengthMismatch},
+    {{"DamagedFarBeforeAnOverflow"}, {447}, 900, false, DecodeStatus::kBadRecord},
+    {{"OverflowAtTheLastRecord"}, {}, 999, false, DecodeStatus::kLengthMismatch},
+    {{"OverflowBeforeARecordPastTheEnd"}, {}, 640, true, DecodeStatus::kLengthMismatch},
+    {{"DamagedBeforeARecordPastTheEnd"}, {896}, std::nullopt, true, DecodeStatus::kBadRecord},
     {{"GoodRecordsThenOnePastTheEnd"}, {}, std::nullopt, true, DecodeStatus::kBadRecord},
 };
 INSTANTIATE_TEST_SUITE_P(Entries, DecodeManyRecordsTest, ::testing::ValuesIn(kManyRecordsCases), testing::CaseName());

@@ -1,18 +1,32 @@
-// Writes the demo's sample LINKDATA archive: make_sample_archive <file>
+// Writes a sample LINKDATA archive:
+//   make_sample_archive <file>                 the demo's small archive
+//   make_sample_archive --size=<MiB> <file>    a large archive of about that size, with the
+//                                              mix of a game's (the benchmarks' archive)
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
+#include <string_view>
 
+#include "support/mixed_archive.h"
 #include "support/sample_archive.h"
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s <archive file to write>\n", argv[0]);
+  constexpr std::string_view kSizeOption = "--size=";
+  const bool sized = argc == 3 && std::string_view(argv[1]).starts_with(kSizeOption);
+  if (argc != 2 && !sized) {
+    std::fprintf(stderr, "usage: %s [--size=<MiB>] <archive file to write>\n", argv[0]);
     return 2;
   }
+  const char* path = argv[argc - 1];
   try {
-    ldporter::testing::SampleArchive().WriteTo(argv[1]);
+    if (sized) {
+      const unsigned long long mebibytes = std::strtoull(argv[1] + kSizeOption.size(), nullptr, 10);
+      ldporter::testing::WriteMixedArchive(path, mebibytes * 1024 * 1024);
+    } else {
+      ldporter::testing::SampleArchive().WriteTo(path);
+    }
   } catch (const std::exception& error) {
-    std::fprintf(stderr, "%s: %s\n", argv[1], error.what());
+    std::fprintf(stderr, "%s: %s\n", path, error.what());
     return 1;
   }
   return 0;

@@ -6,7 +6,11 @@
 #include <new>
 
 #include "archive/archive_format.h"
+#include "archive/chunk_records.h"
+#include "archive/record_batch.h"
+#include "archive/work_state.h"
 #include "common/little_endian.h"
+#include "common/thread_pool.h"
 
 namespace ldporter {
 namespace {
@@ -14,74 +18,24 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 using ByteView = std::span<const std::uint8_t>;
 
-constexpr std::size_t kLengthFieldSize = 4;  // PlainSize and every ChunkLength
-constexpr std::uint8_t kZlibFirstByte = 0x78;
-constexpr std::size_t kMaxInflatedRecord = 65536;
 constexpr int kCompressionLevel = 9;
+// Records handed out at once per thread: enough to even out records of unequal cost and
+// to keep the threads from waiting for each other at the end of each batch often.
+constexpr std::size_t kRecordsPerThread = 64;
 
-bool IsZlibRecord(ByteView data) { return data.front() == kZlibFirstByte; }
-
-// Walks the records in file order, passing over empty ones. Fewer than 4 bytes left end
-// the walk; a ChunkLength longer than what is left ends it as a failure, and the walk is
-// not to be taken further after that.
-class RecordWalker {
- public:
-  enum class Step { kRecord, kEnd, kRunsPastEnd };
-
-  explicit RecordWalker(ByteView records) : rest_(records) {}
-
-  Step Next() {
-    while (rest_.size() >= kLengthFieldSize) {
-      const std::uint32_t chunkLength = LoadLe32(rest_.data());
-      rest_ = rest_.subspan(kLengthFieldSize);
-      if (chunkLength > rest_.size()) return Step::kRunsPastEnd;
-      if (chunkLength == 0) continue;
-      data_ = rest_.first(chunkLength);
-      rest_ = rest_.subspan(chunkLength);
-      return Step::kRecord;
-    }
-    return Step::kEnd;
-  }
-
-  // The data of the record that Next() has just stepped onto.
-  ByteView Data() const { return data_; }
-
- private:
-  ByteView rest_;
-  ByteView data_;
-};
-
-// The most the records can decode to, from their lengths alone, up to the first record
-// that runs past the end.
-std::uint64_t DecodeCapacity(ByteView records) {
-  std::uint64_t capacity = 0;
-  RecordWalker walker(records);
-  while (walker.Next() == RecordWalker::Step::kRecord) {
-    capacity += IsZlibRecord(walker.Data()) ? kMaxInflatedRecord : walker.Data().size();
-  }
-  return capacity;
-}
-
-// What one record decodes to: a zlib record inflated into `scratch`, which bounds its
-// size, or the stored bytes themselves. Nothing when a zlib record does not inflate.
-std::optional<ByteView> DecodeRecord(ByteView data, std::span<std::uint8_t> scratch) {
-  if (!IsZlibRecord(data)) return data;
-  uLongf length = static_cast<uLongf>(scratch.size());
-  const int result = uncompress(scratch.data(), &length, data.data(), static_cast<uLong>(data.size()));
-  if (result == Z_MEM_ERROR) throw std::bad_alloc();  // short of memory, not a damaged record
-  if (result != Z_OK) return std::nullopt;
-  return scratch.first(length);
-}
+std::size_t BatchLimit(unsigned threadCount) { return kRecordsPerThread * threadCount; }
 
 // One piece at level 9, kept at its exact length since all of an entry's pieces are held
-// at once.
-std::optional<Bytes> CompressPiece(ByteView piece) {
+// at once. Empty when zlib fails.
+Bytes CompressPiece(ByteView piece, WorkState& state) {
   uLongf length = compressBound(static_cast<uLong>(piece.size()));
   Bytes bound(length);
   const int result =
       compress2(bound.data(), &length, piece.data(), static_cast<uLong>(piece.size()), kCompressionLevel);
-  if (result == Z_MEM_ERROR) throw std::bad_alloc();
-  if (result != Z_OK) return std::nullopt;
+  if (result != Z_OK) {
+    state = result == Z_MEM_ERROR ? WorkState::kNoMemory : WorkState::kFailed;
+    return {};
+  }
   return Bytes(bound.data(), bound.data() + length);
 }
 
@@ -89,28 +43,67 @@ DecodedEntry Failure(DecodeStatus status) { return {status, {}}; }
 
 }  // namespace
 
-DecodedEntry DecodeEntry(std::span<const std::uint8_t> stored) {
+std::uint64_t DecodeFootprint(std::span<const std::uint8_t> stored, unsigned threadCount) {
+  if (stored.size() < kLengthFieldSize) return 0;
+  const std::uint32_t plainSize = LoadLe32(stored.data());
+  const RecordCensus census = TakeRecordCensus(stored.subspan(kLengthFieldSize));
+  const std::uint64_t output = plainSize <= census.Capacity ? plainSize : 0;
+  // Each thread inflates at most one record aside at a time.
+  return output + std::uint64_t{threadCount} * kMaxInflatedRecord +
+         std::min(BatchLimit(threadCount), census.Records) * sizeof(PendingRecord);
+}
+
+DecodedEntry DecodeEntry(std::span<const std::uint8_t> stored, ThreadPool& pool) {
   if (stored.size() < kLengthFieldSize) return Failure(DecodeStatus::kBadRecord);
   const std::uint32_t plainSize = LoadLe32(stored.data());
   const ByteView records = stored.subspan(kLengthFieldSize);
 
   // A PlainSize that the records could never fill is wrong already, so it is not
   // allocated; the walk still runs to find which failure comes first.
-  const bool canFill = plainSize <= DecodeCapacity(records);
-  Bytes output(canFill ? plainSize : 0);
-  Bytes scratch(kMaxInflatedRecord);
+  const RecordCensus census = TakeRecordCensus(records);
+  const bool canFill = plainSize <= census.Capacity;
+  ParallelFilledBytes output = ZeroedOnThreads(canFill ? plainSize : 0, pool);
+  const std::size_t batchLimit = BatchLimit(pool.ThreadCount());
+  std::vector<PendingRecord> batch;
+  batch.reserve(std::min(batchLimit, census.Records));
+  std::vector<PendingRecord*> misplaced;
+
   std::size_t produced = 0;
+  std::size_t guess = kEncodePieceSize;  // what a zlib record decodes to, as the encoder cuts them
   RecordWalker walker(records);
-  for (;;) {
-    const RecordWalker::Step step = walker.Next();
-    if (step == RecordWalker::Step::kEnd) break;
-    if (step == RecordWalker::Step::kRunsPastEnd) return Failure(DecodeStatus::kBadRecord);
-    const std::optional<ByteView> decoded = DecodeRecord(walker.Data(), scratch);
-    if (!decoded) return Failure(DecodeStatus::kBadRecord);
-    if (decoded->size() > plainSize - produced) return Failure(DecodeStatus::kLengthMismatch);
-    if (canFill) std::ranges::copy(*decoded, output.data() + produced);
-    produced += decoded->size();
+  RecordWalker::Step step = RecordWalker::Step::kRecord;
+  while (step == RecordWalker::Step::kRecord) {
+    batch.clear();
+    std::uint64_t guessedAt = produced;
+    while (batch.size() < batchLimit && (step = walker.Next()) == RecordWalker::Step::kRecord) {
+      PendingRecord& record = batch.emplace_back();
+      record.Data = walker.Data();
+      record.At = guessedAt;
+      record.Room = IsZlibRecord(record.Data) ? guess : record.Data.size();
+      guessedAt += record.Room;
+    }
+    pool.ForEach(batch.size(), [&batch, &output](std::size_t i) { DecodeAtGuess(batch[i], output); });
+
+    // Taken in file order, as a sequential decode meets them.
+    misplaced.clear();
+    std::size_t longestZlib = 0;
+    for (PendingRecord& record : batch) {
+      if (record.State == WorkState::kNoMemory) throw std::bad_alloc();
+      if (record.State == WorkState::kFailed) return Failure(DecodeStatus::kBadRecord);
+      if (record.Length > plainSize - produced) return Failure(DecodeStatus::kLengthMismatch);
+      if (IsZlibRecord(record.Data)) longestZlib = std::max(longestZlib, record.Length);
+      if (record.At != produced || !record.InPlace) misplaced.push_back(&record);
+      record.At = produced;
+      produced += record.Length;
+    }
+    if (longestZlib > 0) guess = longestZlib;
+    if (!canFill) continue;
+    pool.ForEach(misplaced.size(), [&misplaced, &output](std::size_t i) { DecodeInPlace(*misplaced[i], output); });
+    for (const PendingRecord* record : misplaced) {
+      if (record->State == WorkState::kNoMemory) throw std::bad_alloc();
+    }
   }
+  if (step == RecordWalker::Step::kRunsPastEnd) return Failure(DecodeStatus::kBadRecord);
   if (produced != plainSize) return Failure(DecodeStatus::kLengthMismatch);
   return {DecodeStatus::kOk, std::move(output)};
 }
@@ -122,30 +115,45 @@ std::optional<std::uint32_t> EncodePieceCount(std::size_t plainLength) {
   return static_cast<std::uint32_t>(pieces);
 }
 
-std::optional<EncodedEntry> EncodeEntry(std::span<const std::uint8_t> plain) {
+std::optional<EncodedEntry> EncodeEntry(std::span<const std::uint8_t> plain, ThreadPool& pool) {
   const std::optional<std::uint32_t> pieceCount = EncodePieceCount(plain.size());
   if (!pieceCount) return std::nullopt;
 
-  std::vector<Bytes> pieces;
-  pieces.reserve(*pieceCount);
+  std::vector<Bytes> pieces(*pieceCount);
+  std::vector<WorkState> states(*pieceCount, WorkState::kDone);
+  pool.ForEach(*pieceCount, [&](std::size_t i) {
+    const std::size_t at = i * kEncodePieceSize;
+    try {
+      pieces[i] = CompressPiece(plain.subspan(at, std::min(kEncodePieceSize, plain.size() - at)), states[i]);
+    } catch (const std::bad_alloc&) {
+      states[i] = WorkState::kNoMemory;
+    }
+  });
+  // The first piece that failed decides, as in a sequential run.
   std::uint64_t encodedLength = 2 * kLengthFieldSize;  // PlainSize and the terminator
-  for (std::size_t at = 0; at < plain.size(); at += kEncodePieceSize) {
-    std::optional<Bytes> piece = CompressPiece(plain.subspan(at, std::min(kEncodePieceSize, plain.size() - at)));
-    if (!piece) return std::nullopt;
-    encodedLength += kLengthFieldSize + piece->size();
-    pieces.push_back(std::move(*piece));
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    if (states[i] == WorkState::kNoMemory) throw std::bad_alloc();
+    if (states[i] == WorkState::kFailed) return std::nullopt;
+    encodedLength += kLengthFieldSize + pieces[i].size();
   }
 
   // At most 100000 pieces of compressBound(32768) bytes keep both lengths below 2^32, so
   // they fit the 32-bit fields and a 32-bit size_t.
-  EncodedEntry entry{Bytes(static_cast<std::size_t>(RoundUpToBlock(encodedLength))),
+  EncodedEntry entry{ZeroedOnThreads(static_cast<std::size_t>(RoundUpToBlock(encodedLength)), pool),
                      static_cast<std::uint32_t>(encodedLength)};
   StoreLe32(entry.Bytes.data(), static_cast<std::uint32_t>(plain.size()));
-  std::uint8_t* out = entry.Bytes.data() + kLengthFieldSize;
-  for (const Bytes& piece : pieces) {
-    StoreLe32(out, static_cast<std::uint32_t>(piece.size()));
-    out = std::ranges::copy(piece, out + kLengthFieldSize).out;
+  // Where each record begins, then the records copied in by the threads.
+  std::vector<std::size_t> recordAt(pieces.size());
+  std::size_t at = kLengthFieldSize;
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    recordAt[i] = at;
+    at += kLengthFieldSize + pieces[i].size();
   }
+  pool.ForEach(pieces.size(), [&](std::size_t i) {
+    StoreLe32(entry.Bytes.data() + recordAt[i], static_cast<std::uint32_t>(pieces[i].size()));
+    std::ranges::copy(pieces[i], entry.Bytes.data() + recordAt[i] + kLengthFieldSize);
+    Bytes().swap(pieces[i]);  // released once copied
+  });
   return entry;  // the terminator and the padding are the zeros left behind the records
 }
 

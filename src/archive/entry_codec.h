@@ -1,6 +1,8 @@
 // The chunked zlib encoding of compressed entries: the plain length, then length-prefixed
 // records, each one zlib stream or stored bytes. Works on memory only and prints nothing.
 // Running out of memory throws std::bad_alloc; everything allocated is released on the way.
+// Records and pieces are independent, so both directions spread them over a thread pool;
+// bytes and outcomes are those of taking them one after another.
 #pragma once
 
 #include <cstddef>
@@ -9,7 +11,11 @@
 #include <span>
 #include <vector>
 
+#include "common/parallel_filled_bytes.h"
+
 namespace ldporter {
+
+class ThreadPool;
 
 enum class DecodeStatus {
   kOk,
@@ -19,15 +25,19 @@ enum class DecodeStatus {
 
 struct DecodedEntry {
   DecodeStatus Status = DecodeStatus::kBadRecord;
-  std::vector<std::uint8_t> Bytes;  // PlainSize bytes when status is kOk, else empty
+  ParallelFilledBytes Bytes;  // PlainSize bytes when status is kOk, else empty
 };
 
-// Decodes the StoredSize bytes of a compressed entry. Records are taken in file order and
-// the first failure decides the status; an input without a whole PlainSize is a bad record.
-DecodedEntry DecodeEntry(std::span<const std::uint8_t> stored);
+// Decodes the StoredSize bytes of a compressed entry. The first failure in file order
+// decides the status; an input without a whole PlainSize is a bad record.
+DecodedEntry DecodeEntry(std::span<const std::uint8_t> stored, ThreadPool& pool);
+
+// The most DecodeEntry allocates for `stored` on a pool of `threadCount` threads: the
+// output and the scratch of the records in flight. Export budgets its window with it.
+std::uint64_t DecodeFootprint(std::span<const std::uint8_t> stored, unsigned threadCount);
 
 struct EncodedEntry {
-  std::vector<std::uint8_t> Bytes;  // the whole padded entry (Tp bytes), zero after T
+  ParallelFilledBytes Bytes;        // the whole padded entry (Tp bytes), zero after T
   std::uint32_t EncodedLength = 0;  // T: up to and including the terminator
 };
 
@@ -41,6 +51,6 @@ std::optional<std::uint32_t> EncodePieceCount(std::size_t plainLength);
 
 // Encodes plain bytes in 32768-byte pieces at zlib level 9. Nothing for a length that
 // EncodePieceCount refuses, or when zlib fails.
-std::optional<EncodedEntry> EncodeEntry(std::span<const std::uint8_t> plain);
+std::optional<EncodedEntry> EncodeEntry(std::span<const std::uint8_t> plain, ThreadPool& pool);
 
 }  // namespace ldporter

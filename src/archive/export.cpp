@@ -8,8 +8,9 @@
 
 #include "archive/archive_index.h"
 #include "archive/archive_messages.h"
-#include "archive/entry_codec.h"
+#include "archive/decode_window.h"
 #include "cli/workspace.h"
+#include "common/thread_pool.h"
 #include "platform/platform.h"
 #include "texture/container_scan.h"
 #include "texture/texture_extract.h"
@@ -42,45 +43,6 @@ EntryRange ClampRange(std::uint32_t first, std::uint32_t last, std::uint32_t ent
   const std::uint32_t begin = first > limit ? limit : first;
   const std::uint32_t end = limit < entryCount ? limit + 1 : limit;
   return {begin, end};
-}
-
-// An entry read and, when compressed, decoded: everything export does for an entry
-// before it touches the workspace or the console.
-struct PreparedEntry {
-  enum class Outcome { kReady, kReadFailed, kBadRecord, kLengthMismatch };
-  Outcome Result = Outcome::kReady;
-  std::vector<std::uint8_t> Content;
-  std::uint64_t Length = 0;  // of the entry file: a plain entry's data past the end of the archive is zeros
-  bool Compressed = false;
-};
-
-// Reads the bytes of the entry's data that the file holds (what lies past its end counts
-// as zeros, and is neither read nor held) and decodes a compressed entry.
-PreparedEntry PrepareEntry(const ArchiveIndex& index, std::uint32_t entry) {
-  const EntryRecord record = index.Table.At(entry);
-  PreparedEntry prepared;
-  prepared.Compressed = record.IsCompressed();
-  const std::uint64_t position = DataPosition(record, index.Header.BlockSize);
-  const std::uint64_t inFile = position < index.FileSize ? index.FileSize - position : 0;
-  std::vector<std::uint8_t> stored(static_cast<std::size_t>(std::min<std::uint64_t>(record.StoredSize, inFile)), 0);
-  if (!index.File.ReadAt(position, stored).Ok) {
-    prepared.Result = PreparedEntry::Outcome::kReadFailed;
-    return prepared;
-  }
-  if (!prepared.Compressed) {
-    prepared.Content = std::move(stored);
-    prepared.Length = record.StoredSize;
-    return prepared;
-  }
-  DecodedEntry decoded = DecodeEntry(stored);
-  switch (decoded.Status) {
-    case DecodeStatus::kOk: break;
-    case DecodeStatus::kBadRecord: prepared.Result = PreparedEntry::Outcome::kBadRecord; break;
-    case DecodeStatus::kLengthMismatch: prepared.Result = PreparedEntry::Outcome::kLengthMismatch; break;
-  }
-  prepared.Content = std::move(decoded.Bytes);
-  prepared.Length = prepared.Content.size();
-  return prepared;
 }
 
 void PrintDecodeFailure(std::uint32_t entry, bool lengthMismatch) {
@@ -148,8 +110,10 @@ void Export(std::uint32_t archiveIndex, std::uint32_t first, std::uint32_t last,
   const std::optional<ArchiveIndex> index = ReadArchiveIndex(archiveFileName);
   if (!index) return;
   const EntryRange range = ClampRange(first, last, index->Table.EntryCount());
+  ThreadPool pool(OperationThreadCount());
+  DecodeWindow window(*index, range.Begin, range.End, pool);
   for (std::uint32_t entry = range.Begin; entry < range.End; ++entry) {
-    if (!FinishEntry(PrepareEntry(*index, entry), archiveIndex, entry, withTextures, archiveFileName)) return;
+    if (!FinishEntry(window.Next(), archiveIndex, entry, withTextures, archiveFileName)) return;
   }
 }
 

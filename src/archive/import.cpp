@@ -9,9 +9,10 @@
 
 #include "archive/archive_index.h"
 #include "archive/archive_messages.h"
-#include "archive/entry_codec.h"
 #include "archive/import_file_name.h"
+#include "archive/prepared_file.h"
 #include "cli/workspace.h"
+#include "common/thread_pool.h"
 #include "platform/platform.h"
 
 namespace ldporter {
@@ -30,56 +31,6 @@ std::optional<ArchiveLayout> ReadLayout(const std::wstring& archiveFileName) {
   std::optional<ArchiveIndex> index = ReadArchiveIndex(archiveFileName);
   if (!index) return std::nullopt;
   return ArchiveLayout{index->Header, std::move(index->Table)};
-}
-
-// An import file made ready for the archive, before anything is written: the bytes to
-// store, zero-padded to a multiple of 2048, and the record fields that describe them.
-struct PreparedFile {
-  enum class Outcome { kReady, kOpenFailed, kReadFailed, kTooLarge, kEncodeFailed };
-  Outcome Result = Outcome::kReady;
-  std::vector<std::uint8_t> Data;
-  std::uint32_t StoredSize = 0;    // the file's length L, or the ChunkedEntry's length T
-  std::uint32_t UnpackedSize = 0;  // L for a compressed entry, 0 for a plain one
-};
-
-PreparedFile Failed(PreparedFile::Outcome outcome) {
-  PreparedFile failed;
-  failed.Result = outcome;
-  return failed;
-}
-
-// Reads the whole file into a zero-filled buffer of its length rounded up to 2048 and,
-// for a compressed entry, encodes it.
-PreparedFile PrepareFile(const std::wstring& path, bool compressed) {
-  std::vector<std::uint8_t> content;
-  std::uint64_t length = 0;
-  {
-    const std::optional<platform::File> file = platform::File::Open(path, platform::File::Mode::kReadRandomAccess);
-    if (!file) return Failed(PreparedFile::Outcome::kOpenFailed);
-    const std::optional<std::uint64_t> size = file->Size();
-    if (!size) return Failed(PreparedFile::Outcome::kReadFailed);
-    // The record's size fields are 32-bit.
-    if (*size > std::numeric_limits<std::uint32_t>::max()) return Failed(PreparedFile::Outcome::kTooLarge);
-    length = *size;
-    const std::uint64_t padded = RoundUpToBlock(length);
-    if (padded > std::numeric_limits<std::size_t>::max()) throw std::bad_alloc();  // a 32-bit build
-    content.resize(static_cast<std::size_t>(padded), 0);
-    if (!file->ReadAt(0, std::span(content).first(static_cast<std::size_t>(length))).Ok) {
-      return Failed(PreparedFile::Outcome::kReadFailed);
-    }
-  }
-  PreparedFile prepared;
-  if (!compressed) {
-    prepared.Data = std::move(content);
-    prepared.StoredSize = static_cast<std::uint32_t>(length);
-    return prepared;
-  }
-  std::optional<EncodedEntry> encoded = EncodeEntry(std::span(content).first(static_cast<std::size_t>(length)));
-  if (!encoded) return Failed(PreparedFile::Outcome::kEncodeFailed);
-  prepared.Data = std::move(encoded->Bytes);
-  prepared.StoredSize = encoded->EncodedLength;
-  prepared.UnpackedSize = static_cast<std::uint32_t>(length);
-  return prepared;
 }
 
 enum class Placement { kInPlace, kAppended };
@@ -137,17 +88,43 @@ void PrintImported(const std::wstring& archiveFileName, bool compressed, Placeme
   platform::ConsoleWrite(L" 成功！\n");
 }
 
-// Imports one file as entry `number`, or reports why not. False when the run ends.
+// A found file whose name reads as an entry number.
+struct Candidate {
+  std::wstring Name;
+  std::int64_t Number = 0;
+};
+
+std::optional<std::uint32_t> EntryOf(const Candidate& candidate, const EntryTable& table) {
+  if (candidate.Number < 0 || candidate.Number >= table.EntryCount()) return std::nullopt;
+  return static_cast<std::uint32_t>(candidate.Number);
+}
+
+// Sets the first candidate after `current` that names an entry to be prepared meanwhile.
+void PrepareNextAhead(const std::vector<Candidate>& candidates, std::size_t current, const EntryTable& table,
+                      FileLookahead& ahead) {
+  for (std::size_t next = current + 1; next < candidates.size(); ++next) {
+    if (const std::optional<std::uint32_t> entry = EntryOf(candidates[next], table)) {
+      ahead.Start(next, JoinPath(CurrentImportDir, candidates[next].Name), table.At(*entry).IsCompressed());
+      return;
+    }
+  }
+}
+
+// Imports candidate `current`, or reports why not. False when the run ends.
 bool ImportFile(const std::wstring& archiveFileName, const EntryTable& table, const platform::File& archive,
-                const std::wstring& foundName, std::int64_t number) {
+                const std::vector<Candidate>& candidates, std::size_t current, FileLookahead& ahead) {
+  const std::wstring& foundName = candidates[current].Name;
+  const std::optional<std::uint32_t> entry = EntryOf(candidates[current], table);
   // A number outside the table names no entry: nothing is written for it, the rest go on.
-  if (number < 0 || number >= table.EntryCount()) {
+  if (!entry) {
     PrintFileMessage(foundName, L" 文件编号超出范围！\n");
     return true;
   }
-  const auto entry = static_cast<std::uint32_t>(number);
-  const EntryRecord old = table.At(entry);
-  const PreparedFile prepared = PrepareFile(JoinPath(CurrentImportDir, foundName), old.IsCompressed());
+  const EntryRecord old = table.At(*entry);
+  const PreparedFile prepared = ahead.Take(current, JoinPath(CurrentImportDir, foundName), old.IsCompressed());
+  if (prepared.Result == PreparedFile::Outcome::kReady && FileLookahead::Affords(prepared)) {
+    PrepareNextAhead(candidates, current, table, ahead);
+  }
   switch (prepared.Result) {
     case PreparedFile::Outcome::kReady: break;
     case PreparedFile::Outcome::kOpenFailed: PrintFileMessage(foundName, L" 文件打开失败！\n"); return false;
@@ -155,7 +132,7 @@ bool ImportFile(const std::wstring& archiveFileName, const EntryTable& table, co
     case PreparedFile::Outcome::kTooLarge: PrintFileMessage(foundName, L" 文件太大，无法导入！\n"); return false;
     case PreparedFile::Outcome::kEncodeFailed: PrintFileMessage(foundName, L" 文件压缩失败！\n"); return false;
   }
-  const std::optional<Placement> placement = StoreFile(archive, entry, old, prepared);
+  const std::optional<Placement> placement = StoreFile(archive, *entry, old, prepared);
   if (!placement) {
     PrintFileMessage(foundName, L" 写入 LINKDATA 文件出错！\n");
     return false;
@@ -191,11 +168,17 @@ void Import(const std::wstring& archiveFileName) {
     platform::ConsoleWrite(L"打开 LINKDATA 文件失败！\n");
     return;
   }
+  std::vector<Candidate> candidates;
   for (const platform::DirectoryEntry& item : found) {
     if (item.IsDirectory) continue;
-    const std::optional<std::int64_t> number = ImportEntryNumber(item.Name);
-    if (!number) continue;
-    if (!ImportFile(archiveFileName, layout->Table, *archive, item.Name, *number)) return;
+    if (const std::optional<std::int64_t> number = ImportEntryNumber(item.Name)) {
+      candidates.push_back({item.Name, *number});
+    }
+  }
+  ThreadPool pool(OperationThreadCount());
+  FileLookahead ahead(pool);
+  for (std::size_t current = 0; current < candidates.size(); ++current) {
+    if (!ImportFile(archiveFileName, layout->Table, *archive, candidates, current, ahead)) return;
   }
 }
 

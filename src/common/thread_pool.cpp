@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <limits>
+#include <new>
 #include <utility>
 
 namespace ldporter {
@@ -50,7 +51,13 @@ struct Loop {
 
 ThreadPool::ThreadPool(unsigned threadCount) {
   for (unsigned i = 1; i < threadCount; ++i) {
-    workers_.push_back(std::make_unique<platform::Thread>([this] { WorkerLoop(); }));
+    try {
+      workers_.push_back(std::make_unique<platform::Thread>([this] { WorkerLoop(); }));
+    } catch (const std::bad_alloc&) {
+      // Short of memory or threads: the pool works with the threads it has. (Thrown out
+      // of here, it would leave the workers started so far waiting for work forever.)
+      break;
+    }
   }
 }
 
@@ -114,5 +121,7 @@ void ThreadPool::Ticket::Wait() {
   state_->Done.Acquire();
   if (std::exception_ptr error = std::exchange(state_->Error, nullptr)) std::rethrow_exception(error);
 }
+
+unsigned OperationThreadCount() { return platform::AvailableProcessorCount() + 1; }
 
 }  // namespace ldporter

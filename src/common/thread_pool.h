@@ -16,7 +16,8 @@ namespace ldporter {
 
 class ThreadPool {
  public:
-  // `threadCount` threads in all: the calling thread and threadCount - 1 workers.
+  // `threadCount` threads in all: the calling thread and threadCount - 1 workers, or as
+  // many of those as the system lets start (ThreadCount() says how many did).
   explicit ThreadPool(unsigned threadCount);
   // Runs what is still queued, then stops the workers.
   ~ThreadPool();
@@ -56,5 +57,9 @@ class ThreadPool {
   platform::Semaphore queued_;
   std::vector<std::unique_ptr<platform::Thread>> workers_;
 };
+
+// Threads for an operation whose calling thread reads, writes and waits while the others
+// decode or encode: one for every processor the process may use, and the caller.
+unsigned OperationThreadCount();
 
 }  // namespace ldporter

@@ -53,7 +53,8 @@ struct DirectoryEntry {
 // order the file system yields them. Empty when the directory cannot be searched.
 std::vector<DirectoryEntry> ListDirectory(const std::wstring& directory, std::wstring_view suffix);
 
-// An open file, closed when the object goes.
+// An open file, closed when the object goes. One thread at a time uses a File: on
+// Windows a positioned read or write moves the handle's own file pointer first.
 class File {
  public:
   enum class Mode {

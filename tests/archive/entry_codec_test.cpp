@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "common/little_endian.h"
+#include "common/thread_pool.h"
 #include "support/allocation_probe.h"
 #include "support/case_name.h"
 #include "support/chunked_entry_builder.h"
@@ -60,7 +62,23 @@ Bytes DamagedZlib(const Bytes& plain) {
   return stream;
 }
 
+Bytes PlainBytes(const DecodedEntry& decoded) { return Bytes(decoded.Bytes.begin(), decoded.Bytes.end()); }
+
 std::uint64_t RoundUpToBlockOf2048(std::uint64_t length) { return (length + kBlock - 1) / kBlock * kBlock; }
+
+// One thread is the sequential run; the others cut the records and pieces into batches of
+// other sizes, and must give the very same bytes and outcomes.
+constexpr unsigned kThreadCounts[] = {1, 2, 7};
+
+// Runs `check` with a pool of each of those thread counts.
+template <class Check>
+void AtEveryThreadCount(const Check& check) {
+  for (const unsigned threads : kThreadCounts) {
+    SCOPED_TRACE(::testing::Message() << threads << " threads");
+    ThreadPool pool(threads);
+    check(pool);
+  }
+}
 
 // ---- Encoding -----------------------------------------------------------------------
 
@@ -75,9 +93,10 @@ class EncodeEntryTest : public ::testing::TestWithParam<EncodeCase> {};
 // stream of the next piece, then the terminator at T − 4, then zeros up to Tp.
 TEST_P(EncodeEntryTest, WritesOneZlibRecordPerPieceThenTheTerminatorAndZeros) {
   const EncodeCase& c = GetParam();
-  const std::optional<EncodedEntry> entry = EncodeEntry(c.Plain);
+  ThreadPool pool(1);
+  const std::optional<EncodedEntry> entry = EncodeEntry(c.Plain, pool);
   ASSERT_TRUE(entry.has_value());
-  const Bytes& bytes = entry->Bytes;
+  const ParallelFilledBytes& bytes = entry->Bytes;
   ASSERT_GE(bytes.size(), 4u);
   EXPECT_EQ(LoadLe32(bytes.data()), c.Plain.size());
 
@@ -109,22 +128,27 @@ TEST_P(EncodeEntryTest, WritesOneZlibRecordPerPieceThenTheTerminatorAndZeros) {
 
 // Level 9, piece by piece, exactly as zlib itself compresses the pieces.
 TEST_P(EncodeEntryTest, MatchesZlibLevel9PieceByPiece) {
-  const std::optional<EncodedEntry> entry = EncodeEntry(GetParam().Plain);
-  ASSERT_TRUE(entry.has_value());
   const Bytes expected = testing::ChunkLikeTheArchives(GetParam().Plain);
-  ASSERT_EQ(entry->EncodedLength, expected.size());
-  EXPECT_TRUE(std::equal(expected.begin(), expected.end(), entry->Bytes.begin()));
+  AtEveryThreadCount([&](ThreadPool& pool) {
+    const std::optional<EncodedEntry> entry = EncodeEntry(GetParam().Plain, pool);
+    ASSERT_TRUE(entry.has_value());
+    ASSERT_EQ(entry->EncodedLength, expected.size());
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), entry->Bytes.begin()));
+    EXPECT_EQ(entry->Bytes.size(), RoundUpToBlockOf2048(expected.size()));
+  });
 }
 
 TEST_P(EncodeEntryTest, DecodesBackFromTAndFromTpBytes) {
-  const std::optional<EncodedEntry> entry = EncodeEntry(GetParam().Plain);
-  ASSERT_TRUE(entry.has_value());
-  const std::span<const std::uint8_t> whole(entry->Bytes);
-  for (const std::span<const std::uint8_t> stored : {whole.first(entry->EncodedLength), whole}) {
-    const DecodedEntry decoded = DecodeEntry(stored);
-    EXPECT_EQ(decoded.Status, DecodeStatus::kOk) << stored.size() << " bytes";
-    EXPECT_EQ(decoded.Bytes, GetParam().Plain) << stored.size() << " bytes";
-  }
+  AtEveryThreadCount([&](ThreadPool& pool) {
+    const std::optional<EncodedEntry> entry = EncodeEntry(GetParam().Plain, pool);
+    ASSERT_TRUE(entry.has_value());
+    const std::span<const std::uint8_t> whole(entry->Bytes);
+    for (const std::span<const std::uint8_t> stored : {whole.first(entry->EncodedLength), whole}) {
+      const DecodedEntry decoded = DecodeEntry(stored, pool);
+      EXPECT_EQ(decoded.Status, DecodeStatus::kOk) << stored.size() << " bytes";
+      EXPECT_EQ(PlainBytes(decoded), GetParam().Plain) << stored.size() << " bytes";
+    }
+  });
 }
 
 const EncodeCase kEncodeCases[] = {
@@ -133,11 +157,16 @@ const EncodeCase kEncodeCases[] = {
     {{"OnePieceAndOneByte"}, Noise(32769), {32768, 1}},
     {{"TwoPiecesAndARestOfNoise"}, Noise(70000), {32768, 32768, 4464}},
     {{"TwoPiecesAndARestOfText"}, Text(70000), {32768, 32768, 4464}},
+    // More pieces than threads, so that they are spread over all of them.
+    {{"ManyPiecesOfTextAndNoise"},
+     Concat({Text(32768 * 9), Noise(32768 * 4), Text(5)}),
+     {32768, 32768, 32768, 32768, 32768, 32768, 32768, 32768, 32768, 32768, 32768, 32768, 32768, 5}},
 };
 INSTANTIATE_TEST_SUITE_P(Lengths, EncodeEntryTest, ::testing::ValuesIn(kEncodeCases), testing::CaseName());
 
 TEST(EncodeEntryLengthsTest, OneByteGivesTwentyOneBytesPaddedTo2048) {
-  const std::optional<EncodedEntry> entry = EncodeEntry(Bytes{42});
+  ThreadPool pool(1);
+  const std::optional<EncodedEntry> entry = EncodeEntry(Bytes{42}, pool);
   ASSERT_TRUE(entry.has_value());
   EXPECT_EQ(entry->EncodedLength, 21u);
   EXPECT_EQ(entry->Bytes.size(), 2048u);
@@ -153,14 +182,17 @@ TEST(EncodeEntryLengthsTest, NoPaddingWhenTheEntryEndsOnABlock) {
   ASSERT_LT(length, noise.size()) << "no length of noise compresses to 2036 bytes";
   const Bytes plain(noise.begin(), noise.begin() + static_cast<std::ptrdiff_t>(length));
 
-  const std::optional<EncodedEntry> entry = EncodeEntry(plain);
+  ThreadPool pool(1);
+  const std::optional<EncodedEntry> entry = EncodeEntry(plain, pool);
   ASSERT_TRUE(entry.has_value());
   EXPECT_EQ(entry->EncodedLength, kBlock);
   EXPECT_EQ(entry->Bytes.size(), kBlock);
-  EXPECT_EQ(DecodeEntry(entry->Bytes).Bytes, plain);
+  EXPECT_EQ(PlainBytes(DecodeEntry(entry->Bytes, pool)), plain);
 }
 
-TEST(EncodeEntryLengthsTest, EmptyInputIsRefused) { EXPECT_FALSE(EncodeEntry({}).has_value()); }
+TEST(EncodeEntryLengthsTest, EmptyInputIsRefused) {
+  AtEveryThreadCount([](ThreadPool& pool) { EXPECT_FALSE(EncodeEntry({}, pool).has_value()); });
+}
 
 struct PieceCountCase : testing::NamedCase<PieceCountCase> {
   std::size_t PlainLength;
@@ -189,7 +221,7 @@ INSTANTIATE_TEST_SUITE_P(Lengths, EncodePieceCountTest, ::testing::ValuesIn(kPie
 TEST(EncodeEntryLengthsTest, MoreThan100000PiecesAreRefusedWithoutReadingTheInput) {
   const testing::NoAccessMemory input(3276800001u);
   ASSERT_EQ(input.View().size(), 3276800001u) << "cannot reserve the address space";
-  EXPECT_FALSE(EncodeEntry(input.View()).has_value());
+  AtEveryThreadCount([&](ThreadPool& pool) { EXPECT_FALSE(EncodeEntry(input.View(), pool).has_value()); });
 }
 
 // ---- Decoding -----------------------------------------------------------------------
@@ -204,9 +236,11 @@ class DecodeEntryTest : public ::testing::TestWithParam<DecodeCase> {};
 
 TEST_P(DecodeEntryTest, GivesThePlainBytesOrTheFirstFailure) {
   const DecodeCase& c = GetParam();
-  const DecodedEntry decoded = DecodeEntry(c.Stored);
-  EXPECT_EQ(decoded.Status, c.Status);
-  EXPECT_EQ(decoded.Bytes, c.Plain);
+  AtEveryThreadCount([&](ThreadPool& pool) {
+    const DecodedEntry decoded = DecodeEntry(c.Stored, pool);
+    EXPECT_EQ(decoded.Status, c.Status);
+    EXPECT_EQ(PlainBytes(decoded), c.Plain);
+  });
 }
 
 std::vector<DecodeCase> DecodeCases() {
@@ -299,29 +333,103 @@ std::vector<DecodeCase> DecodeCases() {
 }
 INSTANTIATE_TEST_SUITE_P(Entries, DecodeEntryTest, ::testing::ValuesIn(DecodeCases()), testing::CaseName());
 
+// ---- Failures among many records --------------------------------------------------
+// Many more records than any thread count takes at once, so that the record that decides
+// lies at the start, inside or at the end of a batch, with other failures behind it.
+
+constexpr std::size_t kManyRecords = 1000;
+
+// Record i of the entry below: zlib records and stored ones, of lengths that differ.
+// Stored records are text, which never begins with 0x78.
+Bytes ManyRecordsContent(std::size_t i) {
+  return i % 4 == 2 ? Noise(200 + i % 64, static_cast<std::uint32_t>(i)) : Text(900 + 37 * (i % 50));
+}
+
+struct ManyRecordsCase : testing::NamedCase<ManyRecordsCase> {
+  std::vector<std::size_t> DamagedAt;     // zlib records that do not inflate
+  std::optional<std::size_t> OverflowAt;  // PlainSize makes this record the one that overflows
+  bool RunsPastEnd = false;               // a last record longer than what is left
+  DecodeStatus Status;
+};
+
+class DecodeManyRecordsTest : public ::testing::TestWithParam<ManyRecordsCase> {};
+
+TEST_P(DecodeManyRecordsTest, TheFirstFailureInFileOrderDecides) {
+  const ManyRecordsCase& c = GetParam();
+  ChunkedEntryBuilder builder;
+  Bytes plain;
+  std::uint64_t lengthBeforeOverflow = 0;
+  for (std::size_t i = 0; i < kManyRecords; ++i) {
+    const Bytes content = ManyRecordsContent(i);
+    if (c.OverflowAt == i) lengthBeforeOverflow = plain.size();
+    if (std::ranges::find(c.DamagedAt, i) != c.DamagedAt.end()) {
+      const Bytes damaged = DamagedZlib(content);
+      builder.Raw(static_cast<std::uint32_t>(damaged.size()), damaged);
+    } else if (i % 2 == 0) {
+      builder.Zlib(content);
+    } else {
+      builder.Stored(content);
+    }
+    plain.insert(plain.end(), content.begin(), content.end());
+  }
+  if (c.RunsPastEnd) builder.Raw(1000, Bytes{1, 2, 3});
+  // One byte short of what the records up to the overflowing one give.
+  const auto plainSize =
+      c.OverflowAt ? lengthBeforeOverflow + ManyRecordsContent(*c.OverflowAt).size() - 1 : plain.size();
+  const Bytes stored = builder.PlainSize(static_cast<std::uint32_t>(plainSize)).Build(!c.RunsPastEnd);
+
+  AtEveryThreadCount([&](ThreadPool& pool) {
+    const DecodedEntry decoded = DecodeEntry(stored, pool);
+    EXPECT_EQ(decoded.Status, c.Status);
+    EXPECT_EQ(PlainBytes(decoded), c.Status == DecodeStatus::kOk ? plain : Bytes{});
+  });
+}
+
+// One thread takes 64 records at a time, two 128, seven 448.
+const ManyRecordsCase kManyRecordsCases[] = {
+    {{"AllGood"}, {}, std::nullopt, false, DecodeStatus::kOk},
+    {{"FirstRecordDamaged"}, {0}, std::nullopt, false, DecodeStatus::kBadRecord},
+    {{"LastRecordDamaged"}, {999}, std::nullopt, false, DecodeStatus::kBadRecord},
+    {{"DamagedBeforeAnOverflowInTheSameBatch"}, {130}, 131, false, DecodeStatus::kBadRecord},
+    {{"OverflowBeforeADamagedRecordInTheSameBatch"}, {132}, 131, false, DecodeStatus::kLengthMismatch},
+    {{"OverflowAtTheEndOfABatchBeforeTheNextOneIsDamaged"}, {64, 128}, 63, false, DecodeStatus::kLengthMismatch},
+    {{"OverflowBeforeDamagedRecordsFarBehind"}, {500, 702, 950}, 3, false, DecodeStatus::kLengthMismatch},
+    {{"DamagedFarBeforeAnOverflow"}, {447}, 900, false, DecodeStatus::kBadRecord},
+    {{"OverflowAtTheLastRecord"}, {}, 999, false, DecodeStatus::kLengthMismatch},
+    {{"OverflowBeforeARecordPastTheEnd"}, {}, 640, true, DecodeStatus::kLengthMismatch},
+    {{"DamagedBeforeARecordPastTheEnd"}, {896}, std::nullopt, true, DecodeStatus::kBadRecord},
+    {{"GoodRecordsThenOnePastTheEnd"}, {}, std::nullopt, true, DecodeStatus::kBadRecord},
+};
+INSTANTIATE_TEST_SUITE_P(Entries, DecodeManyRecordsTest, ::testing::ValuesIn(kManyRecordsCases), testing::CaseName());
+
 TEST(DecodeEntryMemoryTest, HugePlainSizeIsNotAllocated) {
   const Bytes stored = ChunkedEntryBuilder().Stored(Text(20)).Zlib(Text(300)).PlainSize(0xFFFFFFFF).Build();
-  const testing::AllocationProbe probe;
-  EXPECT_EQ(DecodeEntry(stored).Status, DecodeStatus::kLengthMismatch);
-  EXPECT_LE(probe.LargestRequest(), 65536u);
+  AtEveryThreadCount([&](ThreadPool& pool) {
+    const testing::AllocationProbe probe;
+    EXPECT_EQ(DecodeEntry(stored, pool).Status, DecodeStatus::kLengthMismatch);
+    EXPECT_LE(probe.LargestRequest(), 65536u);
+  });
 }
 
 // The probe sees the output of an entry that does decode, so the test above means something.
 TEST(DecodeEntryMemoryTest, ProbeSeesTheOutputOfAnEntryThatDecodes) {
   const Bytes plain = Text(200000);
   const Bytes stored = testing::ChunkLikeTheArchives(plain);
-  const testing::AllocationProbe probe;
-  EXPECT_EQ(DecodeEntry(stored).Bytes, plain);
-  EXPECT_EQ(probe.LargestRequest(), plain.size());
+  AtEveryThreadCount([&](ThreadPool& pool) {
+    const testing::AllocationProbe probe;
+    EXPECT_EQ(PlainBytes(DecodeEntry(stored, pool)), plain);
+    EXPECT_EQ(probe.LargestRequest(), plain.size());
+  });
 }
 
 // An entry as the archives hold it, cut at every length: each prefix is decoded from its
 // own buffer, so a read past the cut would leave the allocation.
 TEST(DecodeEntryDamageTest, EntryCutAtEveryLength) {
   const Bytes plain = Concat({Text(40000), Noise(500), Text(29500)});
-  const std::optional<EncodedEntry> entry = EncodeEntry(plain);
+  ThreadPool sequential(1);
+  const std::optional<EncodedEntry> entry = EncodeEntry(plain, sequential);
   ASSERT_TRUE(entry.has_value());
-  const Bytes& whole = entry->Bytes;
+  const ParallelFilledBytes& whole = entry->Bytes;
 
   // Where each record's ChunkLength begins and where its data ends.
   struct Span {
@@ -335,22 +443,24 @@ TEST(DecodeEntryDamageTest, EntryCutAtEveryLength) {
   }
   ASSERT_EQ(records.size(), 3u);
 
-  for (std::size_t cut = 0; cut <= whole.size(); ++cut) {
-    const Bytes prefix(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(cut));
-    const DecodedEntry decoded = DecodeEntry(prefix);
-    DecodeStatus expected = DecodeStatus::kOk;
-    if (cut < 4) {
-      expected = DecodeStatus::kBadRecord;
-    } else {
-      const auto cutRecord = std::find_if(records.begin(), records.end(), [&](const Span& r) { return r.End > cut; });
-      if (cutRecord != records.end()) {
-        // A ChunkLength cut short is a tail and ignored; a record cut short is bad.
-        expected = cut - cutRecord->Begin < 4 ? DecodeStatus::kLengthMismatch : DecodeStatus::kBadRecord;
+  AtEveryThreadCount([&](ThreadPool& pool) {
+    for (std::size_t cut = 0; cut <= whole.size(); ++cut) {
+      const Bytes prefix(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(cut));
+      const DecodedEntry decoded = DecodeEntry(prefix, pool);
+      DecodeStatus expected = DecodeStatus::kOk;
+      if (cut < 4) {
+        expected = DecodeStatus::kBadRecord;
+      } else {
+        const auto cutRecord = std::find_if(records.begin(), records.end(), [&](const Span& r) { return r.End > cut; });
+        if (cutRecord != records.end()) {
+          // A ChunkLength cut short is a tail and ignored; a record cut short is bad.
+          expected = cut - cutRecord->Begin < 4 ? DecodeStatus::kLengthMismatch : DecodeStatus::kBadRecord;
+        }
       }
+      ASSERT_EQ(decoded.Status, expected) << "cut at " << cut;
+      ASSERT_EQ(decoded.Bytes.size(), expected == DecodeStatus::kOk ? plain.size() : 0) << "cut at " << cut;
     }
-    ASSERT_EQ(decoded.Status, expected) << "cut at " << cut;
-    ASSERT_EQ(decoded.Bytes.size(), expected == DecodeStatus::kOk ? plain.size() : 0) << "cut at " << cut;
-  }
+  });
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <iconv.h>
 #include <linux/capability.h>
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -74,6 +75,12 @@ void ApplyRestrictions(const Restrictions& restrictions) {
   }
   if (ok && restrictions.AddressSpaceLimit) ok = SetLimit(RLIMIT_AS, *restrictions.AddressSpaceLimit);
   if (ok && restrictions.KeepFilePermissions) ok = DropPermissionOverride();
+  if (ok && !restrictions.Processors.empty()) {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    for (const unsigned processor : restrictions.Processors) CPU_SET(processor, &allowed);
+    ok = sched_setaffinity(0, sizeof allowed, &allowed) == 0;
+  }
   if (!ok) _exit(125);
 }
 
@@ -91,6 +98,16 @@ std::string ProgramUnderTest::WaitPrompt() const {
 std::wstring ProgramUnderTest::PrintedPath(std::wstring path) const {
   if (UnderWine()) std::replace(path.begin(), path.end(), L'/', L'\\');
   return path;
+}
+
+unsigned FirstAvailableProcessor() {
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  Check(sched_getaffinity(0, sizeof allowed, &allowed) == 0, "sched_getaffinity");
+  for (unsigned processor = 0; processor < static_cast<unsigned>(CPU_SETSIZE); ++processor) {
+    if (CPU_ISSET(processor, &allowed)) return processor;
+  }
+  throw std::runtime_error("no processor to run on");
 }
 
 ProgramUnderTest& TheProgram() {

@@ -59,7 +59,13 @@ struct Restrictions {
   // every other user. (wine's server, which opens the files of the Windows programs, always
   // runs without it: see scripts/wine-prefix.)
   bool KeepFilePermissions = false;
+  // The processors the program may run on (sched_setaffinity; wine's processes inherit it
+  // as their affinity mask). Empty: those of the test.
+  std::vector<unsigned> Processors;
 };
+
+// The first processor that the test itself may run on.
+unsigned FirstAvailableProcessor();
 
 class RunningProgram {
  public:

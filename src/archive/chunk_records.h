@@ -1,0 +1,45 @@
+// The records of a ChunkedEntry as the decoder walks them: length-prefixed, each one zlib
+// stream or stored bytes, empty ones passed over.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace ldporter {
+
+inline constexpr std::size_t kLengthFieldSize = 4;  // PlainSize and every ChunkLength
+inline constexpr std::size_t kMaxInflatedRecord = 65536;
+
+// A record whose data begins with 0x78 is taken for a zlib stream.
+bool IsZlibRecord(std::span<const std::uint8_t> data);
+
+// Walks the records in file order, passing over empty ones. Fewer than 4 bytes left end
+// the walk; a ChunkLength longer than what is left ends it as a failure, and the walk is
+// not to be taken further after that.
+class RecordWalker {
+ public:
+  enum class Step { kRecord, kEnd, kRunsPastEnd };
+
+  explicit RecordWalker(std::span<const std::uint8_t> records) : rest_(records) {}
+
+  Step Next();
+
+  // The data of the record that Next() has just stepped onto.
+  std::span<const std::uint8_t> Data() const { return data_; }
+
+ private:
+  std::span<const std::uint8_t> rest_;
+  std::span<const std::uint8_t> data_;
+};
+
+// What the record lengths alone tell, up to the first record that runs past the end.
+struct RecordCensus {
+  std::uint64_t Capacity = 0;  // the most the records can decode to
+  std::size_t Records = 0;
+  std::size_t ZlibRecords = 0;
+};
+
+RecordCensus TakeRecordCensus(std::span<const std::uint8_t> records);
+
+}  // namespace ldporter

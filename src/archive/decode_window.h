@@ -1,0 +1,63 @@
+// Export's entries, read and decoded ahead of the one being written, and handed out
+// strictly in entry order. The archive is read on the calling thread alone; the decoding
+// runs on the pool. What is held at once is bounded in entries and in bytes.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include "archive/archive_index.h"
+#include "common/parallel_filled_bytes.h"
+
+namespace ldporter {
+
+class ThreadPool;
+
+// An entry read and, when compressed, decoded: everything export does for an entry
+// before it touches the workspace or the console.
+struct PreparedEntry {
+  enum class Outcome { kReady, kReadFailed, kBadRecord, kLengthMismatch };
+  Outcome Result = Outcome::kReady;
+  ParallelFilledBytes Content;
+  std::uint64_t Length = 0;  // of the entry file: a plain entry's data past the end of the archive is zeros
+  bool Compressed = false;
+};
+
+class DecodeWindow {
+ public:
+  // Entries begin to end - 1 of the archive that `index` has open.
+  DecodeWindow(const ArchiveIndex& index, std::uint32_t begin, std::uint32_t end, ThreadPool& pool);
+  // Waits for the decoding still going on; what it gives is dropped.
+  ~DecodeWindow();
+  DecodeWindow(const DecodeWindow&) = delete;
+  DecodeWindow& operator=(const DecodeWindow&) = delete;
+
+  // The next entry of the range, once it is ready; called once per entry. It stays valid
+  // until the next call, which releases it. An entry that fails to read ends the reading:
+  // nothing is read behind it.
+  const PreparedEntry& Next();
+
+  struct Slot;
+
+ private:
+  void Fill();
+  bool StartDecoding(Slot& slot);
+  void WaitForHead();
+  void DropAllButHead();
+  std::uint64_t Budget(std::uint64_t candidateCost) const;
+
+  const ArchiveIndex& index_;
+  std::uint32_t next_;  // the next entry to read
+  const std::uint32_t end_;
+  ThreadPool& pool_;
+  const std::size_t maxSlots_;
+  std::deque<std::unique_ptr<Slot>> slots_;  // in entry order; the front is handed out next
+  std::uint64_t charged_ = 0;                // bytes that the slots hold or will hold
+  std::uint64_t largestCost_ = 0;
+  bool headTaken_ = false;
+  bool readFailed_ = false;
+};
+
+}  // namespace ldporter

@@ -1,0 +1,59 @@
+// Import's files made ready for the archive before anything of them is written: read
+// and, for a compressed entry, encoded. The next file is prepared on the pool while the
+// current one is written.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "common/parallel_filled_bytes.h"
+
+namespace ldporter {
+
+class ThreadPool;
+
+// The bytes to store, zero-padded to a multiple of 2048, and the record fields that
+// describe them.
+struct PreparedFile {
+  enum class Outcome { kReady, kOpenFailed, kReadFailed, kTooLarge, kEncodeFailed };
+  Outcome Result = Outcome::kReady;
+  ParallelFilledBytes Data;
+  std::uint32_t StoredSize = 0;    // the file's length L, or the ChunkedEntry's length T
+  std::uint32_t UnpackedSize = 0;  // L for a compressed entry, 0 for a plain one
+};
+
+// Reads the whole file into a zero-filled buffer of its length rounded up to 2048 and,
+// for a compressed entry, encodes it.
+PreparedFile PrepareFile(const std::wstring& path, bool compressed, ThreadPool& pool);
+
+// One file prepared ahead of the one being written.
+class FileLookahead {
+ public:
+  explicit FileLookahead(ThreadPool& pool);
+  ~FileLookahead();
+  FileLookahead(const FileLookahead&) = delete;
+  FileLookahead& operator=(const FileLookahead&) = delete;
+
+  // Whether a file may be prepared while one whose data is `writing` is being written:
+  // the two then need at most 48 MiB more than the largest file alone.
+  static bool Affords(const PreparedFile& writing);
+
+  // Starts preparing the file, known to the caller by `key`, on the pool.
+  void Start(std::size_t key, const std::wstring& path, bool compressed);
+
+  // File `key`: the one started, once it is ready, or else prepared now.
+  PreparedFile Take(std::size_t key, const std::wstring& path, bool compressed);
+
+  struct Job;
+
+ private:
+  // Waits for a file still being prepared and drops it.
+  void Abandon();
+
+  ThreadPool& pool_;
+  std::unique_ptr<Job> job_;
+};
+
+}  // namespace ldporter

@@ -5,13 +5,12 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <span>
 #include <vector>
 
 #include "archive/archive_format.h"
 #include "bench/plain_zlib.h"
+#include "support/temp_dir.h"
 
 int main(int argc, char** argv) {
   using ldporter::EntryRecord;
@@ -19,8 +18,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s <archive>\n", argv[0]);
     return 2;
   }
-  std::ifstream in(argv[1], std::ios::binary);
-  const std::vector<std::uint8_t> archive{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::vector<std::uint8_t> archive = ldporter::testing::ReadFileBytes(argv[1]);
   if (archive.size() < ldporter::kArchiveHeaderSize) {
     std::fprintf(stderr, "%s: not an archive\n", argv[1]);
     return 1;

@@ -1,5 +1,7 @@
 #include "archive/chunk_records.h"
 
+#include <algorithm>
+
 #include "common/little_endian.h"
 
 namespace ldporter {
@@ -26,7 +28,7 @@ RecordCensus TakeRecordCensus(std::span<const std::uint8_t> records) {
     ++census.Records;
     if (IsZlibRecord(walker.Data())) {
       ++census.ZlibRecords;
-      census.Capacity += kMaxInflatedRecord;
+      census.Capacity += std::min<std::uint64_t>(kMaxInflatedRecord, kMaxDeflateRatio * walker.Data().size());
     } else {
       census.Capacity += walker.Data().size();
     }

@@ -10,6 +10,9 @@ namespace ldporter {
 
 inline constexpr std::size_t kLengthFieldSize = 4;  // PlainSize and every ChunkLength
 inline constexpr std::size_t kMaxInflatedRecord = 65536;
+// Deflate cannot expand its input more than this: a zlib record of c bytes inflates to
+// at most this many times c bytes.
+inline constexpr std::uint64_t kMaxDeflateRatio = 1032;
 
 // A record whose data begins with 0x78 is taken for a zlib stream.
 bool IsZlibRecord(std::span<const std::uint8_t> data);
@@ -35,7 +38,7 @@ class RecordWalker {
 
 // What the record lengths alone tell, up to the first record that runs past the end.
 struct RecordCensus {
-  std::uint64_t Capacity = 0;  // the most the records can decode to
+  std::uint64_t Capacity = 0;  // the most the records can decode to, from their lengths
   std::size_t Records = 0;
   std::size_t ZlibRecords = 0;
 };

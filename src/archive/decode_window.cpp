@@ -20,7 +20,7 @@ struct DecodeWindow::Slot {
 
 namespace {
 
-constexpr std::uint64_t kMiB = 1024 * 1024;
+constexpr std::uint64_t kMiB = std::uint64_t{1} << 20;
 // Room for small entries beside the large ones.
 constexpr std::uint64_t kBudgetSlack = 32 * kMiB;
 // Entries ahead of the one written: enough for every thread to have small entries to

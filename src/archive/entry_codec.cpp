@@ -47,9 +47,8 @@ std::uint64_t DecodeFootprint(std::span<const std::uint8_t> stored, unsigned thr
   if (stored.size() < kLengthFieldSize) return 0;
   const std::uint32_t plainSize = LoadLe32(stored.data());
   const RecordCensus census = TakeRecordCensus(stored.subspan(kLengthFieldSize));
-  const std::uint64_t output = plainSize <= census.Capacity ? plainSize : 0;
-  // Each thread inflates at most one record aside at a time.
-  return output + std::uint64_t{threadCount} * kMaxInflatedRecord +
+  // The output, when it is allocated at all; each thread inflates at most one record aside.
+  return (plainSize <= census.Capacity ? plainSize : 0) + static_cast<std::uint64_t>(threadCount) * kMaxInflatedRecord +
          std::min(BatchLimit(threadCount), census.Records) * sizeof(PendingRecord);
 }
 

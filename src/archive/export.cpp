@@ -120,7 +120,7 @@ void Export(std::uint32_t archiveIndex, std::uint32_t first, std::uint32_t last,
 }  // namespace
 
 void RunExport(std::uint32_t archiveIndex, std::int32_t first, std::int32_t last, bool withTextures,
-               std::wstring archiveFileName) {
+               const std::wstring& archiveFileName) {
   try {
     Export(archiveIndex, static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(last), withTextures,
            archiveFileName);

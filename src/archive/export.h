@@ -9,6 +9,6 @@ namespace ldporter {
 // Exports entries first to last (inclusive, clamped to the archive) of the archive at
 // `archiveIndex`, reporting every file and failure on the console.
 void RunExport(std::uint32_t archiveIndex, std::int32_t first, std::int32_t last, bool withTextures,
-               std::wstring archiveFileName);
+               const std::wstring& archiveFileName);
 
 }  // namespace ldporter

@@ -48,13 +48,27 @@ std::optional<std::uint64_t> StartAppend(const platform::File& archive, std::uin
   return RoundUpToBlock(std::max(*length, RecordPosition(entry) + kEntryRecordSize));
 }
 
+// Whether the old slot lies where entry data can be: behind the entry table and inside
+// the file (its last block included). A damaged Offset may point at the header or the
+// table, or terabytes past the end; writing there would wreck the archive or fill the
+// disk, so such an entry is appended instead. An empty slot takes only empty data.
+bool SlotHoldsData(const platform::File& archive, const EntryRecord& old, std::uint32_t entryCount) {
+  const std::uint64_t slot = SlotSize(old);
+  if (slot == 0) return true;
+  const std::optional<std::uint64_t> length = archive.Size();
+  if (!length) return false;
+  const std::uint64_t position = DataPosition(old, kArchiveBlockSize);
+  const std::uint64_t end = RoundUpToBlock(*length);
+  return position >= RecordPosition(entryCount) && position <= end && slot <= end - position;
+}
+
 // Writes the data over the old slot when it fits, at the end otherwise, and the record
 // last: an append that fails leaves the old record naming the old data. Nothing when a
 // write fails.
-std::optional<Placement> StoreFile(const platform::File& archive, std::uint32_t entry, const EntryRecord& old,
-                                   const PreparedFile& file) {
+std::optional<Placement> StoreFile(const platform::File& archive, std::uint32_t entry, std::uint32_t entryCount,
+                                   const EntryRecord& old, const PreparedFile& file) {
   EntryRecord record{old.Offset, file.StoredSize, file.UnpackedSize};
-  const bool fits = file.StoredSize <= SlotSize(old);
+  const bool fits = file.StoredSize <= SlotSize(old) && SlotHoldsData(archive, old, entryCount);
   if (fits) {
     // Behind the new data the old slot keeps what it held.
     if (!archive.WriteAt(DataPosition(old, kArchiveBlockSize), std::span(file.Data).first(file.StoredSize))) {
@@ -132,7 +146,7 @@ bool ImportFile(const std::wstring& archiveFileName, const EntryTable& table, co
     case PreparedFile::Outcome::kTooLarge: PrintFileMessage(foundName, L" 文件太大，无法导入！\n"); return false;
     case PreparedFile::Outcome::kEncodeFailed: PrintFileMessage(foundName, L" 文件压缩失败！\n"); return false;
   }
-  const std::optional<Placement> placement = StoreFile(archive, *entry, old, prepared);
+  const std::optional<Placement> placement = StoreFile(archive, *entry, table.EntryCount(), old, prepared);
   if (!placement) {
     PrintFileMessage(foundName, L" 写入 LINKDATA 文件出错！\n");
     return false;
@@ -184,7 +198,7 @@ void Import(const std::wstring& archiveFileName) {
 
 }  // namespace
 
-void RunImport(std::wstring archiveFileName) {
+void RunImport(const std::wstring& archiveFileName) {
   try {
     Import(archiveFileName);
   } catch (const std::bad_alloc&) {

@@ -5,6 +5,6 @@
 
 namespace ldporter {
 
-void RunImport(std::wstring archiveFileName);
+void RunImport(const std::wstring& archiveFileName);
 
 }  // namespace ldporter

@@ -13,7 +13,7 @@
 namespace ldporter {
 namespace {
 
-constexpr std::size_t kMiB = 1024 * 1024;
+constexpr std::size_t kMiB = std::size_t{1} << 20;
 // Data of the file being written up to which the next one is prepared meanwhile. The
 // next one may need three times its length (content, pieces, result), as much as a file
 // at a time needs; this is what the overlap adds at most.

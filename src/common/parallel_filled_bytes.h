@@ -16,23 +16,24 @@ namespace ldporter {
 class ThreadPool;
 
 // Makes elements without setting them when none is given (a vector's resize or size
-// constructor); otherwise as std::allocator.
+// constructor); otherwise as std::allocator. The lower-case names are the ones the
+// standard's allocator interface asks for.
 template <class T>
 struct UnsetAllocator : std::allocator<T> {
   template <class U>
-  struct rebind {
-    using other = UnsetAllocator<U>;
+  struct rebind {                     // NOLINT(readability-identifier-naming)
+    using other = UnsetAllocator<U>;  // NOLINT(readability-identifier-naming)
   };
   UnsetAllocator() = default;
   template <class U>
   explicit UnsetAllocator(const UnsetAllocator<U>&) noexcept {}
 
   template <class U>
-  void construct(U* place) noexcept {
+  void construct(U* place) noexcept {  // NOLINT(readability-identifier-naming)
     ::new (static_cast<void*>(place)) U;
   }
   template <class U, class... Args>
-  void construct(U* place, Args&&... args) {
+  void construct(U* place, Args&&... args) {  // NOLINT(readability-identifier-naming)
     ::new (static_cast<void*>(place)) U(std::forward<Args>(args)...);
   }
 };

@@ -159,7 +159,7 @@ const EncodeCase kEncodeCases[] = {
     {{"TwoPiecesAndARestOfText"}, Text(70000), {32768, 32768, 4464}},
     // More pieces than threads, so that they are spread over all of them.
     {{"ManyPiecesOfTextAndNoise"},
-     Concat({Text(32768 * 9), Noise(32768 * 4), Text(5)}),
+     Concat({Text(std::size_t{32768} * 9), Noise(std::size_t{32768} * 4), Text(5)}),
      {32768, 32768, 32768, 32768, 32768, 32768, 32768, 32768, 32768, 32768, 32768, 32768, 32768, 5}},
 };
 INSTANTIATE_TEST_SUITE_P(Lengths, EncodeEntryTest, ::testing::ValuesIn(kEncodeCases), testing::CaseName());
@@ -411,7 +411,21 @@ TEST(DecodeEntryMemoryTest, HugePlainSizeIsNotAllocated) {
   });
 }
 
-// The probe sees the output of an entry that does decode, so the test above means something.
+// Short zlib records cannot inflate far: thousands of one-byte ones under a PlainSize of
+// 4 GiB are not worth 64 KiB each, so the output is not allocated either.
+TEST(DecodeEntryMemoryTest, ManyShortZlibRecordsDoNotJustifyAHugePlainSize) {
+  ChunkedEntryBuilder builder;
+  const Bytes oneByte = {0x78};
+  for (int record = 0; record < 66000; ++record) builder.Raw(1, oneByte);
+  const Bytes stored = builder.PlainSize(0xFFFFFFFF).Build();
+  AtEveryThreadCount([&](ThreadPool& pool) {
+    const testing::AllocationProbe probe;
+    EXPECT_EQ(DecodeEntry(stored, pool).Status, DecodeStatus::kBadRecord);
+    EXPECT_LE(probe.LargestRequest(), stored.size());
+  });
+}
+
+// The probe sees the output of an entry that does decode, so the tests above mean something.
 TEST(DecodeEntryMemoryTest, ProbeSeesTheOutputOfAnEntryThatDecodes) {
   const Bytes plain = Text(200000);
   const Bytes stored = testing::ChunkLikeTheArchives(plain);

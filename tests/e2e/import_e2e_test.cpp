@@ -243,6 +243,19 @@ ImportCase RecordPastTheEndOfTheFileStaysClearOfTheData() {
               {{ImportedLine(kPlainAppended, "00600.data"), after.Result(), {{600, content}}}}, cut);
 }
 
+// A damaged Offset that points at the header, or far past the end of the file: the file
+// fits the slot's size, but is appended rather than written over the header or terabytes
+// away.
+ImportCase DamagedSlot(const char* name, std::int64_t offset) {
+  const Bytes content = TextContent(100, 26);
+  ArchiveEdit before(Base());
+  before.SetRecord(1, {offset, 100, 0});
+  ArchiveEdit after(before.Result());
+  after.SetRecord(1, {after.Append(content), 100, 0});
+  return Case(name, {{"00001.data", content}},
+              {{ImportedLine(kPlainAppended, "00001.data"), after.Result(), {{1, content}}}}, before.Result());
+}
+
 // A number outside the table writes nothing and the run goes on with the next file.
 ImportCase NumberOutsideTheTableGoesOn() {
   const Bytes content = TextContent(50, 22);
@@ -255,16 +268,16 @@ ImportCase NumberOutsideTheTableGoesOn() {
               {refusedFirst, refusedLast});
 }
 
-INSTANTIATE_TEST_SUITE_P(Slots, ImportE2eTest,
-                         ::testing::Values(PlainFillsItsSlotExactly(), PlainOneByteOverItsSlotIsAppended(),
-                                           ShorterPlainStaysInPlace(), EmptyEntryAppendsAnyFile(),
-                                           EmptyFileForAnEmptyEntryIsWrittenInPlace(), EmptyFileEmptiesAPlainEntry(),
-                                           EmptyFileForACompressedEntryCannotBeEncoded(), CompressedInPlace(),
-                                           CompressedGrownIsAppended(), TwoAppendsEachBeginOnABlockBoundary(),
-                                           SameEntryUnderTwoNames(), UnalignedArchiveIsPaddedBeforeAnAppend(),
-                                           RecordPastTheEndOfTheFileStaysClearOfTheData(),
-                                           NumberOutsideTheTableGoesOn()),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Slots, ImportE2eTest,
+    ::testing::Values(PlainFillsItsSlotExactly(), PlainOneByteOverItsSlotIsAppended(), ShorterPlainStaysInPlace(),
+                      EmptyEntryAppendsAnyFile(), EmptyFileForAnEmptyEntryIsWrittenInPlace(),
+                      EmptyFileEmptiesAPlainEntry(), EmptyFileForACompressedEntryCannotBeEncoded(), CompressedInPlace(),
+                      CompressedGrownIsAppended(), TwoAppendsEachBeginOnABlockBoundary(), SameEntryUnderTwoNames(),
+                      UnalignedArchiveIsPaddedBeforeAnAppend(), RecordPastTheEndOfTheFileStaysClearOfTheData(),
+                      DamagedSlot("SlotOverTheHeaderIsAppended", 0),
+                      DamagedSlot("SlotFarPastTheEndIsAppended", std::int64_t{1} << 29), NumberOutsideTheTableGoesOn()),
+    CaseName());
 
 // Names: an archive of 13 plain entries of 100 bytes, and one name in the import folder.
 const Bytes& Thirteen() {

@@ -118,6 +118,7 @@ INSTANTIATE_TEST_SUITE_P(Archives, ExportOnProcessorsE2eTest, ::testing::ValuesI
 // the threads that start, and prints and writes what it does with all of them.
 TEST(ThreadShortageE2eTest, ExportRunsWithTheThreadsThatStart) {
   if (TheProgram().UnderWine()) GTEST_SKIP() << "wine cannot run in a limited address space";
+  if (TheProgram().Sanitized()) GTEST_SKIP() << "a sanitized program cannot start in a limited address space";
   const Bytes archive = ManyEntries(DamageKind::kNone).Build();
   Restrictions fewThreads;
   fewThreads.AddressSpaceLimit = std::uint64_t{40} << 20;

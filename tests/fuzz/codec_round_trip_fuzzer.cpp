@@ -9,6 +9,7 @@
 #include "archive/entry_codec.h"
 #include "common/little_endian.h"
 #include "fuzz/fuzz_check.h"
+#include "fuzz/fuzz_pool.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ constexpr std::size_t kBlock = 2048;
 
 void CheckDecodesTo(std::span<const std::uint8_t> stored, std::span<const std::uint8_t> plain) {
   using ldporter::fuzz::Check;
-  const ldporter::DecodedEntry decoded = ldporter::DecodeEntry(stored);
+  const ldporter::DecodedEntry decoded = ldporter::DecodeEntry(stored, ldporter::fuzz::FuzzPool());
   Check(decoded.Status == ldporter::DecodeStatus::kOk, "an encoded entry decodes");
   Check(std::ranges::equal(decoded.Bytes, plain), "an encoded entry decodes to what was encoded");
 }
@@ -26,7 +27,7 @@ void CheckDecodesTo(std::span<const std::uint8_t> stored, std::span<const std::u
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using ldporter::fuzz::Check;
   const std::span<const std::uint8_t> plain(data, size);
-  const std::optional<ldporter::EncodedEntry> encoded = ldporter::EncodeEntry(plain);
+  const std::optional<ldporter::EncodedEntry> encoded = ldporter::EncodeEntry(plain, ldporter::fuzz::FuzzPool());
   if (size == 0) {
     Check(!encoded, "empty content is refused");
     return 0;

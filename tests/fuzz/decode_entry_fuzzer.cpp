@@ -7,10 +7,11 @@
 #include "archive/entry_codec.h"
 #include "common/little_endian.h"
 #include "fuzz/fuzz_check.h"
+#include "fuzz/fuzz_pool.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using ldporter::fuzz::Check;
-  const ldporter::DecodedEntry decoded = ldporter::DecodeEntry(std::span(data, size));
+  const ldporter::DecodedEntry decoded = ldporter::DecodeEntry(std::span(data, size), ldporter::fuzz::FuzzPool());
   if (decoded.Status != ldporter::DecodeStatus::kOk) {
     Check(decoded.Bytes.empty(), "a failed decode gives no bytes");
     return 0;

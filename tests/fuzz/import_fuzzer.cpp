@@ -19,6 +19,7 @@
 #include "cli/workspace.h"
 #include "common/little_endian.h"
 #include "fuzz/fuzz_check.h"
+#include "fuzz/fuzz_pool.h"
 #include "fuzz/scratch_folder.h"
 #include "support/temp_dir.h"
 
@@ -51,21 +52,12 @@ Facts ReadFacts(const Bytes& archive, std::uint32_t entry) {
   return facts;
 }
 
-// Import writes in place wherever the old record points, even over the header and the
-// table or far past the end of the archive (terabytes of zeros for a damaged Offset): a
-// known fault of import, left to be fixed there. Until then such inputs are passed over.
-bool SlotOutsideTheData(const Facts& facts, std::uint64_t archiveLength) {
-  const std::uint64_t position = ldporter::DataPosition(facts.Old, ldporter::kArchiveBlockSize);
-  const std::uint64_t slot = ldporter::SlotSize(facts.Old);
-  return slot > 0 && (position < facts.TableEnd || position > archiveLength || slot > archiveLength - position);
-}
-
 // The most the archive may grow by: the padding to a block boundary (past the entry's
 // record, where that lies outside the file), then the new data padded to 2048 bytes.
 std::uint64_t GrowthLimit(const Bytes& archive, std::uint32_t entry, const Bytes& file, bool compressed) {
   std::uint64_t data = file.size();
   if (compressed) {
-    const std::optional<ldporter::EncodedEntry> encoded = ldporter::EncodeEntry(file);
+    const std::optional<ldporter::EncodedEntry> encoded = ldporter::EncodeEntry(file, ldporter::fuzz::FuzzPool());
     data = encoded ? encoded->Bytes.size() : 0;
   }
   const std::uint64_t start = std::max<std::uint64_t>(archive.size(), ldporter::RecordPosition(entry + 1));
@@ -81,7 +73,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Bytes file(data + kPrefixSize, data + kPrefixSize + fileLength);
   const Bytes archive(data + kPrefixSize + fileLength, data + size);
   const Facts facts = ReadFacts(archive, entry);
-  if (facts.Importable && SlotOutsideTheData(facts, archive.size())) return 0;
 
   const ldporter::fuzz::ScratchFolder folder;
   const std::filesystem::path archivePath = folder.Path() / kArchiveFile;
@@ -112,8 +103,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint64_t recordAt = ldporter::RecordPosition(entry);
   const std::uint64_t slotAt = ldporter::DataPosition(facts.Old, ldporter::kArchiveBlockSize);
   for (std::size_t at = 0; at < archive.size(); ++at) {
+    // A slot over the header or the table is never written: such an entry is appended.
     const bool ofTheEntry = (at >= recordAt && at - recordAt < ldporter::kEntryRecordSize) ||
-                            (at >= slotAt && at - slotAt < ldporter::SlotSize(facts.Old));
+                            (slotAt >= facts.TableEnd && at >= slotAt && at - slotAt < ldporter::SlotSize(facts.Old));
     Check(ofTheEntry || after[at] == archive[at], "import writes only the entry's record, its slot and the end");
   }
   return 0;

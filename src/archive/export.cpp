@@ -11,6 +11,7 @@
 #include "archive/decode_window.h"
 #include "cli/workspace.h"
 #include "common/thread_pool.h"
+#include "common/write_on_threads.h"
 #include "platform/platform.h"
 #include "texture/container_scan.h"
 #include "texture/texture_extract.h"
@@ -54,7 +55,7 @@ void PrintDecodeFailure(std::uint32_t entry, bool lengthMismatch) {
 }
 
 // Writes the entry file: its content, then zeros up to its length.
-bool WriteEntryFile(const std::wstring& path, const PreparedEntry& prepared) {
+bool WriteEntryFile(const std::wstring& path, const PreparedEntry& prepared, ThreadPool& pool) {
   std::optional<platform::File> file = platform::File::Open(path, platform::File::Mode::kCreateOrTruncate);
   if (!file) {
     platform::ConsoleWrite(L"创建文件失败！\n");
@@ -62,7 +63,7 @@ bool WriteEntryFile(const std::wstring& path, const PreparedEntry& prepared) {
   }
   const std::uint8_t zero = 0;
   const bool written =
-      file->WriteAt(0, prepared.Content) &&
+      WriteOnThreads(*file, prepared.Content, pool) &&
       (prepared.Length <= prepared.Content.size() ||
        file->WriteAt(prepared.Length - 1, std::span(&zero, 1)));  // the system fills the gap with zeros
   // A file that is not whole (a full disk, say) must not be reported as exported.
@@ -81,7 +82,7 @@ void ExtractEntryTextures(std::span<const std::uint8_t> content, std::uint32_t e
 // Reports a failed entry, or extracts its textures, writes its file and reports it.
 // False when the run ends.
 bool FinishEntry(const PreparedEntry& prepared, std::uint32_t archiveIndex, std::uint32_t entry, bool withTextures,
-                 const std::wstring& archiveFileName) {
+                 const std::wstring& archiveFileName, ThreadPool& pool) {
   switch (prepared.Result) {
     case PreparedEntry::Outcome::kReady: break;
     case PreparedEntry::Outcome::kReadFailed: platform::ConsoleWrite(L"读取文件出错！\n"); return false;
@@ -91,7 +92,7 @@ bool FinishEntry(const PreparedEntry& prepared, std::uint32_t archiveIndex, std:
   // Only compressed entries are looked into, and before their file exists.
   if (withTextures && prepared.Compressed) ExtractEntryTextures(prepared.Content, entry);
   const std::wstring path = JoinPath(ExtractedDir(archiveIndex), EntryFileName(entry));
-  if (!WriteEntryFile(path, prepared)) return false;
+  if (!WriteEntryFile(path, prepared, pool)) return false;
   platform::ConsoleWrite(L"从 ");
   platform::ConsoleWrite(archiveFileName);
   platform::ConsoleWrite(L" 中导出文件 ");
@@ -113,7 +114,7 @@ void Export(std::uint32_t archiveIndex, std::uint32_t first, std::uint32_t last,
   ThreadPool pool(OperationThreadCount());
   DecodeWindow window(*index, range.Begin, range.End, pool);
   for (std::uint32_t entry = range.Begin; entry < range.End; ++entry) {
-    if (!FinishEntry(window.Next(), archiveIndex, entry, withTextures, archiveFileName)) return;
+    if (!FinishEntry(window.Next(), archiveIndex, entry, withTextures, archiveFileName, pool)) return;
   }
 }
 

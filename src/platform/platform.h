@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace ldporter {
@@ -53,13 +54,31 @@ struct DirectoryEntry {
 // order the file system yields them. Empty when the directory cannot be searched.
 std::vector<DirectoryEntry> ListDirectory(const std::wstring& directory, std::wstring_view suffix);
 
+// Bytes of a file mapped into memory for writing; unmapped when the object goes. What is
+// written there reaches the file as written bytes do.
+class FileMapping {
+ public:
+  FileMapping(FileMapping&& other) noexcept : bytes_(std::exchange(other.bytes_, {})) {}
+  FileMapping& operator=(FileMapping&&) = delete;
+  FileMapping(const FileMapping&) = delete;
+  FileMapping& operator=(const FileMapping&) = delete;
+  ~FileMapping();
+
+  std::span<std::uint8_t> Bytes() const { return bytes_; }
+
+ private:
+  friend class File;
+  explicit FileMapping(std::span<std::uint8_t> bytes) : bytes_(bytes) {}
+  std::span<std::uint8_t> bytes_;
+};
+
 // An open file, closed when the object goes. One thread at a time uses a File: on
 // Windows a positioned read or write moves the handle's own file pointer first.
 class File {
  public:
   enum class Mode {
     kReadRandomAccess,  // existing file, read only, others may read too
-    kCreateOrTruncate,  // write only; an existing file is emptied
+    kCreateOrTruncate,  // for writing; an existing file is emptied
     kWriteExisting,     // existing file, write only, never created
   };
 
@@ -91,6 +110,13 @@ class File {
 
   // Writes all of `data` at `offset`; false when any part could not be written.
   bool WriteAt(std::uint64_t offset, std::span<const std::uint8_t> data) const;
+
+  // The first `size` bytes of an empty file opened with kCreateOrTruncate, reserved on
+  // the disk and mapped into memory, so that several threads can write them at once (the
+  // system's file cache takes one write call into a file at a time). Nothing when the
+  // system cannot reserve or map them (a full disk, a file system without reservations,
+  // too little address space, Windows): write the bytes with WriteAt then.
+  std::optional<FileMapping> MapForWriting(std::size_t size) const;
 
  private:
   explicit File(std::intptr_t handle) : handle_(handle) {}

@@ -13,6 +13,7 @@
 #include "common/little_endian.h"
 #include "common/thread_pool.h"
 #include "support/allocation_probe.h"
+#include "support/bytes.h"
 #include "support/case_name.h"
 #include "support/chunked_entry_builder.h"
 #include "support/no_access_memory.h"
@@ -21,6 +22,7 @@ namespace ldporter {
 namespace {
 
 using testing::Bytes;
+using testing::Concat;
 using testing::ChunkedEntryBuilder;
 
 constexpr std::size_t kBlock = 2048;
@@ -47,12 +49,6 @@ Bytes Text(std::size_t length) {
   }
   bytes.resize(length);
   return bytes;
-}
-
-Bytes Concat(std::initializer_list<Bytes> parts) {
-  Bytes all;
-  for (const Bytes& part : parts) all.insert(all.end(), part.begin(), part.end());
-  return all;
 }
 
 // A zlib stream of `plain` whose checksum is wrong, so that it does not inflate.

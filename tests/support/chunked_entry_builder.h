@@ -7,9 +7,9 @@
 #include <span>
 #include <vector>
 
-namespace ldporter::testing {
+#include "support/bytes.h"
 
-using Bytes = std::vector<std::uint8_t>;
+namespace ldporter::testing {
 
 class ChunkedEntryBuilder {
  public:

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/little_endian.h"
+#include "support/bytes.h"
 #include "support/case_name.h"
 #include "support/sub_file_table_builder.h"
 #include "support/texture_container_builder.h"
@@ -18,6 +19,7 @@ void PrintTo(const ContainerSlice& s, std::ostream* out) {
 namespace {
 
 using testing::Bytes;
+using testing::Concat;
 
 Bytes Text(const std::string& text) { return Bytes(text.begin(), text.end()); }
 
@@ -31,12 +33,6 @@ Bytes Word(std::uint32_t value) {
   Bytes word(4);
   StoreLe32(word.data(), value);
   return word;
-}
-
-Bytes Concat(std::initializer_list<Bytes> parts) {
-  Bytes all;
-  for (const Bytes& part : parts) all.insert(all.end(), part.begin(), part.end());
-  return all;
 }
 
 void SetWord(Bytes& bytes, std::size_t offset, std::uint32_t value) { StoreLe32(&bytes[offset], value); }

@@ -16,6 +16,8 @@ constexpr std::size_t kPieceSize = std::size_t{2} << 20;
 }  // namespace
 
 bool WriteOnThreads(const platform::File& file, std::span<const std::uint8_t> content, ThreadPool& pool) {
+  // One piece is written by one thread either way, and a write costs less than a mapping.
+  if (content.size() <= kPieceSize) return file.WriteAt(0, content);
   const std::optional<platform::FileMapping> mapping = file.MapForWriting(content.size());
   if (!mapping) return file.WriteAt(0, content);
   const std::span<std::uint8_t> into = mapping->Bytes();

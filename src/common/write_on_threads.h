@@ -14,8 +14,8 @@ namespace ldporter {
 class ThreadPool;
 
 // Writes all of `content` at the start of `file`, which is empty and opened with
-// kCreateOrTruncate: in pieces on the pool's threads where the system maps the file,
-// with one write otherwise. False when any part could not be written.
+// kCreateOrTruncate: in pieces on the pool's threads when there is more than one and the
+// system maps the file, with one write otherwise. False when any part could not be written.
 bool WriteOnThreads(const platform::File& file, std::span<const std::uint8_t> content, ThreadPool& pool);
 
 }  // namespace ldporter

@@ -70,10 +70,7 @@ void DecodeStored(DecodeWindow::Slot& slot, ThreadPool& pool) {
 // Waits for a decoding whose outcome nobody wants any more.
 void Abandon(DecodeWindow::Slot& slot) {
   if (!slot.Decoding) return;
-  try {
-    slot.Decoding->Wait();
-  } catch (...) {  // what went wrong there concerns an entry that is not exported
-  }
+  slot.Decoding->Abandon();
   slot.Decoding.reset();
 }
 

@@ -128,26 +128,23 @@ std::optional<EncodedEntry> EncodeEntry(std::span<const std::uint8_t> plain, Thr
       states[i] = WorkState::kNoMemory;
     }
   });
-  // The first piece that failed decides, as in a sequential run.
-  std::uint64_t encodedLength = 2 * kLengthFieldSize;  // PlainSize and the terminator
+  // The first piece that failed decides, as in a sequential run. At most 100000 pieces of
+  // compressBound(32768) bytes keep every length below 2^32, so they fit the 32-bit fields
+  // and a 32-bit size_t.
+  std::vector<std::size_t> recordAt(pieces.size());
+  std::size_t at = kLengthFieldSize;  // behind PlainSize
   for (std::size_t i = 0; i < pieces.size(); ++i) {
     if (states[i] == WorkState::kNoMemory) throw std::bad_alloc();
     if (states[i] == WorkState::kFailed) return std::nullopt;
-    encodedLength += kLengthFieldSize + pieces[i].size();
-  }
-
-  // At most 100000 pieces of compressBound(32768) bytes keep both lengths below 2^32, so
-  // they fit the 32-bit fields and a 32-bit size_t.
-  EncodedEntry entry{ZeroedOnThreads(static_cast<std::size_t>(RoundUpToBlock(encodedLength)), pool),
-                     static_cast<std::uint32_t>(encodedLength)};
-  StoreLe32(entry.Bytes.data(), static_cast<std::uint32_t>(plain.size()));
-  // Where each record begins, then the records copied in by the threads.
-  std::vector<std::size_t> recordAt(pieces.size());
-  std::size_t at = kLengthFieldSize;
-  for (std::size_t i = 0; i < pieces.size(); ++i) {
     recordAt[i] = at;
     at += kLengthFieldSize + pieces[i].size();
   }
+  const std::size_t encodedLength = at + kLengthFieldSize;  // and the terminator
+
+  EncodedEntry entry{ZeroedOnThreads(static_cast<std::size_t>(RoundUpToBlock(encodedLength)), pool),
+                     static_cast<std::uint32_t>(encodedLength)};
+  StoreLe32(entry.Bytes.data(), static_cast<std::uint32_t>(plain.size()));
+  // The records copied in by the threads.
   pool.ForEach(pieces.size(), [&](std::size_t i) {
     StoreLe32(entry.Bytes.data() + recordAt[i], static_cast<std::uint32_t>(pieces[i].size()));
     std::ranges::copy(pieces[i], entry.Bytes.data() + recordAt[i] + kLengthFieldSize);

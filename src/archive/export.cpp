@@ -1,9 +1,7 @@
 #include "archive/export.h"
 
 #include <algorithm>
-#include <new>
 #include <span>
-#include <stdexcept>
 #include <vector>
 
 #include "archive/archive_index.h"
@@ -122,14 +120,10 @@ void Export(std::uint32_t archiveIndex, std::uint32_t first, std::uint32_t last,
 
 void RunExport(std::uint32_t archiveIndex, std::int32_t first, std::int32_t last, bool withTextures,
                const std::wstring& archiveFileName) {
-  try {
+  EndingWhenOutOfMemory([&] {
     Export(archiveIndex, static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(last), withTextures,
            archiveFileName);
-  } catch (const std::bad_alloc&) {
-    PrintOutOfMemory();
-  } catch (const std::length_error&) {  // a buffer larger than this build can address
-    PrintOutOfMemory();
-  }
+  });
 }
 
 }  // namespace ldporter

@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <limits>
-#include <new>
 #include <span>
-#include <stdexcept>
 #include <vector>
 
 #include "archive/archive_index.h"
@@ -199,13 +197,7 @@ void Import(const std::wstring& archiveFileName) {
 }  // namespace
 
 void RunImport(const std::wstring& archiveFileName) {
-  try {
-    Import(archiveFileName);
-  } catch (const std::bad_alloc&) {
-    PrintOutOfMemory();
-  } catch (const std::length_error&) {  // a buffer larger than this build can address
-    PrintOutOfMemory();
-  }
+  EndingWhenOutOfMemory([&] { Import(archiveFileName); });
 }
 
 }  // namespace ldporter

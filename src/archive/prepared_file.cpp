@@ -71,10 +71,7 @@ FileLookahead::~FileLookahead() { Abandon(); }
 
 void FileLookahead::Abandon() {
   if (!job_) return;
-  try {
-    job_->Ticket->Wait();
-  } catch (...) {  // what went wrong there concerns a file that is not imported
-  }
+  job_->Ticket->Abandon();
   job_.reset();
 }
 

@@ -122,6 +122,11 @@ void ThreadPool::Ticket::Wait() {
   if (std::exception_ptr error = std::exchange(state_->Error, nullptr)) std::rethrow_exception(error);
 }
 
+void ThreadPool::Ticket::Abandon() {
+  state_->Done.Acquire();
+  state_->Error = nullptr;
+}
+
 unsigned OperationThreadCount() { return platform::AvailableProcessorCount() + 1; }
 
 }  // namespace ldporter

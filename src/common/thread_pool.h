@@ -38,6 +38,9 @@ class ThreadPool {
    public:
     // Returns when the job has run, rethrowing what it threw.
     void Wait();
+    // Returns when the job has run, for a job whose outcome nobody wants any more: what
+    // it threw is dropped.
+    void Abandon();
 
    private:
     friend class ThreadPool;

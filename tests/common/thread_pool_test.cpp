@@ -62,6 +62,15 @@ TEST_P(ThreadPoolTest, SubmittedJobsRunAndReportTheirErrors) {
 
   ThreadPool::Ticket failing = pool.Submit([] { throw std::runtime_error("job"); });
   EXPECT_THROW(failing.Wait(), std::runtime_error);
+
+  // An abandoned job has run when Abandon returns, and what it threw goes nowhere.
+  std::atomic<bool> ran{false};
+  ThreadPool::Ticket abandoned = pool.Submit([&ran] {
+    ran.store(true);
+    throw std::runtime_error("unwanted");
+  });
+  EXPECT_NO_THROW(abandoned.Abandon());
+  EXPECT_TRUE(ran.load());
 }
 
 INSTANTIATE_TEST_SUITE_P(Threads, ThreadPoolTest, ::testing::Values(1U, 2U, 4U, 9U));

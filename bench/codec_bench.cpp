@@ -5,8 +5,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "archive/entry_codec.h"
+#include "archive/codec/entry_codec.h"
 #include "bench/plain_zlib.h"
+#include "common/byte_buffer.h"
 #include "common/thread_pool.h"
 #include "platform/threads.h"
 #include "support/chunked_entry_builder.h"
@@ -16,8 +17,6 @@ namespace ldporter {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-constexpr std::size_t kMiB = 1024 * 1024;
 
 // Texture blocks, mesh floats, text and noise, as a large entry of a game holds them.
 const Bytes& PlainEntry() {

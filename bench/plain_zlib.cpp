@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "archive/entry_codec.h"
+#include "archive/codec/entry_codec.h"
 #include "common/little_endian.h"
 
 namespace ldporter::bench {

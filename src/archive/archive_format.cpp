@@ -36,20 +36,13 @@ std::uint64_t RoundUpToBlock(std::uint64_t size) {
 
 std::uint64_t SlotSize(const EntryRecord& record) { return RoundUpToBlock(record.StoredSize); }
 
-EntryTable::EntryTable(std::uint32_t entryCount, std::span<const std::uint8_t> present) : entryCount_(entryCount) {
-  const std::size_t available =
-      std::min<std::size_t>(entryCount, (present.size() + kEntryRecordSize - 1) / kEntryRecordSize);
-  present_.reserve(available);
-  for (std::size_t i = 0; i < available; ++i) {
-    std::array<std::uint8_t, kEntryRecordSize> record{};  // a record cut by the file's end keeps zeros
-    const std::span<const std::uint8_t> bytes = present.subspan(i * kEntryRecordSize);
-    std::copy_n(bytes.begin(), std::min(bytes.size(), kEntryRecordSize), record.begin());
-    present_.push_back(ParseEntryRecord(record));
-  }
-}
-
 EntryRecord EntryTable::At(std::uint32_t entry) const {
-  return entry < present_.size() ? present_[entry] : EntryRecord{};
+  const std::uint64_t at = std::uint64_t{entry} * kEntryRecordSize;
+  if (at >= present_.size()) return {};
+  std::array<std::uint8_t, kEntryRecordSize> record{};  // a record cut by the file's end keeps zeros
+  const std::size_t available = std::min(present_.size() - static_cast<std::size_t>(at), kEntryRecordSize);
+  std::copy_n(present_.begin() + static_cast<std::ptrdiff_t>(at), available, record.begin());
+  return ParseEntryRecord(record);
 }
 
 }  // namespace ldporter

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace ldporter {
@@ -48,14 +49,15 @@ std::uint64_t SlotSize(const EntryRecord& record);
 // Rounds up to the next multiple of 2048.
 std::uint64_t RoundUpToBlock(std::uint64_t size);
 
-// The entry table. It holds only the records the file actually has; the records of a
-// table cut short by the end of the file read as all zero, as a zero-filled read would
-// leave them, so a huge EntryCount in a small file costs no memory.
+// The entry table. It holds only the bytes of the records the file actually has; the
+// records of a table cut short by the end of the file read as all zero, as a zero-filled
+// read would leave them, so a huge EntryCount in a small file costs no memory.
 class EntryTable {
  public:
   EntryTable() = default;
   // `present` holds the table's bytes as far as the file has them.
-  EntryTable(std::uint32_t entryCount, std::span<const std::uint8_t> present);
+  EntryTable(std::uint32_t entryCount, std::vector<std::uint8_t> present)
+      : entryCount_(entryCount), present_(std::move(present)) {}
 
   std::uint32_t EntryCount() const { return entryCount_; }
   // The record of entry n, n below EntryCount().
@@ -63,7 +65,7 @@ class EntryTable {
 
  private:
   std::uint32_t entryCount_ = 0;
-  std::vector<EntryRecord> present_;
+  std::vector<std::uint8_t> present_;
 };
 
 }  // namespace ldporter

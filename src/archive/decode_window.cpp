@@ -1,17 +1,15 @@
 #include "archive/decode_window.h"
 
 #include <algorithm>
-#include <new>
 #include <optional>
 
-#include "archive/entry_codec.h"
 #include "common/thread_pool.h"
 
 namespace ldporter {
 
 struct DecodeWindow::Slot {
   std::uint32_t Entry = 0;
-  ParallelFilledBytes Stored;  // of a compressed entry, until it is decoded
+  ByteBuffer Stored;  // of a compressed entry, until it is decoded
   PreparedEntry Prepared;
   bool AwaitsDecoding = false;  // read, compressed, and not yet handed to the pool
   std::optional<ThreadPool::Ticket> Decoding;
@@ -20,7 +18,6 @@ struct DecodeWindow::Slot {
 
 namespace {
 
-constexpr std::uint64_t kMiB = std::uint64_t{1} << 20;
 // Room for small entries beside the large ones.
 constexpr std::uint64_t kBudgetSlack = 32 * kMiB;
 // Entries ahead of the one written: enough for every thread to have small entries to
@@ -29,40 +26,39 @@ constexpr std::size_t kSlotsPerThread = 4;
 
 // The bytes of the entry's data that the file holds: what lies past its end counts as
 // zeros, and is neither read nor held.
-std::uint64_t StoredInFile(const ArchiveIndex& index, const EntryRecord& record) {
-  const std::uint64_t position = DataPosition(record, index.Header.BlockSize);
-  const std::uint64_t inFile = position < index.FileSize ? index.FileSize - position : 0;
+std::uint64_t StoredInFile(const OpenedArchive& archive, const EntryRecord& record) {
+  const std::uint64_t position = DataPosition(record, archive.Header.BlockSize);
+  const std::uint64_t inFile = position < archive.FileSize ? archive.FileSize - position : 0;
   return std::min<std::uint64_t>(record.StoredSize, inFile);
 }
 
 // The buffer is zeroed by the pool, whose threads touch its pages first, and filled here.
-void ReadEntry(const ArchiveIndex& index, DecodeWindow::Slot& slot, ThreadPool& pool) {
-  const EntryRecord record = index.Table.At(slot.Entry);
+void ReadEntry(const OpenedArchive& archive, DecodeWindow::Slot& slot, ThreadPool& pool) {
+  const EntryRecord record = archive.Table.At(slot.Entry);
   PreparedEntry& prepared = slot.Prepared;
   prepared.Compressed = record.IsCompressed();
-  ParallelFilledBytes stored = ZeroedOnThreads(static_cast<std::size_t>(StoredInFile(index, record)), pool);
-  if (!index.File.ReadAt(DataPosition(record, index.Header.BlockSize), stored).Ok) {
-    prepared.Result = PreparedEntry::Outcome::kReadFailed;
+  std::optional<ByteBuffer> stored = ZeroedOnThreads(StoredInFile(archive, record), pool);
+  if (!stored) {
+    prepared.Read = ReadStatus::kNoMemory;
+  } else if (!archive.File.ReadAt(DataPosition(record, archive.Header.BlockSize), *stored).Ok) {
+    prepared.Read = ReadStatus::kFailed;
   } else if (!prepared.Compressed) {
-    prepared.Content = std::move(stored);
+    prepared.Content = std::move(*stored);
     prepared.Length = record.StoredSize;
   } else {
-    slot.Stored = std::move(stored);
+    slot.Stored = std::move(*stored);
     slot.AwaitsDecoding = true;
   }
 }
 
-// Runs on the pool. Until the decoder returns, the slot keeps its stored bytes, so that
-// the decoding can be run again.
+// Until the decoder returns, the slot keeps its stored bytes, so that the decoding can be
+// run again.
 void DecodeStored(DecodeWindow::Slot& slot, ThreadPool& pool) {
   DecodedEntry decoded = DecodeEntry(slot.Stored, pool);
-  ParallelFilledBytes().swap(slot.Stored);
   PreparedEntry& prepared = slot.Prepared;
-  switch (decoded.Status) {
-    case DecodeStatus::kOk: break;
-    case DecodeStatus::kBadRecord: prepared.Result = PreparedEntry::Outcome::kBadRecord; break;
-    case DecodeStatus::kLengthMismatch: prepared.Result = PreparedEntry::Outcome::kLengthMismatch; break;
-  }
+  prepared.Decoding = decoded.Status;
+  if (decoded.Status == DecodeStatus::kNoMemory) return;
+  ByteBuffer().swap(slot.Stored);
   prepared.Content = std::move(decoded.Bytes);
   prepared.Length = prepared.Content.size();
 }
@@ -76,8 +72,8 @@ void Abandon(DecodeWindow::Slot& slot) {
 
 }  // namespace
 
-DecodeWindow::DecodeWindow(const ArchiveIndex& index, std::uint32_t begin, std::uint32_t end, ThreadPool& pool)
-    : index_(index), next_(begin), end_(end), pool_(pool), maxSlots_(kSlotsPerThread * pool.ThreadCount()) {}
+DecodeWindow::DecodeWindow(const OpenedArchive& archive, std::uint32_t begin, std::uint32_t end, ThreadPool& pool)
+    : archive_(archive), next_(begin), end_(end), pool_(pool), maxSlots_(kSlotsPerThread * pool.ThreadCount()) {}
 
 DecodeWindow::~DecodeWindow() {
   for (const std::unique_ptr<Slot>& slot : slots_) Abandon(*slot);
@@ -103,24 +99,20 @@ std::uint64_t DecodeWindow::Budget(std::uint64_t candidateCost) const {
 void DecodeWindow::Fill() {
   // An entry read but waiting for room to decode goes first: decoding keeps to entry order.
   if (!slots_.empty() && slots_.back()->AwaitsDecoding && !StartDecoding(*slots_.back())) return;
-  while (next_ < end_ && !readFailed_ && slots_.size() < maxSlots_) {
-    const std::uint64_t storedSize = StoredInFile(index_, index_.Table.At(next_));
+  while (next_ < end_ && !readingEnded_ && slots_.size() < maxSlots_) {
+    const std::uint64_t storedSize = StoredInFile(archive_, archive_.Table.At(next_));
     if (!slots_.empty() && charged_ + storedSize > Budget(storedSize)) return;
     auto slot = std::make_unique<Slot>();
     slot->Entry = next_;
-    try {
-      ReadEntry(index_, *slot, pool_);
-    } catch (const std::bad_alloc&) {
-      // The entries ahead hold memory that a run one entry at a time would have let go
-      // of: this one is read again once they are written.
-      if (slots_.empty()) throw;
-      return;
-    }
+    ReadEntry(archive_, *slot, pool_);
+    // The entries ahead hold memory that a run one entry at a time would have let go of:
+    // this one is read again once they are written.
+    if (slot->Prepared.Read == ReadStatus::kNoMemory && !slots_.empty()) return;
     ++next_;
     slot->Charged = storedSize;
     charged_ += storedSize;
     largestCost_ = std::max(largestCost_, storedSize);
-    readFailed_ = slot->Prepared.Result == PreparedEntry::Outcome::kReadFailed;
+    readingEnded_ = slot->Prepared.Read != ReadStatus::kOk;
     slots_.push_back(std::move(slot));
     if (slots_.back()->AwaitsDecoding && !StartDecoding(*slots_.back())) return;
   }
@@ -143,16 +135,14 @@ void DecodeWindow::WaitForHead() {
   Slot& head = *slots_.front();
   if (head.AwaitsDecoding) StartDecoding(head);
   if (!head.Decoding) return;
-  try {
-    head.Decoding->Wait();
-  } catch (const std::bad_alloc&) {
-    // The entries decoded behind this one hold memory that a run one entry at a time
-    // would not: without them, it is decoded once more.
-    head.Decoding.reset();
+  head.Decoding->Wait();
+  head.Decoding.reset();
+  // The entries decoded behind this one hold memory that a run one entry at a time would
+  // not: without them, it is decoded once more.
+  if (head.Prepared.Decoding == DecodeStatus::kNoMemory && slots_.size() > 1) {
     DropAllButHead();
     DecodeStored(head, pool_);
   }
-  head.Decoding.reset();
 }
 
 void DecodeWindow::DropAllButHead() {
@@ -162,7 +152,7 @@ void DecodeWindow::DropAllButHead() {
     slots_.pop_back();
   }
   next_ = slots_.front()->Entry + 1;
-  readFailed_ = false;
+  readingEnded_ = false;
 }
 
 }  // namespace ldporter

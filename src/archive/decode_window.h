@@ -6,29 +6,37 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
-#include <vector>
 
 #include "archive/archive_index.h"
-#include "common/parallel_filled_bytes.h"
+#include "archive/codec/entry_codec.h"
+#include "common/byte_buffer.h"
 
 namespace ldporter {
 
 class ThreadPool;
 
+enum class ReadStatus {
+  kOk,
+  kFailed,    // the archive could not be read there
+  kNoMemory,  // the entry's stored bytes could not be held
+};
+
 // An entry read and, when compressed, decoded: everything export does for an entry
 // before it touches the workspace or the console.
 struct PreparedEntry {
-  enum class Outcome { kReady, kReadFailed, kBadRecord, kLengthMismatch };
-  Outcome Result = Outcome::kReady;
-  ParallelFilledBytes Content;
+  ReadStatus Read = ReadStatus::kOk;
+  DecodeStatus Decoding = DecodeStatus::kOk;  // of a compressed entry that was read
+  ByteBuffer Content;
   std::uint64_t Length = 0;  // of the entry file: a plain entry's data past the end of the archive is zeros
   bool Compressed = false;
+
+  bool Ready() const { return Read == ReadStatus::kOk && Decoding == DecodeStatus::kOk; }
 };
 
 class DecodeWindow {
  public:
-  // Entries begin to end - 1 of the archive that `index` has open.
-  DecodeWindow(const ArchiveIndex& index, std::uint32_t begin, std::uint32_t end, ThreadPool& pool);
+  // Entries begin to end - 1 of `archive`.
+  DecodeWindow(const OpenedArchive& archive, std::uint32_t begin, std::uint32_t end, ThreadPool& pool);
   // Waits for the decoding still going on; what it gives is dropped.
   ~DecodeWindow();
   DecodeWindow(const DecodeWindow&) = delete;
@@ -48,7 +56,7 @@ class DecodeWindow {
   void DropAllButHead();
   std::uint64_t Budget(std::uint64_t candidateCost) const;
 
-  const ArchiveIndex& index_;
+  const OpenedArchive& archive_;
   std::uint32_t next_;  // the next entry to read
   const std::uint32_t end_;
   ThreadPool& pool_;
@@ -57,7 +65,7 @@ class DecodeWindow {
   std::uint64_t charged_ = 0;                // bytes that the slots hold or will hold
   std::uint64_t largestCost_ = 0;
   bool headTaken_ = false;
-  bool readFailed_ = false;
+  bool readingEnded_ = false;  // an entry could not be read: nothing behind it is
 };
 
 }  // namespace ldporter

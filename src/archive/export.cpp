@@ -1,33 +1,27 @@
 #include "archive/export.h"
 
-#include <algorithm>
 #include <span>
-#include <vector>
+#include <variant>
 
-#include "archive/archive_index.h"
-#include "archive/archive_messages.h"
 #include "archive/decode_window.h"
-#include "cli/workspace.h"
 #include "common/thread_pool.h"
 #include "common/write_on_threads.h"
 #include "platform/platform.h"
 #include "texture/container_scan.h"
-#include "texture/texture_extract.h"
 
 namespace ldporter {
 namespace {
 
-// Extracted, Extracted<sep><name>, Import, Import<sep><name>, and with textures
-// Extracted<sep><name><sep>Textures, each made only where missing; both shared
-// directory strings are set whatever happens next.
-void PrepareWorkspace(std::uint32_t archiveIndex, bool withTextures) {
-  MakeDirectoryIfMissing(std::wstring(kExtractedRoot));
-  MakeDirectoryIfMissing(ExtractedDir(archiveIndex));
-  MakeDirectoryIfMissing(std::wstring(kImportRoot));
-  CurrentImportDir = ImportDir(archiveIndex);
-  MakeDirectoryIfMissing(CurrentImportDir);
-  CurrentTextureDir = TextureDir(archiveIndex);
-  if (withTextures) MakeDirectoryIfMissing(CurrentTextureDir);
+using Reason = ExportEnding::Reason;
+
+// Each directory only where missing, in this order; the texture directory only when
+// textures were asked for.
+void PrepareWorkspace(const Workspace& folders, bool withTextures) {
+  MakeDirectoryIfMissing(folders.ExtractedRoot);
+  MakeDirectoryIfMissing(folders.ExtractedDir);
+  MakeDirectoryIfMissing(folders.ImportRoot);
+  MakeDirectoryIfMissing(folders.ImportDir);
+  if (withTextures) MakeDirectoryIfMissing(folders.TextureDir);
 }
 
 struct EntryRange {
@@ -44,86 +38,88 @@ EntryRange ClampRange(std::uint32_t first, std::uint32_t last, std::uint32_t ent
   return {begin, end};
 }
 
-void PrintDecodeFailure(std::uint32_t entry, bool lengthMismatch) {
-  // The decoder's complaint has no line feed: the failure line follows on the same line.
-  if (lengthMismatch) platform::ConsoleWrite(L"解压后的数据长度出错！");
-  platform::ConsoleWrite(L"解压文件 ");
-  platform::ConsoleWrite(EntryFileName(entry));
-  platform::ConsoleWrite(L" 出错！\n");
+ExportEnding EntryEnding(Reason why, std::uint32_t entry) {
+  ExportEnding ending;
+  ending.Why = why;
+  ending.Entry = entry;
+  return ending;
 }
 
-// Writes the entry file: its content, then zeros up to its length.
-bool WriteEntryFile(const std::wstring& path, const PreparedEntry& prepared, ThreadPool& pool) {
-  std::optional<platform::File> file = platform::File::Open(path, platform::File::Mode::kCreateOrTruncate);
-  if (!file) {
-    platform::ConsoleWrite(L"创建文件失败！\n");
-    return false;
+// Why a prepared entry cannot be written, if it cannot.
+std::optional<ExportEnding> PreparationFailure(const PreparedEntry& prepared, std::uint32_t entry) {
+  switch (prepared.Read) {
+    case ReadStatus::kOk: break;
+    case ReadStatus::kFailed: return EntryEnding(Reason::kEntryUnreadable, entry);
+    case ReadStatus::kNoMemory: return EntryEnding(Reason::kNoMemory, entry);
   }
+  switch (prepared.Decoding) {
+    case DecodeStatus::kOk: return std::nullopt;
+    case DecodeStatus::kNoMemory: return EntryEnding(Reason::kNoMemory, entry);
+    case DecodeStatus::kBadRecord:
+    case DecodeStatus::kLengthMismatch: break;
+  }
+  ExportEnding ending = EntryEnding(Reason::kEntryUndecodable, entry);
+  ending.Decoding = prepared.Decoding;
+  return ending;
+}
+
+// Writes the entry file: its content, then zeros up to its length. A file that is not
+// whole (a full disk, say) must not be reported as exported.
+std::optional<Reason> WriteEntryFile(const std::wstring& path, const PreparedEntry& prepared, ThreadPool& pool) {
+  std::optional<platform::File> file = platform::File::Open(path, platform::File::Mode::kCreateOrTruncate);
+  if (!file) return Reason::kFileNotCreated;
   const std::uint8_t zero = 0;
   const bool written =
       WriteOnThreads(*file, prepared.Content, pool) &&
       (prepared.Length <= prepared.Content.size() ||
        file->WriteAt(prepared.Length - 1, std::span(&zero, 1)));  // the system fills the gap with zeros
-  // A file that is not whole (a full disk, say) must not be reported as exported.
-  if (!written) platform::ConsoleWrite(L"写入文件失败！\n");
-  return written;
+  if (!written) return Reason::kFileNotWritten;
+  return std::nullopt;
 }
 
-// Hands every texture container of a decoded entry to texture extraction, which
-// reports its own failures and never ends the run.
-void ExtractEntryTextures(std::span<const std::uint8_t> content, std::uint32_t entry) {
+// Hands every texture container of a decoded entry to texture extraction, which never
+// ends the run.
+void ExtractEntryTextures(std::span<const std::uint8_t> content, std::uint32_t entry, const std::wstring& textureDir,
+                          TextureReporter& reporter) {
   for (const ContainerSlice& slice : FindTextureContainers(content)) {
-    ExtractTextures(content.subspan(slice.Offset, slice.Size), entry, slice.SubNumber);
+    ExtractTextures(content.subspan(slice.Offset, slice.Size), entry, slice.SubNumber, textureDir, reporter);
   }
 }
 
-// Reports a failed entry, or extracts its textures, writes its file and reports it.
-// False when the run ends.
-bool FinishEntry(const PreparedEntry& prepared, std::uint32_t archiveIndex, std::uint32_t entry, bool withTextures,
-                 const std::wstring& archiveFileName, ThreadPool& pool) {
-  switch (prepared.Result) {
-    case PreparedEntry::Outcome::kReady: break;
-    case PreparedEntry::Outcome::kReadFailed: platform::ConsoleWrite(L"读取文件出错！\n"); return false;
-    case PreparedEntry::Outcome::kBadRecord: PrintDecodeFailure(entry, false); return false;
-    case PreparedEntry::Outcome::kLengthMismatch: PrintDecodeFailure(entry, true); return false;
-  }
+// Extracts the entry's textures, writes its file and reports it; or why the run ends.
+std::optional<ExportEnding> FinishEntry(const PreparedEntry& prepared, std::uint32_t entry,
+                                        const ExportRequest& request, ExportReporter& reporter, ThreadPool& pool) {
+  if (std::optional<ExportEnding> failure = PreparationFailure(prepared, entry)) return failure;
   // Only compressed entries are looked into, and before their file exists.
-  if (withTextures && prepared.Compressed) ExtractEntryTextures(prepared.Content, entry);
-  const std::wstring path = JoinPath(ExtractedDir(archiveIndex), EntryFileName(entry));
-  if (!WriteEntryFile(path, prepared, pool)) return false;
-  platform::ConsoleWrite(L"从 ");
-  platform::ConsoleWrite(archiveFileName);
-  platform::ConsoleWrite(L" 中导出文件 ");
-  platform::ConsoleWrite(path);
-  platform::ConsoleWrite(L" 成功！\n");
-  return true;
-}
-
-void Export(std::uint32_t archiveIndex, std::uint32_t first, std::uint32_t last, bool withTextures,
-            const std::wstring& archiveFileName) {
-  if (!platform::PathExists(archiveFileName)) {
-    PrintArchiveMissing(archiveFileName);
-    return;
+  if (request.WithTextures && prepared.Compressed) {
+    ExtractEntryTextures(prepared.Content, entry, request.Folders.TextureDir, reporter);
   }
-  PrepareWorkspace(archiveIndex, withTextures);
-  const std::optional<ArchiveIndex> index = ReadArchiveIndex(archiveFileName);
-  if (!index) return;
-  const EntryRange range = ClampRange(first, last, index->Table.EntryCount());
-  ThreadPool pool(OperationThreadCount());
-  DecodeWindow window(*index, range.Begin, range.End, pool);
-  for (std::uint32_t entry = range.Begin; entry < range.End; ++entry) {
-    if (!FinishEntry(window.Next(), archiveIndex, entry, withTextures, archiveFileName, pool)) return;
-  }
+  const std::wstring path = JoinPath(request.Folders.ExtractedDir, EntryFileName(entry));
+  if (const std::optional<Reason> failure = WriteEntryFile(path, prepared, pool)) return EntryEnding(*failure, entry);
+  reporter.EntryExported(entry, path);
+  return std::nullopt;
 }
 
 }  // namespace
 
-void RunExport(std::uint32_t archiveIndex, std::int32_t first, std::int32_t last, bool withTextures,
-               const std::wstring& archiveFileName) {
-  EndingWhenOutOfMemory([&] {
-    Export(archiveIndex, static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(last), withTextures,
-           archiveFileName);
-  });
+ExportEnding RunExport(const ExportRequest& request, ExportReporter& reporter) {
+  if (!platform::PathExists(request.ArchivePath)) return {Reason::kArchiveMissing};
+  PrepareWorkspace(request.Folders, request.WithTextures);
+  const ArchiveIndexRead read = ReadArchiveIndex(request.ArchivePath);
+  if (const IndexFailure* failure = std::get_if<IndexFailure>(&read)) {
+    if (*failure == IndexFailure::kNoMemory) return {Reason::kNoMemory};
+    ExportEnding ending{Reason::kIndexUnreadable};
+    ending.Index = *failure;
+    return ending;
+  }
+  const OpenedArchive& archive = std::get<OpenedArchive>(read);
+  const EntryRange range = ClampRange(request.First, request.Last, archive.Table.EntryCount());
+  ThreadPool pool(OperationThreadCount());
+  DecodeWindow window(archive, range.Begin, range.End, pool);
+  for (std::uint32_t entry = range.Begin; entry < range.End; ++entry) {
+    if (std::optional<ExportEnding> ending = FinishEntry(window.Next(), entry, request, reporter, pool)) return *ending;
+  }
+  return {Reason::kFinished};
 }
 
 }  // namespace ldporter

@@ -4,11 +4,53 @@
 #include <cstdint>
 #include <string>
 
+#include "archive/archive_index.h"
+#include "archive/codec/entry_codec.h"
+#include "common/workspace.h"
+#include "texture/texture_extract.h"
+
 namespace ldporter {
 
-// Exports entries first to last (inclusive, clamped to the archive) of the archive at
-// `archiveIndex`, reporting every file and failure on the console.
-void RunExport(std::uint32_t archiveIndex, std::int32_t first, std::int32_t last, bool withTextures,
-               const std::wstring& archiveFileName);
+struct ExportRequest {
+  std::wstring ArchivePath;
+  Workspace Folders;
+  std::uint32_t First = 0;
+  std::uint32_t Last = 0;  // inclusive; the range is clamped to the archive
+  bool WithTextures = false;
+};
+
+// Why an export run ended.
+struct ExportEnding {
+  enum class Reason {
+    kFinished,          // every entry of the range was exported
+    kArchiveMissing,    // nothing was made or opened
+    kIndexUnreadable,   // see Index
+    kEntryUnreadable,   // the archive could not be read at Entry's data
+    kEntryUndecodable,  // Entry's data did not decode; see Decoding
+    kFileNotCreated,    // Entry's file could not be created
+    kFileNotWritten,    // Entry's file could not be written whole
+    kNoMemory,          // buffers that the run needed could not be had
+  };
+  Reason Why = Reason::kFinished;
+  IndexFailure Index = IndexFailure::kOpenFailed;    // with kIndexUnreadable
+  DecodeStatus Decoding = DecodeStatus::kBadRecord;  // with kEntryUndecodable: kBadRecord or kLengthMismatch
+  std::uint32_t Entry = 0;                           // with the reasons that name an entry
+};
+
+// Hears of each entry file as it is written, and of the textures that could not be.
+class ExportReporter : public TextureReporter {
+ public:
+  // Entry `entry` is in `path`, whole.
+  virtual void EntryExported(std::uint32_t entry, const std::wstring& path) = 0;
+
+ protected:
+  ~ExportReporter() = default;
+};
+
+// Makes the workspace (only where missing: Extracted, Extracted/<name>, Import,
+// Import/<name>, and Extracted/<name>/Textures with textures), then writes entries first
+// to last, in order, to Extracted/<name>/NNNNN.data, with the textures of compressed ones.
+// The first failure ends the run; what was written before it stays.
+ExportEnding RunExport(const ExportRequest& request, ExportReporter& reporter);
 
 }  // namespace ldporter

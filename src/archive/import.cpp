@@ -1,203 +1,205 @@
 #include "archive/import.h"
 
-#include <algorithm>
-#include <limits>
 #include <span>
+#include <variant>
 #include <vector>
 
-#include "archive/archive_index.h"
-#include "archive/archive_messages.h"
 #include "archive/import_file_name.h"
 #include "archive/prepared_file.h"
-#include "cli/workspace.h"
 #include "common/thread_pool.h"
+#include "common/workspace.h"
 #include "platform/platform.h"
 
 namespace ldporter {
 namespace {
 
-// The header and the entry table as they stood when the run began: every decision of the
-// run is taken from them, whatever the run has written since.
-struct ArchiveLayout {
-  ArchiveHeader Header;
-  EntryTable Table;
+using Reason = ImportEnding::Reason;
+
+// What the run knows before it takes its first file.
+struct ImportSetup {
+  EntryTable Table;                 // as it stood when the run began
+  std::uint64_t ArchiveLength = 0;  // likewise
+  std::vector<platform::DirectoryEntry> Found;
 };
 
-// The read handle is closed on return: the archive is then opened for writing, which
-// its sharing would refuse.
-std::optional<ArchiveLayout> ReadLayout(const std::wstring& archiveFileName) {
-  std::optional<ArchiveIndex> index = ReadArchiveIndex(archiveFileName);
-  if (!index) return std::nullopt;
-  return ArchiveLayout{index->Header, std::move(index->Table)};
+ImportEnding Ending(Reason why) {
+  ImportEnding ending;
+  ending.Why = why;
+  return ending;
 }
 
-enum class Placement { kInPlace, kAppended };
-
-// Where appended data begins. The archive is first padded with zeros up to the next block
-// boundary, so that the Offset recorded names where the data begins. The data also begins
-// past the entry's own record, which a table cut short by the end of the file leaves
-// outside it, so that the record does not land in the data; what lies between them is
-// referenced by nothing.
-std::optional<std::uint64_t> StartAppend(const platform::File& archive, std::uint32_t entry) {
-  const std::optional<std::uint64_t> length = archive.Size();
-  if (!length) return std::nullopt;
-  const std::vector<std::uint8_t> padding(static_cast<std::size_t>(RoundUpToBlock(*length) - *length), 0);
-  if (!archive.WriteAt(*length, padding)) return std::nullopt;
-  return RoundUpToBlock(std::max(*length, RecordPosition(entry) + kEntryRecordSize));
-}
-
-// Whether the old slot lies where entry data can be: behind the entry table and inside
-// the file (its last block included). A damaged Offset may point at the header or the
-// table, or terabytes past the end; writing there would wreck the archive or fill the
-// disk, so such an entry is appended instead. An empty slot takes only empty data.
-bool SlotHoldsData(const platform::File& archive, const EntryRecord& old, std::uint32_t entryCount) {
-  const std::uint64_t slot = SlotSize(old);
-  if (slot == 0) return true;
-  const std::optional<std::uint64_t> length = archive.Size();
-  if (!length) return false;
-  const std::uint64_t position = DataPosition(old, kArchiveBlockSize);
-  const std::uint64_t end = RoundUpToBlock(*length);
-  return position >= RecordPosition(entryCount) && position <= end && slot <= end - position;
-}
-
-// Writes the data over the old slot when it fits, at the end otherwise, and the record
-// last: an append that fails leaves the old record naming the old data. Nothing when a
-// write fails.
-std::optional<Placement> StoreFile(const platform::File& archive, std::uint32_t entry, std::uint32_t entryCount,
-                                   const EntryRecord& old, const PreparedFile& file) {
-  EntryRecord record{old.Offset, file.StoredSize, file.UnpackedSize};
-  const bool fits = file.StoredSize <= SlotSize(old) && SlotHoldsData(archive, old, entryCount);
-  if (fits) {
-    // Behind the new data the old slot keeps what it held.
-    if (!archive.WriteAt(DataPosition(old, kArchiveBlockSize), std::span(file.Data).first(file.StoredSize))) {
-      return std::nullopt;
-    }
-  } else {
-    const std::optional<std::uint64_t> position = StartAppend(archive, entry);
-    if (!position || !archive.WriteAt(*position, file.Data)) return std::nullopt;
-    record.Offset = static_cast<std::int64_t>(*position / kArchiveBlockSize);
+// The checks before any file is taken, in this order. The read handle is closed on
+// return: the archive is then opened for writing, which its sharing would refuse.
+std::variant<ImportSetup, ImportEnding> SetUp(const ImportRequest& request) {
+  if (!platform::PathExists(request.ImportDir)) return Ending(Reason::kImportDirMissing);
+  if (!platform::PathExists(request.ArchivePath)) return Ending(Reason::kArchiveMissing);
+  ArchiveIndexRead read = ReadArchiveIndex(request.ArchivePath);
+  if (const IndexFailure* failure = std::get_if<IndexFailure>(&read)) {
+    if (*failure == IndexFailure::kNoMemory) return Ending(Reason::kNoMemory);
+    ImportEnding ending = Ending(Reason::kIndexUnreadable);
+    ending.Index = *failure;
+    return ending;
   }
-  if (!archive.WriteAt(RecordPosition(entry), SerializeEntryRecord(record))) return std::nullopt;
-  return fits ? Placement::kInPlace : Placement::kAppended;
+  OpenedArchive& archive = std::get<OpenedArchive>(read);
+  ImportSetup setup{std::move(archive.Table), archive.FileSize,
+                    platform::ListDirectory(request.ImportDir, kEntryFileExtension)};
+  if (setup.Found.empty()) return Ending(Reason::kNoFiles);
+  if (archive.Header.BlockSize != kArchiveBlockSize) return Ending(Reason::kBlockSizeNot2048);
+  return setup;
 }
 
-void PrintFileMessage(const std::wstring& foundName, std::wstring_view text) {
-  platform::ConsoleWrite(foundName);
-  platform::ConsoleWrite(text);
-}
+// What becomes of each file the run places: written into the archive, or, for a plan,
+// nothing. False when the run ends.
+class FileStore {
+ public:
+  virtual bool Store(std::uint32_t entry, const PreparedFile& file, const FilePlacement& placement) = 0;
 
-void PrintImported(const std::wstring& archiveFileName, bool compressed, Placement placement,
-                   const std::wstring& foundName) {
-  const bool inPlace = placement == Placement::kInPlace;
-  platform::ConsoleWrite(L"向 ");
-  platform::ConsoleWrite(archiveFileName);
-  if (compressed) {
-    platform::ConsoleWrite(inPlace ? L" 中导入压缩文件 " : L" 中添加压缩文件 ");
-  } else {
-    platform::ConsoleWrite(inPlace ? L" 中导入未压缩文件 " : L" 中添加未压缩文件 ");
-  }
-  platform::ConsoleWrite(foundName);
-  platform::ConsoleWrite(L" 成功！\n");
-}
-
-// A found file whose name reads as an entry number.
-struct Candidate {
-  std::wstring Name;
-  std::int64_t Number = 0;
+ protected:
+  ~FileStore() = default;
 };
 
-std::optional<std::uint32_t> EntryOf(const Candidate& candidate, const EntryTable& table) {
-  if (candidate.Number < 0 || candidate.Number >= table.EntryCount()) return std::nullopt;
-  return static_cast<std::uint32_t>(candidate.Number);
-}
+class ArchiveWriter final : public FileStore {
+ public:
+  explicit ArchiveWriter(platform::File archive) : archive_(std::move(archive)) {}
 
-// Sets the first candidate after `current` that names an entry to be prepared meanwhile.
-void PrepareNextAhead(const std::vector<Candidate>& candidates, std::size_t current, const EntryTable& table,
-                      FileLookahead& ahead) {
-  for (std::size_t next = current + 1; next < candidates.size(); ++next) {
-    if (const std::optional<std::uint32_t> entry = EntryOf(candidates[next], table)) {
-      ahead.Start(next, JoinPath(CurrentImportDir, candidates[next].Name), table.At(*entry).IsCompressed());
-      return;
-    }
+  // The data first and the record last: an append that fails leaves the old record naming
+  // the old data.
+  bool Store(std::uint32_t entry, const PreparedFile& file, const FilePlacement& placement) override {
+    const std::span<const std::uint8_t> data = std::span(file.Data).first(static_cast<std::size_t>(placement.Length));
+    if (placement.Where == Placement::kAppended && !PadToABlock()) return false;
+    return archive_.WriteAt(placement.Position, data) &&
+           archive_.WriteAt(RecordPosition(entry), SerializeEntryRecord(placement.Record));
   }
-}
 
-// Imports candidate `current`, or reports why not. False when the run ends.
-bool ImportFile(const std::wstring& archiveFileName, const EntryTable& table, const platform::File& archive,
-                const std::vector<Candidate>& candidates, std::size_t current, FileLookahead& ahead) {
-  const std::wstring& foundName = candidates[current].Name;
-  const std::optional<std::uint32_t> entry = EntryOf(candidates[current], table);
-  // A number outside the table names no entry: nothing is written for it, the rest go on.
-  if (!entry) {
-    PrintFileMessage(foundName, L" 文件编号超出范围！\n");
+ private:
+  // An archive whose length is not a multiple of 2048 gets zeros up to the next one, so
+  // that what follows begins on a block boundary.
+  bool PadToABlock() {
+    const std::optional<std::uint64_t> length = archive_.Size();
+    if (!length) return false;
+    const std::vector<std::uint8_t> padding(static_cast<std::size_t>(RoundUpToBlock(*length) - *length), 0);
+    return archive_.WriteAt(*length, padding);
+  }
+
+  platform::File archive_;
+};
+
+class NoWrites final : public FileStore {
+ public:
+  bool Store(std::uint32_t /*entry*/, const PreparedFile& /*file*/, const FilePlacement& /*placement*/) override {
     return true;
   }
-  const EntryRecord old = table.At(*entry);
-  const PreparedFile prepared = ahead.Take(current, JoinPath(CurrentImportDir, foundName), old.IsCompressed());
-  if (prepared.Result == PreparedFile::Outcome::kReady && FileLookahead::Affords(prepared)) {
-    PrepareNextAhead(candidates, current, table, ahead);
+};
+
+std::optional<Reason> PreparationFailure(PreparedFile::Outcome outcome) {
+  switch (outcome) {
+    case PreparedFile::Outcome::kReady: return std::nullopt;
+    case PreparedFile::Outcome::kOpenFailed: return Reason::kFileNotOpened;
+    case PreparedFile::Outcome::kReadFailed: return Reason::kFileNotRead;
+    case PreparedFile::Outcome::kTooLarge: return Reason::kFileTooLarge;
+    case PreparedFile::Outcome::kEncodeFailed: return Reason::kFileNotEncoded;
+    case PreparedFile::Outcome::kNoMemory: return Reason::kNoMemory;
   }
-  switch (prepared.Result) {
-    case PreparedFile::Outcome::kReady: break;
-    case PreparedFile::Outcome::kOpenFailed: PrintFileMessage(foundName, L" 文件打开失败！\n"); return false;
-    case PreparedFile::Outcome::kReadFailed: PrintFileMessage(foundName, L" 文件读取出错！\n"); return false;
-    case PreparedFile::Outcome::kTooLarge: PrintFileMessage(foundName, L" 文件太大，无法导入！\n"); return false;
-    case PreparedFile::Outcome::kEncodeFailed: PrintFileMessage(foundName, L" 文件压缩失败！\n"); return false;
-  }
-  const std::optional<Placement> placement = StoreFile(archive, *entry, table.EntryCount(), old, prepared);
-  if (!placement) {
-    PrintFileMessage(foundName, L" 写入 LINKDATA 文件出错！\n");
-    return false;
-  }
-  PrintImported(archiveFileName, old.IsCompressed(), *placement, foundName);
-  return true;
+  return Reason::kFileNotRead;
 }
 
-void Import(const std::wstring& archiveFileName) {
-  if (!platform::PathExists(CurrentImportDir)) {
-    platform::ConsoleWrite(L"导入目录不存在！\n");
-    return;
+// The entry a found name replaces, or why it is passed over.
+std::variant<std::uint32_t, SkipReason> EntryFor(const platform::DirectoryEntry& found, const ImportPlanner& planner) {
+  if (found.IsDirectory) return SkipReason::kDirectory;
+  const std::optional<std::int64_t> number = ImportEntryNumber(found.Name);
+  if (!number) return SkipReason::kNotAnEntryFile;
+  const std::optional<std::uint32_t> entry = planner.EntryOf(*number);
+  if (!entry) return SkipReason::kNoSuchEntry;
+  return *entry;
+}
+
+class FileTaker {
+ public:
+  FileTaker(const ImportRequest& request, const ImportSetup& setup, FileStore& store, ImportReporter& reporter)
+      : request_(request),
+        setup_(setup),
+        store_(store),
+        reporter_(reporter),
+        planner_(setup.Table, setup.ArchiveLength),
+        pool_(OperationThreadCount()),
+        ahead_(pool_) {}
+
+  ImportEnding TakeAll() {
+    for (std::size_t current = 0; current < setup_.Found.size(); ++current) {
+      if (std::optional<ImportEnding> ending = Take(current)) return *ending;
+    }
+    return Ended(Reason::kFinished, {});
   }
-  if (!platform::PathExists(archiveFileName)) {
-    PrintArchiveMissing(archiveFileName);
-    return;
+
+ private:
+  std::wstring PathOf(std::size_t index) const { return JoinPath(request_.ImportDir, setup_.Found[index].Name); }
+
+  bool IsCompressed(std::uint32_t entry) const { return setup_.Table.At(entry).IsCompressed(); }
+
+  ImportEnding Ended(Reason why, const std::wstring& file) const {
+    ImportEnding ending = Ending(why);
+    ending.File = file;
+    ending.Growth = planner_.Growth();
+    return ending;
   }
-  const std::optional<ArchiveLayout> layout = ReadLayout(archiveFileName);
-  if (!layout) return;
-  const std::vector<platform::DirectoryEntry> found = platform::ListDirectory(CurrentImportDir, kEntryFileExtension);
-  if (found.empty()) {
-    platform::ConsoleWrite(L"未找到可以导入的文件！\n");
-    return;
-  }
-  // Every Offset written, and the padding of appended data, is in blocks of 2048 bytes.
-  if (layout->Header.BlockSize != kArchiveBlockSize) {
-    platform::ConsoleWrite(L"LINKDATA 文件块大小不是 2048，无法导入！\n");
-    return;
-  }
-  const std::optional<platform::File> archive =
-      platform::File::Open(archiveFileName, platform::File::Mode::kWriteExisting);
-  if (!archive) {
-    platform::ConsoleWrite(L"打开 LINKDATA 文件失败！\n");
-    return;
-  }
-  std::vector<Candidate> candidates;
-  for (const platform::DirectoryEntry& item : found) {
-    if (item.IsDirectory) continue;
-    if (const std::optional<std::int64_t> number = ImportEntryNumber(item.Name)) {
-      candidates.push_back({item.Name, *number});
+
+  // The file after `current` that names an entry, prepared while `current` is written.
+  void PrepareNextAhead(std::size_t current) {
+    for (std::size_t next = current + 1; next < setup_.Found.size(); ++next) {
+      const std::variant<std::uint32_t, SkipReason> entry = EntryFor(setup_.Found[next], planner_);
+      if (const std::uint32_t* number = std::get_if<std::uint32_t>(&entry)) {
+        ahead_.Start(next, PathOf(next), IsCompressed(*number));
+        return;
+      }
     }
   }
-  ThreadPool pool(OperationThreadCount());
-  FileLookahead ahead(pool);
-  for (std::size_t current = 0; current < candidates.size(); ++current) {
-    if (!ImportFile(archiveFileName, layout->Table, *archive, candidates, current, ahead)) return;
+
+  // Takes found name `current` into the archive, or passes over it; an ending when the
+  // run ends there.
+  std::optional<ImportEnding> Take(std::size_t current) {
+    const std::wstring& name = setup_.Found[current].Name;
+    const std::variant<std::uint32_t, SkipReason> target = EntryFor(setup_.Found[current], planner_);
+    if (const SkipReason* skip = std::get_if<SkipReason>(&target)) {
+      reporter_.FileSkipped(name, *skip);
+      return std::nullopt;
+    }
+    const std::uint32_t entry = std::get<std::uint32_t>(target);
+    const EntryRecord old = setup_.Table.At(entry);
+    const PreparedFile prepared = ahead_.Take(current, PathOf(current), old.IsCompressed());
+    if (const std::optional<Reason> failure = PreparationFailure(prepared.Result)) return Ended(*failure, name);
+    if (FileLookahead::Affords(prepared)) PrepareNextAhead(current);
+    const FilePlacement placement = planner_.Place(entry, prepared);
+    if (!store_.Store(entry, prepared, placement)) return Ended(Reason::kWriteFailed, name);
+    reporter_.FileImported({name, entry, old.IsCompressed(), old, placement});
+    return std::nullopt;
   }
-}
+
+  const ImportRequest& request_;
+  const ImportSetup& setup_;
+  FileStore& store_;
+  ImportReporter& reporter_;
+  ImportPlanner planner_;
+  ThreadPool pool_;
+  FileLookahead ahead_;  // after the pool, which it uses: destroyed before it
+};
 
 }  // namespace
 
-void RunImport(const std::wstring& archiveFileName) {
-  EndingWhenOutOfMemory([&] { Import(archiveFileName); });
+ImportEnding RunImport(const ImportRequest& request, ImportReporter& reporter) {
+  std::variant<ImportSetup, ImportEnding> setup = SetUp(request);
+  if (const ImportEnding* ending = std::get_if<ImportEnding>(&setup)) return *ending;
+  std::optional<platform::File> archive =
+      platform::File::Open(request.ArchivePath, platform::File::Mode::kWriteExisting);
+  if (!archive) return Ending(Reason::kArchiveNotWritable);
+  ArchiveWriter writer(std::move(*archive));
+  return FileTaker(request, std::get<ImportSetup>(setup), writer, reporter).TakeAll();
+}
+
+ImportEnding PlanImport(const ImportRequest& request, ImportReporter& reporter) {
+  std::variant<ImportSetup, ImportEnding> setup = SetUp(request);
+  if (const ImportEnding* ending = std::get_if<ImportEnding>(&setup)) return *ending;
+  NoWrites noWrites;
+  return FileTaker(request, std::get<ImportSetup>(setup), noWrites, reporter).TakeAll();
 }
 
 }  // namespace ldporter

@@ -1,10 +1,79 @@
-// Import: writes the edited entry files of CurrentImportDir back into the archive.
+// Import: writes the edited entry files of an import directory back into the archive;
+// and its plan, which takes every decision of the run without writing anything.
 #pragma once
 
+#include <cstdint>
 #include <string>
+
+#include "archive/archive_format.h"
+#include "archive/archive_index.h"
+#include "archive/import_plan.h"
 
 namespace ldporter {
 
-void RunImport(const std::wstring& archiveFileName);
+struct ImportRequest {
+  std::wstring ArchivePath;
+  std::wstring ImportDir;
+};
+
+// Why a found name is passed over; the run goes on with the next.
+enum class SkipReason {
+  kDirectory,
+  kNotAnEntryFile,  // hidden, or its name before the extension is not a number
+  kNoSuchEntry,     // its number lies outside the entry table
+};
+
+// A file taken into the archive (by the plan: one that would be).
+struct ImportedFile {
+  const std::wstring& Name;  // as the directory search found it
+  std::uint32_t Entry = 0;
+  bool Compressed = false;
+  EntryRecord Old;  // the record from before the run
+  FilePlacement Placement;
+};
+
+// Why an import run (or its plan) ended. The reasons of files carry the file's name.
+struct ImportEnding {
+  enum class Reason {
+    kFinished,            // every found file was taken or passed over
+    kImportDirMissing,    // nothing was opened
+    kArchiveMissing,      // nothing was opened
+    kIndexUnreadable,     // see Index
+    kNoFiles,             // the import directory has no *.data file
+    kBlockSizeNot2048,    // every Offset import writes is in blocks of 2048 bytes
+    kArchiveNotWritable,  // the archive cannot be opened for writing
+    kFileNotOpened,       // the file cannot be opened for reading
+    kFileNotRead,         // the file cannot be read
+    kFileTooLarge,        // 4 GiB or more: the record's size fields are 32-bit
+    kFileNotEncoded,      // an empty file for a compressed entry, or zlib failed
+    kWriteFailed,         // writing the file's data or record into the archive failed
+    kNoMemory,            // buffers that the run needed could not be had
+  };
+  Reason Why = Reason::kFinished;
+  IndexFailure Index = IndexFailure::kOpenFailed;  // with kIndexUnreadable
+  std::wstring File;                               // with the reasons of a file
+  std::uint64_t Growth = 0;                        // how much longer the archive is (or would be)
+};
+
+// Hears of each found name as the run takes it, in the order of the directory search.
+class ImportReporter {
+ public:
+  virtual void FileSkipped(const std::wstring& name, SkipReason reason) = 0;
+  virtual void FileImported(const ImportedFile& file) = 0;
+
+ protected:
+  ~ImportReporter() = default;
+};
+
+// Takes every *.data file of the import directory, in the order the directory search
+// yields them, into the entry its name gives: in place when it fits the old slot, at the
+// end otherwise. A file's data is written before its record, so a failed write leaves
+// the old record naming the old data. The first file that cannot be taken ends the run.
+ImportEnding RunImport(const ImportRequest& request, ImportReporter& reporter);
+
+// What RunImport would do now with the same files, reported the same way, writing
+// nothing. The archive is not opened for writing, so a run that would end there ends
+// later in the plan.
+ImportEnding PlanImport(const ImportRequest& request, ImportReporter& reporter);
 
 }  // namespace ldporter

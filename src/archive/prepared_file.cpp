@@ -1,19 +1,17 @@
 #include "archive/prepared_file.h"
 
 #include <limits>
-#include <new>
 #include <optional>
 #include <span>
 
 #include "archive/archive_format.h"
-#include "archive/entry_codec.h"
+#include "archive/codec/entry_codec.h"
 #include "common/thread_pool.h"
 #include "platform/platform.h"
 
 namespace ldporter {
 namespace {
 
-constexpr std::size_t kMiB = std::size_t{1} << 20;
 // Data of the file being written up to which the next one is prepared meanwhile. The
 // next one may need three times its length (content, pieces, result), as much as a file
 // at a time needs; this is what the overlap adds at most.
@@ -25,11 +23,21 @@ PreparedFile Failed(PreparedFile::Outcome outcome) {
   return failed;
 }
 
+PreparedFile::Outcome OutcomeOf(EncodeStatus status) {
+  switch (status) {
+    case EncodeStatus::kOk: return PreparedFile::Outcome::kReady;
+    case EncodeStatus::kNoMemory: return PreparedFile::Outcome::kNoMemory;
+    case EncodeStatus::kRefused:
+    case EncodeStatus::kFailed: break;
+  }
+  return PreparedFile::Outcome::kEncodeFailed;
+}
+
 }  // namespace
 
 PreparedFile PrepareFile(const std::wstring& path, bool compressed, ThreadPool& pool) {
-  ParallelFilledBytes content;
-  std::uint64_t length = 0;
+  std::optional<ByteBuffer> content;
+  std::size_t length = 0;
   {
     const std::optional<platform::File> file = platform::File::Open(path, platform::File::Mode::kReadRandomAccess);
     if (!file) return Failed(PreparedFile::Outcome::kOpenFailed);
@@ -37,24 +45,21 @@ PreparedFile PrepareFile(const std::wstring& path, bool compressed, ThreadPool& 
     if (!size) return Failed(PreparedFile::Outcome::kReadFailed);
     // The record's size fields are 32-bit.
     if (*size > std::numeric_limits<std::uint32_t>::max()) return Failed(PreparedFile::Outcome::kTooLarge);
-    length = *size;
-    const std::uint64_t padded = RoundUpToBlock(length);
-    if (padded > std::numeric_limits<std::size_t>::max()) throw std::bad_alloc();  // a 32-bit build
-    content = ZeroedOnThreads(static_cast<std::size_t>(padded), pool);
-    if (!file->ReadAt(0, std::span(content).first(static_cast<std::size_t>(length))).Ok) {
-      return Failed(PreparedFile::Outcome::kReadFailed);
-    }
+    content = ZeroedOnThreads(RoundUpToBlock(*size), pool);
+    if (!content) return Failed(PreparedFile::Outcome::kNoMemory);
+    length = static_cast<std::size_t>(*size);  // below the padded length, which fits
+    if (!file->ReadAt(0, std::span(*content).first(length)).Ok) return Failed(PreparedFile::Outcome::kReadFailed);
   }
   PreparedFile prepared;
   if (!compressed) {
-    prepared.Data = std::move(content);
+    prepared.Data = std::move(*content);
     prepared.StoredSize = static_cast<std::uint32_t>(length);
     return prepared;
   }
-  std::optional<EncodedEntry> encoded = EncodeEntry(std::span(content).first(static_cast<std::size_t>(length)), pool);
-  if (!encoded) return Failed(PreparedFile::Outcome::kEncodeFailed);
-  prepared.Data = std::move(encoded->Bytes);
-  prepared.StoredSize = encoded->EncodedLength;
+  EncodedEntry encoded = EncodeEntry(std::span(*content).first(length), pool);
+  if (encoded.Status != EncodeStatus::kOk) return Failed(OutcomeOf(encoded.Status));
+  prepared.Data = std::move(encoded.Bytes);
+  prepared.StoredSize = encoded.EncodedLength;
   prepared.UnpackedSize = static_cast<std::uint32_t>(length);
   return prepared;
 }
@@ -89,12 +94,8 @@ void FileLookahead::Start(std::size_t key, const std::wstring& path, bool compre
 PreparedFile FileLookahead::Take(std::size_t key, const std::wstring& path, bool compressed) {
   if (job_ && job_->Key == key) {
     const std::unique_ptr<Job> job = std::move(job_);
-    try {
-      job->Ticket->Wait();
-      return std::move(job->File);
-    } catch (const std::bad_alloc&) {
-      // It was prepared beside the file written before it: alone, once more.
-    }
+    job->Ticket->Wait();
+    if (job->File.Result != PreparedFile::Outcome::kNoMemory) return std::move(job->File);
   }
   Abandon();
   return PrepareFile(path, compressed, pool_);

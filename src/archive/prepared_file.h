@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "common/parallel_filled_bytes.h"
+#include "common/byte_buffer.h"
 
 namespace ldporter {
 
@@ -17,11 +17,11 @@ class ThreadPool;
 // The bytes to store, zero-padded to a multiple of 2048, and the record fields that
 // describe them.
 struct PreparedFile {
-  enum class Outcome { kReady, kOpenFailed, kReadFailed, kTooLarge, kEncodeFailed };
+  enum class Outcome { kReady, kOpenFailed, kReadFailed, kTooLarge, kEncodeFailed, kNoMemory };
   Outcome Result = Outcome::kReady;
-  ParallelFilledBytes Data;
-  std::uint32_t StoredSize = 0;    // the file's length L, or the ChunkedEntry's length T
-  std::uint32_t UnpackedSize = 0;  // L for a compressed entry, 0 for a plain one
+  ByteBuffer Data;
+  std::uint32_t StoredSize = 0;    // the file's length, or its ChunkedEntry's encoded length
+  std::uint32_t UnpackedSize = 0;  // the file's length for a compressed entry, 0 for a plain one
 };
 
 // Reads the whole file into a zero-filled buffer of its length rounded up to 2048 and,
@@ -43,7 +43,8 @@ class FileLookahead {
   // Starts preparing the file, known to the caller by `key`, on the pool.
   void Start(std::size_t key, const std::wstring& path, bool compressed);
 
-  // File `key`: the one started, once it is ready, or else prepared now.
+  // File `key`: the one started, once it is ready, or else prepared now. One prepared
+  // beside the file written before it that ran out of memory is prepared again, alone.
   PreparedFile Take(std::size_t key, const std::wstring& path, bool compressed);
 
   struct Job;

@@ -27,19 +27,19 @@ CommandLine ParseExport(const std::vector<std::wstring>& arguments) {
   if (arguments.size() <= kLastPosition) return Refusal::kTooFewArguments;
   const std::optional<std::uint32_t> archiveIndex = ParseArchiveIndex(arguments[kArchivePosition]);
   if (!archiveIndex) return Refusal::kBadArchiveNumber;
-  ExportRequest request;
-  request.ArchiveIndex = *archiveIndex;
-  request.WithTextures = arguments.size() > kTexturePosition && AsciiUpper(arguments[kTexturePosition]) == L"Y";
-  request.First = ParseEntryNumber(arguments[kFirstPosition]);
-  request.Last = ParseEntryNumber(arguments[kLastPosition]);
-  if (request.First < 0 || request.Last < 0) return Refusal::kNegativeEntryNumber;
-  return request;
+  ExportCommand command;
+  command.ArchiveIndex = *archiveIndex;
+  command.WithTextures = arguments.size() > kTexturePosition && AsciiUpper(arguments[kTexturePosition]) == L"Y";
+  command.First = ParseEntryNumber(arguments[kFirstPosition]);
+  command.Last = ParseEntryNumber(arguments[kLastPosition]);
+  if (command.First < 0 || command.Last < 0) return Refusal::kNegativeEntryNumber;
+  return command;
 }
 
 CommandLine ParseImport(const std::vector<std::wstring>& arguments) {
   const std::optional<std::uint32_t> archiveIndex = ParseArchiveIndex(arguments[kArchivePosition]);
   if (!archiveIndex) return Refusal::kBadArchiveNumber;
-  return ImportRequest{*archiveIndex};
+  return ImportCommand{*archiveIndex};
 }
 
 }  // namespace

@@ -11,17 +11,17 @@
 
 namespace ldporter {
 
-struct ExportRequest {
+struct ExportCommand {
   std::uint32_t ArchiveIndex = 0;
   std::int32_t First = 0;
   std::int32_t Last = 0;
   bool WithTextures = false;
-  friend bool operator==(const ExportRequest&, const ExportRequest&) = default;
+  friend bool operator==(const ExportCommand&, const ExportCommand&) = default;
 };
 
-struct ImportRequest {
+struct ImportCommand {
   std::uint32_t ArchiveIndex = 0;
-  friend bool operator==(const ImportRequest&, const ImportRequest&) = default;
+  friend bool operator==(const ImportCommand&, const ImportCommand&) = default;
 };
 
 // Why a command line was refused, in the order the checks run.
@@ -32,7 +32,7 @@ enum class Refusal {
   kNegativeEntryNumber,  // first or last below zero
 };
 
-using CommandLine = std::variant<Refusal, ExportRequest, ImportRequest>;
+using CommandLine = std::variant<Refusal, ExportCommand, ImportCommand>;
 
 // `arguments` holds the program path first, as the entry point received it.
 CommandLine ParseCommandLine(const std::vector<std::wstring>& arguments);

@@ -1,14 +1,14 @@
-// The program's entry: sets up the console, reads the command line and runs one
-// operation. Every run exits with status 0; only a run that reached export ends
-// without waiting for a key.
+#include "cli/front_end.h"
+
 #include <array>
+#include <new>
 #include <string_view>
 #include <variant>
 
-#include "archive/export.h"
-#include "archive/import.h"
 #include "cli/command_line.h"
-#include "cli/workspace.h"
+#include "cli/export_console.h"
+#include "cli/import_console.h"
+#include "common/workspace.h"
 #include "platform/platform.h"
 
 namespace ldporter {
@@ -41,18 +41,42 @@ void PrintRefusal(Refusal refusal) {
   }
 }
 
+// The operations meet a shortage of memory for their data where they ask for it, and end
+// with it; a small allocation of theirs that fails (a name, a job for the pool) throws
+// instead, and ends the run the same way here.
+template <class Operation>
+auto EndingOf(const Operation& operation) -> decltype(operation()) {
+  using Ending = decltype(operation());
+  try {
+    return operation();
+  } catch (const std::bad_alloc&) {
+    Ending ending;
+    ending.Why = Ending::Reason::kNoMemory;
+    return ending;
+  }
+}
+
 struct Dispatch {
   void operator()(Refusal refusal) const {
     PrintRefusal(refusal);
     platform::WaitForKey();
   }
-  void operator()(const ExportRequest& request) const {
-    RunExport(request.ArchiveIndex, request.First, request.Last, request.WithTextures,
-              ArchiveFileName(request.ArchiveIndex));
+  void operator()(const ExportCommand& command) const {
+    const std::wstring_view name = ArchiveNameTable.at(command.ArchiveIndex);
+    ExportRequest request;
+    request.ArchivePath = ArchiveFileName(name);
+    request.Folders = WorkspaceOf(L"", name);
+    request.First = static_cast<std::uint32_t>(command.First);  // neither is negative
+    request.Last = static_cast<std::uint32_t>(command.Last);
+    request.WithTextures = command.WithTextures;
+    ExportConsole console(request.ArchivePath);
+    console.Ended(EndingOf([&] { return RunExport(request, console); }));
   }
-  void operator()(const ImportRequest& request) const {
-    CurrentImportDir = ImportDir(request.ArchiveIndex);
-    RunImport(ArchiveFileName(request.ArchiveIndex));
+  void operator()(const ImportCommand& command) const {
+    const std::wstring_view name = ArchiveNameTable.at(command.ArchiveIndex);
+    const ImportRequest request{ArchiveFileName(name), WorkspaceOf(L"", name).ImportDir};
+    ImportConsole console(request.ArchivePath);
+    console.Ended(EndingOf([&] { return RunImport(request, console); }));
     platform::WaitForKey();
   }
 };

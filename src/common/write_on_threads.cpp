@@ -5,13 +5,14 @@
 #include <cstring>
 #include <optional>
 
+#include "common/byte_buffer.h"
 #include "common/thread_pool.h"
 
 namespace ldporter {
 namespace {
 
 // Large enough that a piece costs far more than handing it out.
-constexpr std::size_t kPieceSize = std::size_t{2} << 20;
+constexpr std::size_t kPieceSize = 2 * kMiB;
 
 }  // namespace
 

@@ -4,8 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
 #include "platform/utf8.h"
+
+// Defined by the front end of the program this file is linked into.
+namespace ldporter {
+int ProgramMain(const std::vector<std::wstring>& arguments);
+}
 
 int main(int argc, char** argv) {
   // Entries are decoded on several threads at once. glibc raises its mmap threshold after

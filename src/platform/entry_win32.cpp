@@ -2,6 +2,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
+// Defined by the front end of the program this file is linked into.
+namespace ldporter {
+int ProgramMain(const std::vector<std::wstring>& arguments);
+}
 
 int wmain(int argc, wchar_t** argv) { return ldporter::ProgramMain(std::vector<std::wstring>(argv, argv + argc)); }

@@ -12,13 +12,7 @@
 #include <utility>
 #include <vector>
 
-namespace ldporter {
-
-// The program's own entry, called by the platform's main function with every argument,
-// the program path included, as wide text.
-int ProgramMain(const std::vector<std::wstring>& arguments);
-
-namespace platform {
+namespace ldporter::platform {
 
 // Separator between the components of a relative path.
 extern const wchar_t kPathSeparator;
@@ -130,5 +124,4 @@ class File {
   std::intptr_t handle_ = kNoHandle;  // a file descriptor or a HANDLE, by platform
 };
 
-}  // namespace platform
-}  // namespace ldporter
+}  // namespace ldporter::platform

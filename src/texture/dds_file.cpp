@@ -1,9 +1,8 @@
 #include "texture/dds_file.h"
 
 #include <algorithm>
-#include <new>
-#include <stdexcept>
 
+#include "common/byte_buffer.h"
 #include "texture/dds_header.h"
 
 namespace ldporter {
@@ -23,23 +22,14 @@ std::optional<TextureLayout> LayOutTexture(const TextureHeader& header, std::siz
 
 std::optional<std::vector<std::uint8_t>> BuildDdsFile(std::span<const std::uint8_t> container,
                                                       const TextureLayout& layout) {
-  // The payload lies inside the container, so only the header can push the total past
-  // what a 32-bit address space can count.
-  std::vector<std::uint8_t> file;
-  if (layout.PayloadSize > file.max_size() - kDdsHeaderSize) return std::nullopt;
+  std::optional<std::vector<std::uint8_t>> file = ZeroedBytes(kDdsHeaderSize + layout.PayloadSize);
+  if (!file) return std::nullopt;
   const auto payloadSize = static_cast<std::size_t>(layout.PayloadSize);
-  try {
-    file.resize(kDdsHeaderSize + payloadSize);
-  } catch (const std::bad_alloc&) {
-    return std::nullopt;
-  } catch (const std::length_error&) {
-    return std::nullopt;
-  }
   const std::array<std::uint8_t, kDdsHeaderSize> header = DdsHeader(layout.Shape);
-  std::copy(header.begin(), header.end(), file.begin());
+  std::copy(header.begin(), header.end(), file->begin());
   const std::span<const std::uint8_t> payload =
       container.subspan(static_cast<std::size_t>(layout.PayloadStart), payloadSize);
-  std::copy(payload.begin(), payload.end(), file.data() + kDdsHeaderSize);
+  std::copy(payload.begin(), payload.end(), file->data() + kDdsHeaderSize);
   return file;
 }
 

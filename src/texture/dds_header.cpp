@@ -77,9 +77,9 @@ void SetRgba32(std::array<std::uint8_t, kDdsHeaderSize>& header) {
   StoreLe32(&header[kCaps], kCapsTexture | kCapsAlpha);
 }
 
-}  // namespace
-
 const std::array<std::uint8_t, kDdsHeaderSize> DdsHeaderTemplate = MakeTemplate();
+
+}  // namespace
 
 std::array<std::uint8_t, kDdsHeaderSize> DdsHeader(const DdsShape& shape) {
   std::array<std::uint8_t, kDdsHeaderSize> header = DdsHeaderTemplate;

@@ -11,12 +11,10 @@ namespace ldporter {
 
 inline constexpr std::size_t kDdsHeaderSize = 128;
 
-// Every file's header starts as this copy; DdsHeader then sets the fields of its texture.
-extern const std::array<std::uint8_t, kDdsHeaderSize> DdsHeaderTemplate;
-
-// The header of a file with this shape. Block-compressed files give their level count,
-// with the mipmap flags when there is more than one level; 32-bit files give none.
-// dwPitchOrLinearSize stays 0 for every kind.
+// The header of a file with this shape: one fixed template (the magic, the sizes, the
+// basic flags, FourCC "DXT5", DDSCAPS_TEXTURE) with the fields of its texture set.
+// Block-compressed files give their level count, with the mipmap flags when there is more
+// than one level; 32-bit files give none. dwPitchOrLinearSize stays 0 for every kind.
 std::array<std::uint8_t, kDdsHeaderSize> DdsHeader(const DdsShape& shape);
 
 }  // namespace ldporter

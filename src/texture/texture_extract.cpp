@@ -1,8 +1,9 @@
 #include "texture/texture_extract.h"
 
-#include <string>
+#include <optional>
+#include <vector>
 
-#include "cli/workspace.h"
+#include "common/workspace.h"
 #include "platform/platform.h"
 #include "texture/dds_file.h"
 #include "texture/texture_container.h"
@@ -15,25 +16,24 @@ std::wstring TextureFileName(std::uint32_t subNumber, std::uint32_t index) {
   return std::to_wstring(subNumber) + L"_" + std::to_wstring(index) + L".dds";
 }
 
-void WriteTextureFile(const std::wstring& entryDir, const std::wstring& fileName, std::span<const std::uint8_t> bytes) {
+bool WriteTextureFile(const std::wstring& entryDir, const std::wstring& fileName, std::span<const std::uint8_t> bytes) {
   MakeDirectoryIfMissing(entryDir);
   const std::optional<platform::File> file =
       platform::File::Open(JoinPath(entryDir, fileName), platform::File::Mode::kCreateOrTruncate);
-  if (!file) {
-    platform::ConsoleWrite(L"创建贴图文件失败！\n");
-    return;
-  }
+  if (!file) return false;
   file->WriteAt(0, bytes);  // a failed write leaves the file as far as it got, unreported
+  return true;
 }
 
 }  // namespace
 
-void ExtractTextures(std::span<const std::uint8_t> container, std::uint32_t entryNumber, std::uint32_t subNumber) {
-  MakeDirectoryIfMissing(CurrentTextureDir);
+void ExtractTextures(std::span<const std::uint8_t> container, std::uint32_t entryNumber, std::uint32_t subNumber,
+                     const std::wstring& textureDir, TextureReporter& reporter) {
+  MakeDirectoryIfMissing(textureDir);
   const std::optional<TextureContainer> table = ReadTextureContainer(container);
   if (!table) return;
 
-  const std::wstring entryDir = JoinPath(CurrentTextureDir, std::to_wstring(entryNumber));
+  const std::wstring entryDir = JoinPath(textureDir, std::to_wstring(entryNumber));
   const std::uint32_t reachable = ReachableTextureCount(*table, container.size());
   for (std::uint32_t index = 0; index < reachable; ++index) {
     const std::optional<TextureHeader> header = ReadTextureHeader(container, *table, index);
@@ -42,10 +42,12 @@ void ExtractTextures(std::span<const std::uint8_t> container, std::uint32_t entr
     if (!layout) continue;
     const std::optional<std::vector<std::uint8_t>> file = BuildDdsFile(container, *layout);
     if (!file) {
-      platform::ConsoleWrite(L"分配贴图内存失败！\n");
+      reporter.TextureFailed(TextureFailure::kNoMemory);
       continue;
     }
-    WriteTextureFile(entryDir, TextureFileName(subNumber, index), *file);
+    if (!WriteTextureFile(entryDir, TextureFileName(subNumber, index), *file)) {
+      reporter.TextureFailed(TextureFailure::kFileNotCreated);
+    }
   }
 }
 

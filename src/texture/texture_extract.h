@@ -1,14 +1,30 @@
-// Texture containers (magic "GT1G0600") to DDS files below CurrentTextureDir.
+// Texture containers (magic "GT1G0600") to DDS files below a texture directory.
 #pragma once
 
 #include <cstdint>
 #include <span>
+#include <string>
 
 namespace ldporter {
 
+enum class TextureFailure {
+  kFileNotCreated,  // the DDS file could not be created
+  kNoMemory,        // the file's bytes could not be held
+};
+
+// Hears of each texture that could not be written; extraction goes on with the next.
+class TextureReporter {
+ public:
+  virtual void TextureFailed(TextureFailure failure) = 0;
+
+ protected:
+  ~TextureReporter() = default;
+};
+
 // Writes every texture of a supported kind in `container` to
-// CurrentTextureDir/<entryNumber>/<subNumber>_<index>.dds. Reports its own failures on the
-// console and never reads outside `container`.
-void ExtractTextures(std::span<const std::uint8_t> container, std::uint32_t entryNumber, std::uint32_t subNumber);
+// <textureDir>/<entryNumber>/<subNumber>_<index>.dds, making the directories where
+// missing. Never reads outside `container`.
+void ExtractTextures(std::span<const std::uint8_t> container, std::uint32_t entryNumber, std::uint32_t subNumber,
+                     const std::wstring& textureDir, TextureReporter& reporter);
 
 }  // namespace ldporter

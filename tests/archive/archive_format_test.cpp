@@ -46,7 +46,8 @@ TEST(EntryTableTest, RecordsTheFileLacksReadAsZero) {
   bytes.insert(bytes.end(), full.begin(), full.end());
   // The table cut at every length: complete records stay, a cut one keeps its leading bytes.
   for (std::size_t length = 0; length <= bytes.size(); ++length) {
-    const EntryTable table(3, std::span(bytes).first(length));
+    const EntryTable table(
+        3, std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length)));
     EXPECT_EQ(table.EntryCount(), 3U);
     for (std::uint32_t entry = 0; entry < 3; ++entry) {
       std::array<std::uint8_t, 16> expected{};
@@ -61,7 +62,7 @@ TEST(EntryTableTest, RecordsTheFileLacksReadAsZero) {
 
 TEST(EntryTableTest, AHugeCountCostsOnlyWhatTheFileHas) {
   const std::array<std::uint8_t, 16> record = SerializeEntryRecord({1, 2, 3});
-  const EntryTable table(0xFFFFFFFF, record);
+  const EntryTable table(0xFFFFFFFF, std::vector<std::uint8_t>(record.begin(), record.end()));
   EXPECT_EQ(table.EntryCount(), 0xFFFFFFFFU);
   EXPECT_EQ(table.At(0), (EntryRecord{1, 2, 3}));
   EXPECT_EQ(table.At(0xFFFFFFFE), EntryRecord{});

@@ -3,15 +3,25 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <variant>
+
 #include "support/archive_builder.h"
 #include "support/temp_dir.h"
 
 namespace ldporter {
 namespace {
 
+const OpenedArchive* Opened(const ArchiveIndexRead& read) { return std::get_if<OpenedArchive>(&read); }
+
+std::optional<IndexFailure> FailureOf(const ArchiveIndexRead& read) {
+  if (const IndexFailure* failure = std::get_if<IndexFailure>(&read)) return *failure;
+  return std::nullopt;
+}
+
 class ArchiveIndexTest : public ::testing::Test {
  protected:
-  std::optional<ArchiveIndex> ReadBytes(const std::vector<std::uint8_t>& bytes) {
+  ArchiveIndexRead ReadBytes(const std::vector<std::uint8_t>& bytes) {
     testing::WriteFileBytes(dir_.Path() / "archive.bin", bytes);
     return ReadArchiveIndex((dir_.Path() / "archive.bin").wstring());
   }
@@ -22,7 +32,8 @@ class ArchiveIndexTest : public ::testing::Test {
 TEST_F(ArchiveIndexTest, ReadsHeaderAndTable) {
   testing::ArchiveBuilder builder;
   builder.Reserved(0x12345678).Plain(std::vector<std::uint8_t>(10, 1)).Compressed(std::vector<std::uint8_t>(100, 2));
-  const std::optional<ArchiveIndex> index = ReadBytes(builder.Build());
+  const ArchiveIndexRead read = ReadBytes(builder.Build());
+  const OpenedArchive* index = Opened(read);
   ASSERT_TRUE(index);
   EXPECT_EQ(index->Header.EntryCount, 2U);
   EXPECT_EQ(index->Header.BlockSize, 2048U);
@@ -37,8 +48,9 @@ TEST_F(ArchiveIndexTest, ReadsHeaderAndTable) {
 }
 
 TEST_F(ArchiveIndexTest, MissingBytesOfTheHeaderCountAsZero) {
-  EXPECT_FALSE(ReadBytes({})) << "an empty file has no magic";
-  const std::optional<ArchiveIndex> index = ReadBytes({0x49, 0x2A, 0x10, 0x00, 0x05});
+  EXPECT_EQ(FailureOf(ReadBytes({})), IndexFailure::kBadMagic) << "an empty file has no magic";
+  const ArchiveIndexRead read = ReadBytes({0x49, 0x2A, 0x10, 0x00, 0x05});
+  const OpenedArchive* index = Opened(read);
   ASSERT_TRUE(index);
   EXPECT_EQ(index->Header.EntryCount, 5U);
   EXPECT_EQ(index->Header.BlockSize, 0U);
@@ -46,17 +58,19 @@ TEST_F(ArchiveIndexTest, MissingBytesOfTheHeaderCountAsZero) {
 }
 
 TEST_F(ArchiveIndexTest, WrongMagicIsRefused) {
-  EXPECT_FALSE(ReadBytes({0x49, 0x2A, 0x10, 0x01, 0, 0, 0, 0, 0, 8, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(FailureOf(ReadBytes({0x49, 0x2A, 0x10, 0x01, 0, 0, 0, 0, 0, 8, 0, 0, 0, 0, 0, 0})),
+            IndexFailure::kBadMagic);
 }
 
 TEST_F(ArchiveIndexTest, EmptyTable) {
-  const std::optional<ArchiveIndex> index = ReadBytes(testing::ArchiveBuilder().Build());
+  const ArchiveIndexRead read = ReadBytes(testing::ArchiveBuilder().Build());
+  const OpenedArchive* index = Opened(read);
   ASSERT_TRUE(index);
   EXPECT_EQ(index->Table.EntryCount(), 0U);
 }
 
 TEST_F(ArchiveIndexTest, MissingFileIsRefused) {
-  EXPECT_FALSE(ReadArchiveIndex((dir_.Path() / "missing.bin").wstring()));
+  EXPECT_EQ(FailureOf(ReadArchiveIndex((dir_.Path() / "missing.bin").wstring())), IndexFailure::kOpenFailed);
 }
 
 }  // namespace

@@ -9,11 +9,11 @@
 
 namespace ldporter {
 
-void PrintTo(const ExportRequest& r, std::ostream* os) {
+void PrintTo(const ExportCommand& r, std::ostream* os) {
   *os << "export archive " << r.ArchiveIndex << " entries " << r.First << ".." << r.Last
       << (r.WithTextures ? " with textures" : "");
 }
-void PrintTo(const ImportRequest& r, std::ostream* os) { *os << "import archive " << r.ArchiveIndex; }
+void PrintTo(const ImportCommand& r, std::ostream* os) { *os << "import archive " << r.ArchiveIndex; }
 
 namespace {
 
@@ -22,8 +22,8 @@ struct CommandLineCase : testing::NamedCase<CommandLineCase> {
   CommandLine Expected;
 };
 
-ExportRequest Export(std::uint32_t index, std::int32_t first, std::int32_t last, bool textures = false) {
-  return ExportRequest{index, first, last, textures};
+ExportCommand Export(std::uint32_t index, std::int32_t first, std::int32_t last, bool textures = false) {
+  return ExportCommand{index, first, last, textures};
 }
 
 class CommandLineTest : public ::testing::TestWithParam<CommandLineCase> {};
@@ -68,9 +68,9 @@ const CommandLineCase kCommandLineCases[] = {
     {{"TexturesYes"}, {L"e", L"2", L"0", L"10", L"yes"}, Export(1, 0, 10)},
     {{"TexturesN"}, {L"e", L"2", L"0", L"10", L"n"}, Export(1, 0, 10)},
     {{"ExtraExportArgumentsIgnored"}, {L"e", L"2", L"0", L"10", L"y", L"more"}, Export(1, 0, 10, true)},
-    {{"ImportB"}, {L"i", L"4"}, ImportRequest{3}},
-    {{"ImportUpperCase"}, {L"I", L"1"}, ImportRequest{0}},
-    {{"ImportExtraArgumentsIgnored"}, {L"i", L"4", L"0", L"10", L"y"}, ImportRequest{3}},
+    {{"ImportB"}, {L"i", L"4"}, ImportCommand{3}},
+    {{"ImportUpperCase"}, {L"I", L"1"}, ImportCommand{0}},
+    {{"ImportExtraArgumentsIgnored"}, {L"i", L"4", L"0", L"10", L"y"}, ImportCommand{3}},
     {{"ImportBadArchive"}, {L"i", L"7"}, Refusal::kBadArchiveNumber},
 };
 

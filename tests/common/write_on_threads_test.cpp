@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "common/byte_buffer.h"
 #include "common/thread_pool.h"
 #include "support/temp_dir.h"
 
@@ -12,8 +13,6 @@ namespace ldporter {
 namespace {
 
 using platform::File;
-
-constexpr std::size_t kMiB = std::size_t{1} << 20;
 
 std::vector<std::uint8_t> Pattern(std::size_t size) {
   std::vector<std::uint8_t> bytes(size);

@@ -107,7 +107,7 @@ Outcome PlainAppended(std::uint32_t entry, const std::string& name, const Bytes&
 
 Outcome Unchanged(std::wstring output, const Bytes& archive = Base()) { return {std::move(output), archive, {}}; }
 
-// The Part's slot cases: 5000 bytes stored take a slot of 6144.
+// The slot cases: 5000 bytes stored take a slot of 6144.
 ImportCase PlainFillsItsSlotExactly() {
   const Bytes content = TextContent(6144, 11);
   return Case("PlainFillsItsSlotExactly", {{"00001.data", content}}, {PlainInPlace(1, "00001.data", content)});
@@ -144,7 +144,7 @@ ImportCase EmptyFileForACompressedEntryCannotBeEncoded() {
   return Case("EmptyFileForACompressedEntryCannotBeEncoded", {{"00003.data", {}}}, {refused});
 }
 
-// Record T / L; the T bytes of the ChunkedEntry over the old slot. The archives' zlib
+// Record: the encoded length and the plain one; the encoded bytes over the old slot. The archives' zlib
 // and the builders' are the same release, so the encoded bytes are known exactly.
 ImportCase CompressedInPlace() {
   const Bytes content = TextContent(60000, 14);
@@ -157,7 +157,7 @@ ImportCase CompressedInPlace() {
               {{ImportedLine(kCompressedInPlace, "00003.data"), after.Result(), {{3, content}}}});
 }
 
-// Record T / L; all Tp bytes at the end.
+// Record: the encoded length and the plain one; all the padded bytes at the end.
 ImportCase CompressedGrownIsAppended() {
   const Bytes content = NoiseContent(10000, 15);
   const Bytes encoded = ChunkLikeTheArchives(content);

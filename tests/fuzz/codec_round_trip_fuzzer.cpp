@@ -6,7 +6,7 @@
 #include <optional>
 #include <span>
 
-#include "archive/entry_codec.h"
+#include "archive/codec/entry_codec.h"
 #include "common/little_endian.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_pool.h"
@@ -27,14 +27,14 @@ void CheckDecodesTo(std::span<const std::uint8_t> stored, std::span<const std::u
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using ldporter::fuzz::Check;
   const std::span<const std::uint8_t> plain(data, size);
-  const std::optional<ldporter::EncodedEntry> encoded = ldporter::EncodeEntry(plain, ldporter::fuzz::FuzzPool());
+  const ldporter::EncodedEntry encoded = ldporter::EncodeEntry(plain, ldporter::fuzz::FuzzPool());
   if (size == 0) {
-    Check(!encoded, "empty content is refused");
+    Check(encoded.Status == ldporter::EncodeStatus::kRefused, "empty content is refused");
     return 0;
   }
-  Check(encoded.has_value(), "non-empty content encodes");
-  const std::span<const std::uint8_t> padded = encoded->Bytes;
-  const std::size_t length = encoded->EncodedLength;
+  Check(encoded.Status == ldporter::EncodeStatus::kOk, "non-empty content encodes");
+  const std::span<const std::uint8_t> padded = encoded.Bytes;
+  const std::size_t length = encoded.EncodedLength;
   Check(padded.size() % kBlock == 0 && length <= padded.size() && padded.size() - length < kBlock,
         "the buffer is the encoded length rounded up to 2048");
   Check(std::all_of(padded.begin() + static_cast<std::ptrdiff_t>(length), padded.end(),

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-#include "archive/entry_codec.h"
+#include "archive/codec/entry_codec.h"
 #include "common/little_endian.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_pool.h"

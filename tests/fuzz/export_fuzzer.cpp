@@ -8,24 +8,25 @@
 #include <optional>
 #include <regex>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "archive/archive_index.h"
 #include "archive/export.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/scratch_folder.h"
+#include "fuzz/silent_reporters.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 using ldporter::fuzz::Check;
 
-constexpr std::uint32_t kArchiveIndex = 2;  // archive A
 constexpr const char* kArchiveFile = "LINKDATA_A_ENG.BIN";
 constexpr const wchar_t* kArchiveFileWide = L"LINKDATA_A_ENG.BIN";
 // A forged EntryCount would have one run write billions of empty entry files: every
 // entry past what the file holds reads the same, so the first ones show them all.
-constexpr std::int32_t kLastEntry = 31;
+constexpr std::uint32_t kLastEntry = 31;
 
 struct ArchiveFacts {
   bool Readable = false;
@@ -35,8 +36,9 @@ struct ArchiveFacts {
 
 ArchiveFacts ReadFacts() {
   ArchiveFacts facts;
-  const std::optional<ldporter::ArchiveIndex> index = ldporter::ReadArchiveIndex(kArchiveFileWide);
-  if (!index) return facts;
+  const ldporter::ArchiveIndexRead read = ldporter::ReadArchiveIndex(kArchiveFileWide);
+  const ldporter::OpenedArchive* index = std::get_if<ldporter::OpenedArchive>(&read);
+  if (index == nullptr) return facts;
   facts.Readable = true;
   facts.EntryCount = index->Table.EntryCount();
   Check(facts.EntryCount == index->Header.EntryCount, "the table has the header's EntryCount");
@@ -90,7 +92,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ldporter::testing::WriteFileBytes(folder.Path() / kArchiveFile, archive);
 
   const ArchiveFacts facts = ReadFacts();
-  ldporter::RunExport(kArchiveIndex, 0, kLastEntry, true, kArchiveFileWide);
+  ldporter::ExportRequest request{kArchiveFileWide, ldporter::WorkspaceOf(L"", L"A"), 0, kLastEntry, true};
+  ldporter::fuzz::SilentExportReporter reporter;
+  ldporter::RunExport(request, reporter);
 
   Check(ldporter::testing::ReadFileBytes(folder.Path() / kArchiveFile) == archive, "export never writes the archive");
   const std::map<std::string, ldporter::fuzz::FoundItem> items = ldporter::fuzz::ItemsBelow(folder.Path());

@@ -14,13 +14,12 @@
 #include <vector>
 
 #include "archive/archive_format.h"
-#include "archive/entry_codec.h"
+#include "archive/codec/entry_codec.h"
 #include "archive/import.h"
-#include "cli/workspace.h"
-#include "common/little_endian.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_pool.h"
 #include "fuzz/scratch_folder.h"
+#include "fuzz/silent_reporters.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -57,8 +56,8 @@ Facts ReadFacts(const Bytes& archive, std::uint32_t entry) {
 std::uint64_t GrowthLimit(const Bytes& archive, std::uint32_t entry, const Bytes& file, bool compressed) {
   std::uint64_t data = file.size();
   if (compressed) {
-    const std::optional<ldporter::EncodedEntry> encoded = ldporter::EncodeEntry(file, ldporter::fuzz::FuzzPool());
-    data = encoded ? encoded->Bytes.size() : 0;
+    const ldporter::EncodedEntry encoded = ldporter::EncodeEntry(file, ldporter::fuzz::FuzzPool());
+    data = encoded.Bytes.size();
   }
   const std::uint64_t start = std::max<std::uint64_t>(archive.size(), ldporter::RecordPosition(entry + 1));
   return ldporter::RoundUpToBlock(start) + ldporter::RoundUpToBlock(data) - archive.size();
@@ -69,7 +68,7 @@ std::uint64_t GrowthLimit(const Bytes& archive, std::uint32_t entry, const Bytes
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < kPrefixSize) return 0;
   const std::uint32_t entry = data[0];
-  const std::size_t fileLength = std::min<std::size_t>(ldporter::LoadLe16(data + 1), size - kPrefixSize);
+  const std::size_t fileLength = std::min<std::size_t>(data[1] | (std::size_t{data[2]} << 8), size - kPrefixSize);
   const Bytes file(data + kPrefixSize, data + kPrefixSize + fileLength);
   const Bytes archive(data + kPrefixSize + fileLength, data + size);
   const Facts facts = ReadFacts(archive, entry);
@@ -82,8 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::snprintf(name, sizeof name, "%05u.data", static_cast<unsigned>(entry));
   ldporter::testing::WriteFileBytes(folder.Path() / "Import" / "A" / name, file);
 
-  ldporter::CurrentImportDir = L"Import/A";
-  ldporter::RunImport(L"LINKDATA_A_ENG.BIN");
+  ldporter::fuzz::SilentImportReporter reporter;
+  ldporter::RunImport({L"LINKDATA_A_ENG.BIN", L"Import/A"}, reporter);
 
   Check(ldporter::testing::ReadFileBytes(folder.Path() / "Import" / "A" / name) == file,
         "import leaves the entry file as it was");

@@ -1,6 +1,6 @@
 // The texture step of export on an arbitrary decoded entry: the containers that
 // FindTextureContainers finds in it, each copied into a buffer of its own length as
-// export hands them over, go through ExtractTextures with CurrentTextureDir in a fresh
+// export hands them over, go through ExtractTextures into the Textures folder of a fresh
 // folder. Nothing is read outside a container, and only DDS files of its own come out.
 #include <algorithm>
 #include <cstddef>
@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "cli/workspace.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/scratch_folder.h"
+#include "fuzz/silent_reporters.h"
 #include "support/temp_dir.h"
 #include "texture/container_scan.h"
 #include "texture/texture_extract.h"
@@ -58,7 +58,7 @@ void CheckTextureFiles(const std::filesystem::path& folder, const std::map<std::
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const ldporter::fuzz::ScratchFolder folder;
-  ldporter::CurrentTextureDir = L"Textures";
+  ldporter::fuzz::SilentExportReporter reporter;
   const std::span<const std::uint8_t> entry(data, size);
 
   std::map<std::uint32_t, Bytes> containers;
@@ -70,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto bytes = entry.subspan(slice.Offset, slice.Size);
     // A copy of exactly its length, so that a read past the container is a read past a buffer.
     Bytes& container = containers[slice.SubNumber] = Bytes(bytes.begin(), bytes.end());
-    ldporter::ExtractTextures(container, kEntryNumber, slice.SubNumber);
+    ldporter::ExtractTextures(container, kEntryNumber, slice.SubNumber, L"Textures", reporter);
   }
   CheckTextureFiles(folder.Path(), containers);
   return 0;

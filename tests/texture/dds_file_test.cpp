@@ -137,15 +137,18 @@ std::vector<DdsFileCase> DdsFileCases() {
 }
 INSTANTIATE_TEST_SUITE_P(Kinds, DdsFileTest, ::testing::ValuesIn(DdsFileCases()), testing::CaseName());
 
-TEST(DdsHeaderTemplateTest, HoldsTheFixedFieldsOnly) {
+// A one-level DXT5 texture sets nothing but its size and its level count on the template:
+// every other byte of the header is the template's.
+TEST(DdsHeaderTest, OneLevelDxt5IsTheTemplateWithItsSize) {
   Bytes expected(128, 0);
   const std::uint8_t fixed[][5] = {
       // offset, then the four bytes there
-      {0, 'D', 'D', 'S', ' '}, {4, 0x7C, 0, 0, 0},       {8, 0x07, 0x10, 0, 0},   {76, 32, 0, 0, 0},
-      {80, 4, 0, 0, 0},        {84, 'D', 'X', 'T', '5'}, {108, 0x00, 0x10, 0, 0},
+      {0, 'D', 'D', 'S', ' '},  {4, 0x7C, 0, 0, 0},      {8, 0x07, 0x10, 0, 0}, {76, 32, 0, 0, 0},   {80, 4, 0, 0, 0},
+      {84, 'D', 'X', 'T', '5'}, {108, 0x00, 0x10, 0, 0}, {12, 0x10, 0, 0, 0},   {16, 0x20, 0, 0, 0}, {28, 1, 0, 0, 0},
   };
   for (const auto& field : fixed) std::copy(field + 1, field + 5, expected.begin() + field[0]);
-  EXPECT_EQ(Bytes(DdsHeaderTemplate.begin(), DdsHeaderTemplate.end()), expected);
+  const std::array<std::uint8_t, 128> header = DdsHeader({TextureKind::kDxt5, 0x20, 0x10, 1});
+  EXPECT_EQ(Bytes(header.begin(), header.end()), expected);
 }
 
 TEST(LayOutTextureTest, PayloadFollowsTheExtensionBlock) {

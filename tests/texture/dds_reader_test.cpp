@@ -33,7 +33,9 @@ class DdsReaderTest : public testing::TextureDirTest, public ::testing::WithPara
 TEST_P(DdsReaderTest, ReaderSeesTheTexture) {
   const ReaderCase& c = GetParam();
   const Bytes container = testing::TextureContainerBuilder().Add(c.Texture).Build();
-  ExtractTextures(container, 9, 4);
+  testing::TextureFailures reporter;
+  ExtractTextures(container, 9, 4, TextureDir(), reporter);
+  EXPECT_TRUE(reporter.Failures.empty());
   const std::filesystem::path file = PathOf("Textures/9/4_0.dds");
   ASSERT_TRUE(std::filesystem::exists(file));
   EXPECT_EQ(std::filesystem::file_size(file), c.FileSize);

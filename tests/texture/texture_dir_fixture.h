@@ -1,5 +1,5 @@
-// A fresh folder for each test, with CurrentTextureDir naming its Textures directory
-// (left for the code under test to make) and put back afterwards.
+// A fresh folder for each test, with a Textures directory in it (left for the code under
+// test to make), and a reporter that keeps what texture extraction reports.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,17 +7,23 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "cli/workspace.h"
 #include "platform/platform.h"
 #include "support/temp_dir.h"
+#include "texture/texture_extract.h"
 
 namespace ldporter::testing {
 
+class TextureFailures final : public TextureReporter {
+ public:
+  void TextureFailed(TextureFailure failure) override { Failures.push_back(failure); }
+  std::vector<TextureFailure> Failures;
+};
+
 class TextureDirTest : public ::testing::Test {
  protected:
-  TextureDirTest() : savedTextureDir_(CurrentTextureDir) { CurrentTextureDir = WidePath(L"Textures"); }
-  ~TextureDirTest() override { CurrentTextureDir = savedTextureDir_; }
+  std::wstring TextureDir() const { return WidePath(L"Textures"); }
 
   // Composed by hand: the standard library's wide form of a path depends on the locale.
   std::wstring WidePath(std::wstring_view relative) const {
@@ -26,9 +32,6 @@ class TextureDirTest : public ::testing::Test {
   std::filesystem::path PathOf(const std::string& relative) const { return dir_.Path() / relative; }
 
   TempDir dir_;
-
- private:
-  std::wstring savedTextureDir_;
 };
 
 }  // namespace ldporter::testing

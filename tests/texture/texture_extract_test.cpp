@@ -29,7 +29,8 @@ using testing::BuiltTexture;
 using testing::Bytes;
 using Tree = std::set<std::string>;
 
-constexpr std::string_view kCannotCreate = "创建贴图文件失败！\n";
+using Failures = std::vector<TextureFailure>;
+constexpr TextureFailure kCannotCreate = TextureFailure::kFileNotCreated;
 
 BuiltTexture RedDxt1() { return testing::MakeTexture(6, 2, 2, 1, testing::SolidDxt1Block(testing::kRgb565Red)); }
 
@@ -53,25 +54,12 @@ BuiltTexture Rgba2x2() {
 class ExtractTexturesTest : public testing::TextureDirTest {
  protected:
   // Runs ExtractTextures on an exactly sized copy of `container`, so that a read past its
-  // end is caught by the memory checkers. Returns what it printed where that can be
-  // captured: on POSIX the console is the C runtime's stdout; on Windows it is the handle
-  // taken when the program starts, which the end-to-end tests read.
-  std::optional<std::string> Extract(const Bytes& container, std::uint32_t entry = 0, std::uint32_t sub = 0) const {
+  // end is caught by the memory checkers; gives what it reported.
+  std::vector<TextureFailure> Extract(const Bytes& container, std::uint32_t entry = 0, std::uint32_t sub = 0) const {
     const Bytes copy = container;  // NOLINT(performance-unnecessary-copy-initialization): its capacity is its size
-#if defined(_WIN32)
-    ExtractTextures(copy, entry, sub);
-    return std::nullopt;
-#else
-    ::testing::internal::CaptureStdout();
-    ExtractTextures(copy, entry, sub);
-    return ::testing::internal::GetCapturedStdout();
-#endif
-  }
-
-  static void ExpectPrinted(const std::optional<std::string>& printed, std::string_view expected) {
-    if (printed) {
-      EXPECT_EQ(*printed, expected);
-    }
+    testing::TextureFailures reporter;
+    ExtractTextures(copy, entry, sub, TextureDir(), reporter);
+    return reporter.Failures;
   }
 
   // Everything in the test's folder: directories with a trailing slash.
@@ -97,7 +85,7 @@ TEST_F(ExtractTexturesTest, WritesEachSupportedTextureAsItsOwnFile) {
   const BuiltTexture rgba = Rgba2x2();
   const Bytes container = testing::TextureContainerBuilder().Add(dxt1).Add(Unsupported()).Add(rgba).Build();
 
-  ExpectPrinted(Extract(container, 12, 0), "");
+  EXPECT_EQ(Extract(container, 12, 0), Failures{});
   EXPECT_EQ(Contents(), (Tree{"Textures/", "Textures/12/", "Textures/12/0_0.dds", "Textures/12/0_2.dds"}));
 
   const Bytes first = testing::ReadFileBytes(PathOf("Textures/12/0_0.dds"));
@@ -113,7 +101,7 @@ TEST_F(ExtractTexturesTest, WritesEachSupportedTextureAsItsOwnFile) {
 
 TEST_F(ExtractTexturesTest, PayloadBehindAnExtensionBlockIsWrittenUnchanged) {
   const BuiltTexture dxt5 = GreenDxt5WithExtension();
-  ExpectPrinted(Extract(testing::TextureContainerBuilder().Add(dxt5).Build(), 3, 1), "");
+  EXPECT_EQ(Extract(testing::TextureContainerBuilder().Add(dxt5).Build(), 3, 1), Failures{});
   const Bytes file = testing::ReadFileBytes(PathOf("Textures/3/1_0.dds"));
   ASSERT_EQ(file.size(), 128 + 80U);
   EXPECT_EQ(Bytes(file.begin() + 128, file.end()), dxt5.Payload);
@@ -133,7 +121,7 @@ TEST_P(TextureFileNameTest, IsEntrySubAndIndexInPlainDecimal) {
   testing::TextureContainerBuilder builder;
   for (std::uint32_t i = 0; i < c.Index; ++i) builder.Add(Unsupported());
   builder.Add(RedDxt1());
-  ExpectPrinted(Extract(builder.Build(), c.Entry, c.Sub), "");
+  EXPECT_EQ(Extract(builder.Build(), c.Entry, c.Sub), Failures{});
   const std::string entryDir = "Textures/" + std::to_string(c.Entry) + "/";
   EXPECT_EQ(Contents(), (Tree{"Textures/", entryDir, c.Expected}));
 }
@@ -147,19 +135,19 @@ const FileNameCase kFileNameCases[] = {
 INSTANTIATE_TEST_SUITE_P(Names, TextureFileNameTest, ::testing::ValuesIn(kFileNameCases), testing::CaseName());
 
 TEST_F(ExtractTexturesTest, NoTexturesMakesOnlyTheTextureDirectory) {
-  ExpectPrinted(Extract(testing::TextureContainerBuilder().Build(), 5), "");
+  EXPECT_EQ(Extract(testing::TextureContainerBuilder().Build(), 5), Failures{});
   EXPECT_EQ(Contents(), Tree{"Textures/"});
 }
 
 TEST_F(ExtractTexturesTest, UnsupportedKindsOnlyLeaveNoEntryDirectory) {
-  ExpectPrinted(Extract(testing::TextureContainerBuilder().Add(Unsupported()).Add(Unsupported()).Build(), 5), "");
+  EXPECT_EQ(Extract(testing::TextureContainerBuilder().Add(Unsupported()).Add(Unsupported()).Build(), 5), Failures{});
   EXPECT_EQ(Contents(), Tree{"Textures/"});
 }
 
 TEST_F(ExtractTexturesTest, ExistingDirectoriesAndFilesBesideAreKept) {
   std::filesystem::create_directories(PathOf("Textures/5"));
   testing::WriteFileBytes(PathOf("Textures/5/1_0.dds"), Bytes{1, 2, 3});
-  ExpectPrinted(Extract(testing::TextureContainerBuilder().Add(RedDxt1()).Build(), 5), "");
+  EXPECT_EQ(Extract(testing::TextureContainerBuilder().Add(RedDxt1()).Build(), 5), Failures{});
   EXPECT_EQ(Contents(), (Tree{"Textures/", "Textures/5/", "Textures/5/0_0.dds", "Textures/5/1_0.dds"}));
   EXPECT_EQ(testing::ReadFileBytes(PathOf("Textures/5/1_0.dds")), (Bytes{1, 2, 3}));
 }
@@ -167,7 +155,7 @@ TEST_F(ExtractTexturesTest, ExistingDirectoriesAndFilesBesideAreKept) {
 TEST_F(ExtractTexturesTest, ExistingFileIsReplacedNotAppendedTo) {
   std::filesystem::create_directories(PathOf("Textures/5"));
   testing::WriteFileBytes(PathOf("Textures/5/0_0.dds"), Bytes(5000, 0xEE));
-  ExpectPrinted(Extract(testing::TextureContainerBuilder().Add(RedDxt1()).Build(), 5), "");
+  EXPECT_EQ(Extract(testing::TextureContainerBuilder().Add(RedDxt1()).Build(), 5), Failures{});
   const Bytes file = testing::ReadFileBytes(PathOf("Textures/5/0_0.dds"));
   ASSERT_EQ(file.size(), 128 + 8U);
   EXPECT_EQ(Bytes(file.begin(), file.begin() + 4), (Bytes{'D', 'D', 'S', ' '}));
@@ -176,7 +164,7 @@ TEST_F(ExtractTexturesTest, ExistingFileIsReplacedNotAppendedTo) {
 TEST_F(ExtractTexturesTest, FileThatCannotBeCreatedIsReportedAndTheNextGoesOn) {
   std::filesystem::create_directories(PathOf("Textures/5/0_0.dds"));  // a directory in the file's place
   const Bytes container = testing::TextureContainerBuilder().Add(RedDxt1()).Add(RedDxt1()).Build();
-  ExpectPrinted(Extract(container, 5), kCannotCreate);
+  EXPECT_EQ(Extract(container, 5), Failures{kCannotCreate});
   EXPECT_EQ(Contents(), (Tree{"Textures/", "Textures/5/", "Textures/5/0_0.dds/", "Textures/5/0_1.dds"}));
 }
 
@@ -184,7 +172,7 @@ TEST_F(ExtractTexturesTest, EntryDirectoryThatCannotBeMadeReportsEachTexture) {
   std::filesystem::create_directories(PathOf("Textures"));
   testing::WriteFileBytes(PathOf("Textures/5"), Bytes{});  // a file in the directory's place
   const Bytes container = testing::TextureContainerBuilder().Add(RedDxt1()).Add(Unsupported()).Add(Rgba2x2()).Build();
-  ExpectPrinted(Extract(container, 5), std::string(kCannotCreate) + std::string(kCannotCreate));
+  EXPECT_EQ(Extract(container, 5), (Failures{kCannotCreate, kCannotCreate}));
   EXPECT_EQ(Contents(), (Tree{"Textures/", "Textures/5"}));
 }
 
@@ -213,7 +201,7 @@ void SetOffsetEntry(Bytes& bytes, std::size_t texture, std::uint32_t value) { Se
 
 TEST_P(DamagedContainerTest, WritesOnlyTheTexturesThatLieInside) {
   GetParam().Damage(container_, builder_);
-  ExpectPrinted(Extract(container_), "");
+  EXPECT_EQ(Extract(container_), Failures{});
   Tree expected = {"Textures/"};
   if (!GetParam().Written.empty()) expected.insert("Textures/0/");
   for (const std::string& name : GetParam().Written) expected.insert("Textures/0/" + name);
@@ -265,7 +253,7 @@ const DamageCase kDamageCases[] = {
 INSTANTIATE_TEST_SUITE_P(Damage, DamagedContainerTest, ::testing::ValuesIn(kDamageCases), testing::CaseName());
 
 TEST_F(DamagedContainerTest, CutAtEveryLengthWritesTheTexturesThatFit) {
-  ExpectPrinted(Extract(container_), "");
+  EXPECT_EQ(Extract(container_), Failures{});
   std::vector<Bytes> whole;
   for (const char* name : {"0_0.dds", "0_1.dds", "0_2.dds"})
     whole.push_back(testing::ReadFileBytes(PathOf(std::string("Textures/0/") + name)));
@@ -274,7 +262,7 @@ TEST_F(DamagedContainerTest, CutAtEveryLengthWritesTheTexturesThatFit) {
     std::filesystem::remove_all(PathOf("Textures"));
     SCOPED_TRACE(length);
     const Bytes cut(container_.begin(), container_.begin() + static_cast<std::ptrdiff_t>(length));
-    ExpectPrinted(Extract(cut), "");
+    EXPECT_EQ(Extract(cut), Failures{});
     Tree expected = {"Textures/"};
     for (std::size_t i = 0; i < whole.size(); ++i) {
       if (builder_.PayloadEnd(i) > length) continue;
@@ -296,16 +284,19 @@ std::size_t AddressSpaceInUse() {
 }
 
 // Runs ExtractTextures with too little address space left for a buffer of `tooLarge`
-// bytes but enough for everything else, its console output on stderr. Exits with 0 when
-// `absent` was not written and `written` was.
+// bytes but enough for everything else. Exits with 0 when it reported the one buffer it
+// could not have, `absent` was not written and `written` was.
 [[noreturn]] void ExtractWithLittleAddressSpace(const Bytes& container, std::size_t tooLarge,
-                                                const std::wstring& absent, const std::wstring& written) {
-  dup2(STDERR_FILENO, STDOUT_FILENO);
+                                                const std::wstring& textureDir, const std::wstring& absent,
+                                                const std::wstring& written) {
+  testing::TextureFailures reporter;
+  reporter.Failures.reserve(1);
   rlimit limit{};
   limit.rlim_cur = AddressSpaceInUse() + tooLarge / 4;
   limit.rlim_max = RLIM_INFINITY;
   setrlimit(RLIMIT_AS, &limit);
-  ExtractTextures(container, 0, 0);
+  ExtractTextures(container, 0, 0, textureDir, reporter);
+  if (reporter.Failures != Failures{TextureFailure::kNoMemory}) std::_Exit(3);
   std::_Exit(platform::PathExists(absent) ? 1 : platform::PathExists(written) ? 0 : 2);
 }
 
@@ -317,9 +308,9 @@ TEST_F(ExtractTexturesDeathTest, BufferThatCannotBeHadIsReportedAndTheNextGoesOn
                               .Add(testing::MakeTexture(1, 12, 12, 1, Bytes(payloadSize, 0x11)))
                               .Add(RedDxt1())
                               .Build();
-  EXPECT_EXIT(ExtractWithLittleAddressSpace(container, payloadSize, WidePath(L"Textures/0/0_0.dds"),
+  EXPECT_EXIT(ExtractWithLittleAddressSpace(container, payloadSize, TextureDir(), WidePath(L"Textures/0/0_0.dds"),
                                             WidePath(L"Textures/0/0_1.dds")),
-              ::testing::ExitedWithCode(0), "^分配贴图内存失败！\n$");
+              ::testing::ExitedWithCode(0), "");
 }
 #endif
 

@@ -1,4 +1,4 @@
-#include "cli/workspace.h"
+#include "common/workspace.h"
 
 #include "platform/platform.h"
 
@@ -6,19 +6,16 @@ namespace ldporter {
 
 const std::array<std::wstring_view, kArchiveCount> ArchiveNameTable = {L"1ST", L"2ND", L"A", L"B", L"C"};
 
-std::wstring CurrentImportDir;
-std::wstring CurrentTextureDir;
-
-std::wstring ArchiveFileName(std::uint32_t archiveIndex) {
-  std::wstring name = L"LINKDATA_";
-  name += ArchiveNameTable.at(archiveIndex);
-  name += L"_ENG.BIN";
-  return name;
+std::wstring ArchiveFileName(std::wstring_view name) {
+  std::wstring fileName = L"LINKDATA_";
+  fileName += name;
+  fileName += L"_ENG.BIN";
+  return fileName;
 }
 
 std::wstring JoinPath(std::wstring_view directory, std::wstring_view name) {
   std::wstring path(directory);
-  path += platform::kPathSeparator;
+  if (!path.empty()) path += platform::kPathSeparator;
   path += name;
   return path;
 }
@@ -27,13 +24,15 @@ void MakeDirectoryIfMissing(const std::wstring& path) {
   if (!platform::PathExists(path)) platform::MakeDirectory(path);
 }
 
-std::wstring ExtractedDir(std::uint32_t archiveIndex) {
-  return JoinPath(kExtractedRoot, ArchiveNameTable.at(archiveIndex));
+Workspace WorkspaceOf(std::wstring_view folder, std::wstring_view name) {
+  Workspace workspace;
+  workspace.ExtractedRoot = JoinPath(folder, kExtractedRoot);
+  workspace.ExtractedDir = JoinPath(workspace.ExtractedRoot, name);
+  workspace.ImportRoot = JoinPath(folder, kImportRoot);
+  workspace.ImportDir = JoinPath(workspace.ImportRoot, name);
+  workspace.TextureDir = JoinPath(workspace.ExtractedDir, L"Textures");
+  return workspace;
 }
-
-std::wstring ImportDir(std::uint32_t archiveIndex) { return JoinPath(kImportRoot, ArchiveNameTable.at(archiveIndex)); }
-
-std::wstring TextureDir(std::uint32_t archiveIndex) { return JoinPath(ExtractedDir(archiveIndex), L"Textures"); }
 
 std::wstring EntryFileName(std::uint32_t entryNumber) {
   constexpr std::size_t kMinimumDigits = 5;

@@ -1,6 +1,5 @@
 // The chunked zlib encoding of compressed entries: the plain length, then length-prefixed
 // records, each one zlib stream or stored bytes. Works on memory only and prints nothing.
-// Running out of memory throws std::bad_alloc; everything allocated is released on the way.
 // Records and pieces are independent, so both directions spread them over a thread pool;
 // bytes and outcomes are those of taking them one after another.
 #pragma once
@@ -9,9 +8,8 @@
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <vector>
 
-#include "common/parallel_filled_bytes.h"
+#include "common/byte_buffer.h"
 
 namespace ldporter {
 
@@ -21,11 +19,12 @@ enum class DecodeStatus {
   kOk,
   kBadRecord,       // a record does not inflate (damaged, too large) or runs past the input
   kLengthMismatch,  // the records add up to another length than PlainSize
+  kNoMemory,        // the output, or a record's scratch, could not be had
 };
 
 struct DecodedEntry {
   DecodeStatus Status = DecodeStatus::kBadRecord;
-  ParallelFilledBytes Bytes;  // PlainSize bytes when status is kOk, else empty
+  ByteBuffer Bytes;  // PlainSize bytes when status is kOk, else empty
 };
 
 // Decodes the StoredSize bytes of a compressed entry. The first failure in file order
@@ -36,9 +35,17 @@ DecodedEntry DecodeEntry(std::span<const std::uint8_t> stored, ThreadPool& pool)
 // output and the scratch of the records in flight. Export budgets its window with it.
 std::uint64_t DecodeFootprint(std::span<const std::uint8_t> stored, unsigned threadCount);
 
+enum class EncodeStatus {
+  kOk,
+  kRefused,   // an empty input, or one of more than kMaxEncodePieces pieces
+  kFailed,    // zlib failed on a piece
+  kNoMemory,  // a piece's or the result's buffer could not be had
+};
+
 struct EncodedEntry {
-  ParallelFilledBytes Bytes;        // the whole padded entry (Tp bytes), zero after T
-  std::uint32_t EncodedLength = 0;  // T: up to and including the terminator
+  EncodeStatus Status = EncodeStatus::kFailed;
+  ByteBuffer Bytes;                 // the padded entry, its PaddedLength bytes, zero after EncodedLength
+  std::uint32_t EncodedLength = 0;  // up to and including the terminator: what a record's StoredSize says
 };
 
 inline constexpr std::size_t kEncodePieceSize = 32768;
@@ -49,8 +56,8 @@ inline constexpr std::uint32_t kMaxEncodePieces = 100000;
 // asks it before it touches its input.
 std::optional<std::uint32_t> EncodePieceCount(std::size_t plainLength);
 
-// Encodes plain bytes in 32768-byte pieces at zlib level 9. Nothing for a length that
-// EncodePieceCount refuses, or when zlib fails.
-std::optional<EncodedEntry> EncodeEntry(std::span<const std::uint8_t> plain, ThreadPool& pool);
+// Encodes plain bytes in 32768-byte pieces at zlib level 9 and pads the result with zeros
+// to a multiple of 2048 bytes (its padded length).
+EncodedEntry EncodeEntry(std::span<const std::uint8_t> plain, ThreadPool& pool);
 
 }  // namespace ldporter

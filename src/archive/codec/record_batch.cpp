@@ -1,12 +1,13 @@
-#include "archive/record_batch.h"
+#include "archive/codec/record_batch.h"
 
 #include <zlib.h>
 
 #include <algorithm>
-#include <new>
+#include <optional>
 #include <vector>
 
-#include "archive/chunk_records.h"
+#include "archive/codec/chunk_records.h"
+#include "common/byte_buffer.h"
 
 namespace ldporter {
 namespace {
@@ -27,12 +28,8 @@ WorkState StateOf(int zlibResult) {
 // A zlib record inflated aside, into the 65536 bytes that bound every record, only for
 // its verdict and length.
 void LearnLength(PendingRecord& record) {
-  try {
-    std::vector<std::uint8_t> scratch(kMaxInflatedRecord);
-    record.State = StateOf(Uncompress(record, scratch, record.Length));
-  } catch (const std::bad_alloc&) {
-    record.State = WorkState::kNoMemory;
-  }
+  std::optional<std::vector<std::uint8_t>> scratch = ZeroedBytes(kMaxInflatedRecord);
+  record.State = scratch ? StateOf(Uncompress(record, *scratch, record.Length)) : WorkState::kNoMemory;
 }
 
 }  // namespace

@@ -40,7 +40,6 @@ class RecordWalker {
 struct RecordCensus {
   std::uint64_t Capacity = 0;  // the most the records can decode to, from their lengths
   std::size_t Records = 0;
-  std::size_t ZlibRecords = 0;
 };
 
 RecordCensus TakeRecordCensus(std::span<const std::uint8_t> records);

@@ -1,4 +1,4 @@
-#include "archive/chunk_records.h"
+#include "archive/codec/chunk_records.h"
 
 #include <algorithm>
 
@@ -27,7 +27,6 @@ RecordCensus TakeRecordCensus(std::span<const std::uint8_t> records) {
   while (walker.Next() == RecordWalker::Step::kRecord) {
     ++census.Records;
     if (IsZlibRecord(walker.Data())) {
-      ++census.ZlibRecords;
       census.Capacity += std::min<std::uint64_t>(kMaxInflatedRecord, kMaxDeflateRatio * walker.Data().size());
     } else {
       census.Capacity += walker.Data().size();

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <span>
 
-#include "archive/work_state.h"
+#include "archive/codec/work_state.h"
 
 namespace ldporter {
 

@@ -1,5 +1,5 @@
-// Names of the archives and of the workspace next to them: every path the program reads
-// or writes is composed here, relative to the current directory.
+// Names of the archives and of the workspace beside them: every path the operations read
+// or write is composed here.
 #pragma once
 
 #include <array>
@@ -14,27 +14,31 @@ inline constexpr std::size_t kArchiveCount = 5;
 // Archive names by archive index (the archive number of the command line less one).
 extern const std::array<std::wstring_view, kArchiveCount> ArchiveNameTable;
 
-// The directories that carry the selected archive's workspace between the operations.
-// Both start empty; each assignment replaces the whole value, without trailing separator.
-extern std::wstring CurrentImportDir;
-extern std::wstring CurrentTextureDir;
-
 inline constexpr std::wstring_view kExtractedRoot = L"Extracted";
 inline constexpr std::wstring_view kImportRoot = L"Import";
 inline constexpr std::wstring_view kEntryFileExtension = L".data";
 
 // LINKDATA_<name>_ENG.BIN
-std::wstring ArchiveFileName(std::uint32_t archiveIndex);
+std::wstring ArchiveFileName(std::wstring_view name);
 
-// Extracted<sep><name>, Import<sep><name> and Extracted<sep><name><sep>Textures.
-std::wstring ExtractedDir(std::uint32_t archiveIndex);
-std::wstring ImportDir(std::uint32_t archiveIndex);
-std::wstring TextureDir(std::uint32_t archiveIndex);
+// The folders of one archive's workspace, each without a trailing separator. They lie in
+// the archive's folder, which is the current directory for ldporter.
+struct Workspace {
+  std::wstring ExtractedRoot;  // Extracted
+  std::wstring ExtractedDir;   // Extracted<sep><name>: the exported entry files
+  std::wstring ImportRoot;     // Import
+  std::wstring ImportDir;      // Import<sep><name>: the entry files that import takes
+  std::wstring TextureDir;     // Extracted<sep><name><sep>Textures
+};
+
+// The workspace of archive `name` in `folder`; an empty folder is the current directory,
+// and the paths are then relative.
+Workspace WorkspaceOf(std::wstring_view folder, std::wstring_view name);
 
 // The entry number, zero-filled to at least five digits, then ".data": 00042.data.
 std::wstring EntryFileName(std::uint32_t entryNumber);
 
-// directory<sep>name
+// directory<sep>name, or name alone when the directory is empty (the current one).
 std::wstring JoinPath(std::wstring_view directory, std::wstring_view name);
 
 // Makes a workspace directory unless the path exists. A directory that cannot be made

@@ -1,4 +1,4 @@
-#include "archive/entry_codec.h"
+#include "archive/codec/entry_codec.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -22,8 +22,8 @@ namespace ldporter {
 namespace {
 
 using testing::Bytes;
-using testing::Concat;
 using testing::ChunkedEntryBuilder;
+using testing::Concat;
 
 constexpr std::size_t kBlock = 2048;
 
@@ -86,13 +86,13 @@ struct EncodeCase : testing::NamedCase<EncodeCase> {
 class EncodeEntryTest : public ::testing::TestWithParam<EncodeCase> {};
 
 // Reads the encoded entry independently of the decoder: each record must be a zlib
-// stream of the next piece, then the terminator at T − 4, then zeros up to Tp.
+// stream of the next piece, then the terminator ending at the encoded length, then zeros up to the padded length.
 TEST_P(EncodeEntryTest, WritesOneZlibRecordPerPieceThenTheTerminatorAndZeros) {
   const EncodeCase& c = GetParam();
   ThreadPool pool(1);
-  const std::optional<EncodedEntry> entry = EncodeEntry(c.Plain, pool);
-  ASSERT_TRUE(entry.has_value());
-  const ParallelFilledBytes& bytes = entry->Bytes;
+  const EncodedEntry entry = EncodeEntry(c.Plain, pool);
+  ASSERT_EQ(entry.Status, EncodeStatus::kOk);
+  const ByteBuffer& bytes = entry.Bytes;
   ASSERT_GE(bytes.size(), 4u);
   EXPECT_EQ(LoadLe32(bytes.data()), c.Plain.size());
 
@@ -117,29 +117,29 @@ TEST_P(EncodeEntryTest, WritesOneZlibRecordPerPieceThenTheTerminatorAndZeros) {
   ASSERT_EQ(plainAt, c.Plain.size());
   ASSERT_LE(at + 4, bytes.size());
   EXPECT_EQ(LoadLe32(&bytes[at]), 0u);
-  EXPECT_EQ(entry->EncodedLength, at + 4);
-  EXPECT_EQ(bytes.size(), RoundUpToBlockOf2048(entry->EncodedLength));
-  EXPECT_TRUE(std::all_of(bytes.begin() + entry->EncodedLength, bytes.end(), [](std::uint8_t b) { return b == 0; }));
+  EXPECT_EQ(entry.EncodedLength, at + 4);
+  EXPECT_EQ(bytes.size(), RoundUpToBlockOf2048(entry.EncodedLength));
+  EXPECT_TRUE(std::all_of(bytes.begin() + entry.EncodedLength, bytes.end(), [](std::uint8_t b) { return b == 0; }));
 }
 
 // Level 9, piece by piece, exactly as zlib itself compresses the pieces.
 TEST_P(EncodeEntryTest, MatchesZlibLevel9PieceByPiece) {
   const Bytes expected = testing::ChunkLikeTheArchives(GetParam().Plain);
   AtEveryThreadCount([&](ThreadPool& pool) {
-    const std::optional<EncodedEntry> entry = EncodeEntry(GetParam().Plain, pool);
-    ASSERT_TRUE(entry.has_value());
-    ASSERT_EQ(entry->EncodedLength, expected.size());
-    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), entry->Bytes.begin()));
-    EXPECT_EQ(entry->Bytes.size(), RoundUpToBlockOf2048(expected.size()));
+    const EncodedEntry entry = EncodeEntry(GetParam().Plain, pool);
+    ASSERT_EQ(entry.Status, EncodeStatus::kOk);
+    ASSERT_EQ(entry.EncodedLength, expected.size());
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), entry.Bytes.begin()));
+    EXPECT_EQ(entry.Bytes.size(), RoundUpToBlockOf2048(expected.size()));
   });
 }
 
-TEST_P(EncodeEntryTest, DecodesBackFromTAndFromTpBytes) {
+TEST_P(EncodeEntryTest, DecodesBackFromTheEncodedAndThePaddedBytes) {
   AtEveryThreadCount([&](ThreadPool& pool) {
-    const std::optional<EncodedEntry> entry = EncodeEntry(GetParam().Plain, pool);
-    ASSERT_TRUE(entry.has_value());
-    const std::span<const std::uint8_t> whole(entry->Bytes);
-    for (const std::span<const std::uint8_t> stored : {whole.first(entry->EncodedLength), whole}) {
+    const EncodedEntry entry = EncodeEntry(GetParam().Plain, pool);
+    ASSERT_EQ(entry.Status, EncodeStatus::kOk);
+    const std::span<const std::uint8_t> whole(entry.Bytes);
+    for (const std::span<const std::uint8_t> stored : {whole.first(entry.EncodedLength), whole}) {
       const DecodedEntry decoded = DecodeEntry(stored, pool);
       EXPECT_EQ(decoded.Status, DecodeStatus::kOk) << stored.size() << " bytes";
       EXPECT_EQ(PlainBytes(decoded), GetParam().Plain) << stored.size() << " bytes";
@@ -162,14 +162,14 @@ INSTANTIATE_TEST_SUITE_P(Lengths, EncodeEntryTest, ::testing::ValuesIn(kEncodeCa
 
 TEST(EncodeEntryLengthsTest, OneByteGivesTwentyOneBytesPaddedTo2048) {
   ThreadPool pool(1);
-  const std::optional<EncodedEntry> entry = EncodeEntry(Bytes{42}, pool);
-  ASSERT_TRUE(entry.has_value());
-  EXPECT_EQ(entry->EncodedLength, 21u);
-  EXPECT_EQ(entry->Bytes.size(), 2048u);
+  const EncodedEntry entry = EncodeEntry(Bytes{42}, pool);
+  ASSERT_EQ(entry.Status, EncodeStatus::kOk);
+  EXPECT_EQ(entry.EncodedLength, 21u);
+  EXPECT_EQ(entry.Bytes.size(), 2048u);
 }
 
 TEST(EncodeEntryLengthsTest, NoPaddingWhenTheEntryEndsOnABlock) {
-  // One piece gives T = 12 + its zlib length: find noise that zlib makes 2036 bytes long.
+  // One piece gives an encoded length of 12 + its zlib length: find noise that zlib makes 2036 bytes long.
   const Bytes noise = Noise(kBlock);
   std::size_t length = 1;
   while (length < noise.size() && testing::ZlibCompress(std::span(noise).first(length)).size() != kBlock - 12) {
@@ -179,15 +179,15 @@ TEST(EncodeEntryLengthsTest, NoPaddingWhenTheEntryEndsOnABlock) {
   const Bytes plain(noise.begin(), noise.begin() + static_cast<std::ptrdiff_t>(length));
 
   ThreadPool pool(1);
-  const std::optional<EncodedEntry> entry = EncodeEntry(plain, pool);
-  ASSERT_TRUE(entry.has_value());
-  EXPECT_EQ(entry->EncodedLength, kBlock);
-  EXPECT_EQ(entry->Bytes.size(), kBlock);
-  EXPECT_EQ(PlainBytes(DecodeEntry(entry->Bytes, pool)), plain);
+  const EncodedEntry entry = EncodeEntry(plain, pool);
+  ASSERT_EQ(entry.Status, EncodeStatus::kOk);
+  EXPECT_EQ(entry.EncodedLength, kBlock);
+  EXPECT_EQ(entry.Bytes.size(), kBlock);
+  EXPECT_EQ(PlainBytes(DecodeEntry(entry.Bytes, pool)), plain);
 }
 
 TEST(EncodeEntryLengthsTest, EmptyInputIsRefused) {
-  AtEveryThreadCount([](ThreadPool& pool) { EXPECT_FALSE(EncodeEntry({}, pool).has_value()); });
+  AtEveryThreadCount([](ThreadPool& pool) { EXPECT_EQ(EncodeEntry({}, pool).Status, EncodeStatus::kRefused); });
 }
 
 struct PieceCountCase : testing::NamedCase<PieceCountCase> {
@@ -217,7 +217,8 @@ INSTANTIATE_TEST_SUITE_P(Lengths, EncodePieceCountTest, ::testing::ValuesIn(kPie
 TEST(EncodeEntryLengthsTest, MoreThan100000PiecesAreRefusedWithoutReadingTheInput) {
   const testing::NoAccessMemory input(3276800001u);
   ASSERT_EQ(input.View().size(), 3276800001u) << "cannot reserve the address space";
-  AtEveryThreadCount([&](ThreadPool& pool) { EXPECT_FALSE(EncodeEntry(input.View(), pool).has_value()); });
+  AtEveryThreadCount(
+      [&](ThreadPool& pool) { EXPECT_EQ(EncodeEntry(input.View(), pool).Status, EncodeStatus::kRefused); });
 }
 
 // ---- Decoding -----------------------------------------------------------------------
@@ -437,16 +438,16 @@ TEST(DecodeEntryMemoryTest, ProbeSeesTheOutputOfAnEntryThatDecodes) {
 TEST(DecodeEntryDamageTest, EntryCutAtEveryLength) {
   const Bytes plain = Concat({Text(40000), Noise(500), Text(29500)});
   ThreadPool sequential(1);
-  const std::optional<EncodedEntry> entry = EncodeEntry(plain, sequential);
-  ASSERT_TRUE(entry.has_value());
-  const ParallelFilledBytes& whole = entry->Bytes;
+  const EncodedEntry entry = EncodeEntry(plain, sequential);
+  ASSERT_EQ(entry.Status, EncodeStatus::kOk);
+  const ByteBuffer& whole = entry.Bytes;
 
   // Where each record's ChunkLength begins and where its data ends.
   struct Span {
     std::size_t Begin, End;
   };
   std::vector<Span> records;
-  for (std::size_t at = 4; at + 4 < entry->EncodedLength;) {
+  for (std::size_t at = 4; at + 4 < entry.EncodedLength;) {
     const std::size_t end = at + 4 + LoadLe32(&whole[at]);
     records.push_back({at, end});
     at = end;

@@ -1,5 +1,6 @@
 // How a piece of the codec's work that ran on the pool ended. Shortage of memory is kept
-// apart from a failure, so that it is thrown only where a sequential run would meet it.
+// apart from a failure: which of them the entry ends with is decided in file order, as a
+// run one record or piece after another would meet them.
 #pragma once
 
 #include <cstdint>

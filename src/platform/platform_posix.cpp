@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <langinfo.h>
 #include <locale.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <termios.h>
@@ -93,6 +94,9 @@ int ToFd(std::intptr_t handle) { return static_cast<int>(handle); }
 }  // namespace
 
 void InitConsole() {
+  // A reader of the output that goes away (`| head -n 1`) must not end the run: writes to
+  // it then fail with EPIPE, and ConsoleWrite passes over them.
+  signal(SIGPIPE, SIG_IGN);
   const locale_t userLocale = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr));
   if (userLocale == nullptr) return;
   if (IsUtf8OrAscii(nl_langinfo_l(CODESET, userLocale))) {

@@ -69,7 +69,9 @@ bool IsUtf8OrAscii(const char* codeset) {
   return std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "ANSI_X3.4-1968") == 0;
 }
 
-char AsciiLower(wchar_t c) { return static_cast<char>(c >= L'A' && c <= L'Z' ? c - L'A' + L'a' : c); }
+// Only the ASCII letters fold, as they do for this suffix in the Windows search; every
+// other character is compared whole.
+wchar_t AsciiLower(wchar_t c) { return c >= L'A' && c <= L'Z' ? c - L'A' + L'a' : c; }
 
 bool EndsWithIgnoringAsciiCase(std::wstring_view name, std::wstring_view suffix) {
   if (name.size() < suffix.size()) return false;

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <cwchar>
 #include <limits>
+#include <memory>
 
 #include "platform/platform.h"
 #include "platform/utf8.h"
@@ -78,6 +79,11 @@ bool EndsWithIgnoringAsciiCase(std::wstring_view name, std::wstring_view suffix)
   return std::equal(suffix.begin(), suffix.end(), name.end() - static_cast<std::ptrdiff_t>(suffix.size()),
                     [](wchar_t a, wchar_t b) { return AsciiLower(a) == AsciiLower(b); });
 }
+
+struct CloseDirectoryStream {
+  void operator()(DIR* stream) const { closedir(stream); }
+};
+using DirectoryStream = std::unique_ptr<DIR, CloseDirectoryStream>;
 
 bool IsDirectoryPath(const std::string& path) {
   struct stat info {};
@@ -144,9 +150,9 @@ bool MakeDirectory(const std::wstring& path) { return mkdir(EncodeUtf8(path).c_s
 std::vector<DirectoryEntry> ListDirectory(const std::wstring& directory, std::wstring_view suffix) {
   std::vector<DirectoryEntry> entries;
   const std::string directoryBytes = EncodeUtf8(directory);
-  DIR* stream = opendir(directoryBytes.c_str());
-  if (stream == nullptr) return entries;
-  while (const dirent* item = readdir(stream)) {
+  const DirectoryStream stream(opendir(directoryBytes.c_str()));
+  if (!stream) return entries;
+  while (const dirent* item = readdir(stream.get())) {
     std::wstring name = DecodeUtf8(item->d_name);
     if (!EndsWithIgnoringAsciiCase(name, suffix)) continue;
     bool isDirectory = item->d_type == DT_DIR;
@@ -155,7 +161,6 @@ std::vector<DirectoryEntry> ListDirectory(const std::wstring& directory, std::ws
     }
     entries.push_back({std::move(name), isDirectory});
   }
-  closedir(stream);
   return entries;
 }
 

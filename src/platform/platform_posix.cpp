@@ -80,6 +80,7 @@ bool EndsWithIgnoringAsciiCase(std::wstring_view name, std::wstring_view suffix)
                     [](wchar_t a, wchar_t b) { return AsciiLower(a) == AsciiLower(b); });
 }
 
+// A stream of opendir, closed when the object goes.
 struct CloseDirectoryStream {
   void operator()(DIR* stream) const { closedir(stream); }
 };

@@ -19,7 +19,8 @@ extern const wchar_t kPathSeparator;
 
 // Console -------------------------------------------------------------------------------
 
-// Picks the console encoding from the user's default locale. Called once, first thing.
+// Picks the console encoding from the user's default locale, and makes sure that an
+// output nobody reads any more never ends the process. Called once, first thing.
 void InitConsole();
 
 // Writes text to standard output at once. Text the console encoding cannot hold is never

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <langinfo.h>
 #include <locale.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <termios.h>
@@ -14,6 +15,7 @@
 #include <cstring>
 #include <cwchar>
 #include <limits>
+#include <memory>
 
 #include "platform/platform.h"
 #include "platform/utf8.h"
@@ -68,13 +70,21 @@ bool IsUtf8OrAscii(const char* codeset) {
   return std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "ANSI_X3.4-1968") == 0;
 }
 
-char AsciiLower(wchar_t c) { return static_cast<char>(c >= L'A' && c <= L'Z' ? c - L'A' + L'a' : c); }
+// Only the ASCII letters fold, as they do for this suffix in the Windows search; every
+// other character is compared whole.
+wchar_t AsciiLower(wchar_t c) { return c >= L'A' && c <= L'Z' ? c - L'A' + L'a' : c; }
 
 bool EndsWithIgnoringAsciiCase(std::wstring_view name, std::wstring_view suffix) {
   if (name.size() < suffix.size()) return false;
   return std::equal(suffix.begin(), suffix.end(), name.end() - static_cast<std::ptrdiff_t>(suffix.size()),
                     [](wchar_t a, wchar_t b) { return AsciiLower(a) == AsciiLower(b); });
 }
+
+// A stream of opendir, closed when the object goes.
+struct CloseDirectoryStream {
+  void operator()(DIR* stream) const { closedir(stream); }
+};
+using DirectoryStream = std::unique_ptr<DIR, CloseDirectoryStream>;
 
 bool IsDirectoryPath(const std::string& path) {
   struct stat info {};
@@ -93,6 +103,9 @@ int ToFd(std::intptr_t handle) { return static_cast<int>(handle); }
 }  // namespace
 
 void InitConsole() {
+  // A reader of the output that goes away (`| head -n 1`) must not end the run: writes to
+  // it then fail with EPIPE, and ConsoleWrite passes over them.
+  signal(SIGPIPE, SIG_IGN);
   const locale_t userLocale = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr));
   if (userLocale == nullptr) return;
   if (IsUtf8OrAscii(nl_langinfo_l(CODESET, userLocale))) {
@@ -138,9 +151,9 @@ bool MakeDirectory(const std::wstring& path) { return mkdir(EncodeUtf8(path).c_s
 std::vector<DirectoryEntry> ListDirectory(const std::wstring& directory, std::wstring_view suffix) {
   std::vector<DirectoryEntry> entries;
   const std::string directoryBytes = EncodeUtf8(directory);
-  DIR* stream = opendir(directoryBytes.c_str());
-  if (stream == nullptr) return entries;
-  while (const dirent* item = readdir(stream)) {
+  const DirectoryStream stream(opendir(directoryBytes.c_str()));
+  if (!stream) return entries;
+  while (const dirent* item = readdir(stream.get())) {
     std::wstring name = DecodeUtf8(item->d_name);
     if (!EndsWithIgnoringAsciiCase(name, suffix)) continue;
     bool isDirectory = item->d_type == DT_DIR;
@@ -149,7 +162,6 @@ std::vector<DirectoryEntry> ListDirectory(const std::wstring& directory, std::ws
     }
     entries.push_back({std::move(name), isDirectory});
   }
-  closedir(stream);
   return entries;
 }
 

@@ -28,6 +28,24 @@ bool SeekTo(HANDLE file, std::uint64_t offset) {
   return SetFilePointerEx(file, position, nullptr, FILE_BEGIN) != 0;
 }
 
+// A search of one directory with FindFirstFileW, closed when the object goes.
+class DirectorySearch {
+ public:
+  DirectorySearch(const std::wstring& pattern, WIN32_FIND_DATAW& found)
+      : handle_(FindFirstFileW(pattern.c_str(), &found)) {}
+  ~DirectorySearch() {
+    if (Found()) FindClose(handle_);
+  }
+  DirectorySearch(const DirectorySearch&) = delete;
+  DirectorySearch& operator=(const DirectorySearch&) = delete;
+
+  bool Found() const { return handle_ != INVALID_HANDLE_VALUE; }
+  bool Next(WIN32_FIND_DATAW& found) const { return FindNextFileW(handle_, &found) != 0; }
+
+ private:
+  HANDLE handle_;
+};
+
 bool WriteAllToHandle(HANDLE handle, const std::uint8_t* data, std::size_t size) {
   while (size > 0) {
     DWORD written = 0;
@@ -82,10 +100,7 @@ void WaitForKey() {
 
 bool PathExists(const std::wstring& path) {
   WIN32_FIND_DATAW found;
-  const HANDLE search = FindFirstFileW(path.c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return false;
-  FindClose(search);
-  return true;
+  return DirectorySearch(path, found).Found();
 }
 
 bool MakeDirectory(const std::wstring& path) { return CreateDirectoryW(path.c_str(), nullptr) != 0; }
@@ -97,12 +112,11 @@ std::vector<DirectoryEntry> ListDirectory(const std::wstring& directory, std::ws
   pattern += L'*';
   pattern += suffix;
   WIN32_FIND_DATAW found;
-  const HANDLE search = FindFirstFileW(pattern.c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return entries;
+  const DirectorySearch search(pattern, found);
+  if (!search.Found()) return entries;
   do {
     entries.push_back({found.cFileName, (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0});
-  } while (FindNextFileW(search, &found) != 0);
-  FindClose(search);
+  } while (search.Next(found));
   return entries;
 }
 

@@ -326,6 +326,28 @@ INSTANTIATE_TEST_SUITE_P(
                       OutsideTheTable("FirstPastTheTable", "00013.data")),
     CaseName());
 
+// The search takes the names that end in .data, its ASCII letters in either case; any
+// other character only as itself. Each character named is one whose low byte is that of
+// '.', 'd', 'a' or 't'; full-width forms are other characters too.
+ImportCase NotFound(const char* name, const std::string& fileName) {
+  return Case(name, {{fileName, TextContent(60, 28)}}, {Unchanged(L"未找到可以导入的文件！\n", Thirteen())},
+              Thirteen());
+}
+
+INSTANTIATE_TEST_SUITE_P(Suffixes, ImportE2eTest,
+                         ::testing::Values(ImportedAs("SuffixInCapitals", "1.DATA", 1),
+                                           ImportedAs("SuffixCapitalised", "1.Data", 1),
+                                           ImportedAs("SuffixInMixedCase", "1.dAtA", 1),
+                                           NotFound("HanCharacterForA", "1.dat乡"),      // U+4E61
+                                           NotFound("LatinLetterForA", "1.datš"),        // U+0161
+                                           NotFound("LatinLetterForT", "1.daŴa"),        // U+0174
+                                           NotFound("LatinLetterForD", "1.Ťata"),        // U+0164
+                                           NotFound("LatinLetterForTheDot", "1Ȯdata"),   // U+022E
+                                           NotFound("FullWidthLetters", "1.ｄａｔａ"),   // U+FF44 U+FF41 U+FF54
+                                           NotFound("FullWidthCapitals", "1.ＤＡＴＡ"),  // U+FF24 U+FF21 U+FF34
+                                           NotFound("FullWidthDot", "1．data")),         // U+FF0E
+                         CaseName());
+
 // The checks before anything is written, in their order.
 ImportCase Prepared(const char* name, const std::optional<Bytes>& archive, bool importDirectory,
                     std::vector<ImportFile> files, const wchar_t* output) {

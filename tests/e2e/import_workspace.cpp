@@ -13,14 +13,13 @@ std::uint64_t RoundUpToBlock(std::uint64_t size) { return (size + kBlock - 1) / 
 
 std::wstring Wide(const std::string& ascii) { return std::wstring(ascii.begin(), ascii.end()); }
 
-// 00042.data
+}  // namespace
+
 std::string EntryFileName(std::uint32_t entry) {
   std::string digits = std::to_string(entry);
   if (digits.size() < 5) digits.insert(0, 5 - digits.size(), '0');
   return digits + ".data";
 }
-
-}  // namespace
 
 std::wstring ImportedLine(const wchar_t* infix, const std::string& foundName) {
   return std::wstring(L"向 LINKDATA_A_ENG.BIN") + infix + Wide(foundName) + L" 成功！\n";

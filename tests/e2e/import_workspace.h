@@ -23,6 +23,9 @@ inline constexpr const wchar_t* kCompressedAppended = L" 中添加压缩文件 "
 inline constexpr const wchar_t* kPlainInPlace = L" 中导入未压缩文件 ";
 inline constexpr const wchar_t* kPlainAppended = L" 中添加未压缩文件 ";
 
+// The name export gives entry n's file: 00042.data.
+std::string EntryFileName(std::uint32_t entry);
+
 // The line import prints for a file of archive A, with one of the four infixes above.
 std::wstring ImportedLine(const wchar_t* infix, const std::string& foundName);
 

@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "support/allocation_probe.h"
+#include "support/held_open.h"
 #include "support/temp_dir.h"
 
 namespace ldporter::platform {
@@ -73,6 +75,26 @@ TEST_F(PlatformTest, ListDirectoryMatchesTheSuffixIgnoringCase) {
 
 TEST_F(PlatformTest, ListDirectoryOfAMissingDirectoryIsEmpty) {
   EXPECT_TRUE(ListDirectory(PathOf(L"Missing"), L".data").empty());
+}
+
+// Each allocation of the search failing in turn, up to a search that completes: none
+// leaves the directory open.
+TEST_F(PlatformTest, ListDirectoryClosesTheDirectoryWhenMemoryRunsOut) {
+  constexpr std::size_t kFiles = 20;
+  for (std::size_t i = 0; i < kFiles; ++i) MakeFile("entry number " + std::to_string(i) + ".data", "");
+  const std::wstring directory = dir_.Path().wstring();
+  std::size_t failures = 0;
+  for (std::size_t allowed = 0;; ++allowed) {
+    try {
+      const testing::FailingAllocations failing(allowed);
+      if (ListDirectory(directory, L".data").size() == kFiles) break;
+    } catch (const std::bad_alloc&) {
+      ++failures;
+      ASSERT_FALSE(testing::IsHeldOpen(dir_.Path())) << "when allocation " << allowed + 1 << " failed";
+    }
+  }
+  EXPECT_GT(failures, kFiles) << "every name was to need memory of its own";
+  EXPECT_FALSE(testing::IsHeldOpen(dir_.Path()));
 }
 
 TEST_F(PlatformTest, ReadAtStopsAtTheEndOfTheFile) {

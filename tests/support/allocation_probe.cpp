@@ -9,12 +9,23 @@ namespace {
 
 std::atomic<bool> g_probing{false};
 std::atomic<std::size_t> g_largestRequest{0};
+std::atomic<bool> g_failing{false};
+std::atomic<std::size_t> g_allowedRequests{0};
 
 void Note(std::size_t size) {
   if (!g_probing.load(std::memory_order_relaxed)) return;
   std::size_t largest = g_largestRequest.load(std::memory_order_relaxed);
   while (size > largest && !g_largestRequest.compare_exchange_weak(largest, size, std::memory_order_relaxed)) {
   }
+}
+
+// Counts a request off the allowed ones while failing is on; true when none is left.
+bool Refused() {
+  if (!g_failing.load(std::memory_order_relaxed)) return false;
+  std::size_t left = g_allowedRequests.load(std::memory_order_relaxed);
+  while (left > 0 && !g_allowedRequests.compare_exchange_weak(left, left - 1, std::memory_order_relaxed)) {
+  }
+  return left == 0;
 }
 
 }  // namespace
@@ -28,11 +39,19 @@ AllocationProbe::~AllocationProbe() { g_probing = false; }
 
 std::size_t AllocationProbe::LargestRequest() const { return g_largestRequest; }
 
+FailingAllocations::FailingAllocations(std::size_t allowed) {
+  g_allowedRequests = allowed;
+  g_failing = true;
+}
+
+FailingAllocations::~FailingAllocations() { g_failing = false; }
+
 }  // namespace ldporter::testing
 
 // The array and nothrow forms of the standard library call these.
 void* operator new(std::size_t size) {
   ldporter::testing::Note(size);
+  if (ldporter::testing::Refused()) throw std::bad_alloc();
   for (;;) {
     if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
     const std::new_handler handler = std::get_new_handler();

@@ -1,6 +1,7 @@
 // Watches every operator new of the program (this unit replaces it): the largest single
-// request made while a probe is alive. Shows what a call allocates without trusting its
-// code. Linking this unit in changes nothing else: the replacement is malloc and free.
+// request made while a probe is alive, which shows what a call allocates without trusting
+// its code; and requests made to fail, which show what a call does when memory runs out.
+// Linking this unit in changes nothing else: the replacement is malloc and free.
 #pragma once
 
 #include <cstddef>
@@ -15,6 +16,16 @@ class AllocationProbe {
   AllocationProbe& operator=(const AllocationProbe&) = delete;
 
   std::size_t LargestRequest() const;
+};
+
+// While alive, lets `allowed` more requests of operator new through and fails every one
+// after them with std::bad_alloc, as when memory has run out.
+class FailingAllocations {
+ public:
+  explicit FailingAllocations(std::size_t allowed);
+  ~FailingAllocations();
+  FailingAllocations(const FailingAllocations&) = delete;
+  FailingAllocations& operator=(const FailingAllocations&) = delete;
 };
 
 }  // namespace ldporter::testing

@@ -84,6 +84,11 @@ void ApplyRestrictions(const Restrictions& restrictions) {
   if (!ok) _exit(125);
 }
 
+void CloseFd(int& fd) {
+  if (fd >= 0) close(fd);
+  fd = -1;
+}
+
 }  // namespace
 
 std::string ProgramUnderTest::ConsoleBytes(std::wstring_view text) const {
@@ -146,6 +151,8 @@ RunningProgram::RunningProgram(const std::vector<std::wstring>& arguments, const
     }
     unsetenv("LC_ALL");
     unsetenv("LC_CTYPE");
+    // As a shell starts the programs of a pipeline, whatever the test runner ignores.
+    signal(SIGPIPE, SIG_DFL);
     ApplyRestrictions(restrictions);
     std::vector<char*> raw;
     raw.reserve(argv.size() + 1);
@@ -169,14 +176,11 @@ RunningProgram::~RunningProgram() {
     waitpid(pid_, nullptr, 0);
   }
   CloseStdin();
-  if (stdoutFd_ >= 0) close(stdoutFd_);
-  if (stderrFd_ >= 0) close(stderrFd_);
+  CloseFd(stdoutFd_);
+  CloseFd(stderrFd_);
 }
 
-void RunningProgram::CloseStdin() {
-  if (stdinFd_ >= 0) close(stdinFd_);
-  stdinFd_ = -1;
-}
+void RunningProgram::CloseStdin() { CloseFd(stdinFd_); }
 
 void RunningProgram::WriteToStdin(std::string_view bytes) {
   Check(write(stdinFd_, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()), "write to stdin");
@@ -210,8 +214,7 @@ bool RunningProgram::Pump(std::chrono::steady_clock::time_point deadline) {
           sinks[i]->append(buffer, static_cast<std::size_t>(got));
           gotSome = true;
         } else {
-          close(*sources[i]);  // every writer has closed it
-          *sources[i] = -1;
+          CloseFd(*sources[i]);  // every writer has closed it
         }
       }
     }
@@ -231,6 +234,23 @@ bool RunningProgram::PrintsWithin(std::string_view tail, std::chrono::millisecon
     if (std::chrono::steady_clock::now() >= deadline) return false;
     Pump(std::min(deadline, std::chrono::steady_clock::now() + std::chrono::milliseconds(50)));
   }
+  return true;
+}
+
+bool RunningProgram::CloseOutputAfterFirstLine(std::chrono::milliseconds limit) {
+  // Read here, not by Pump, which goes on for as long as output keeps coming.
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  char buffer[4096];
+  while (output_.find('\n') == std::string::npos) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+    pollfd item{stdoutFd_, POLLIN, 0};
+    if (left <= 0 || poll(&item, 1, static_cast<int>(left)) <= 0) return false;
+    const ssize_t got = read(stdoutFd_, buffer, sizeof buffer);
+    if (got <= 0) return false;  // the program closed its output without a whole line
+    output_.append(buffer, static_cast<std::size_t>(got));
+  }
+  CloseFd(stdoutFd_);
   return true;
 }
 

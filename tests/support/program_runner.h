@@ -84,6 +84,11 @@ class RunningProgram {
   // True once the output so far ends with `tail`, false if that takes longer than `limit`.
   bool PrintsWithin(std::string_view tail, std::chrono::milliseconds limit);
 
+  // Reads until a whole line has come and then closes standard output, as a reader such
+  // as `head -n 1` does: what the program writes afterwards has no reader. False when no
+  // line comes within `limit`.
+  bool CloseOutputAfterFirstLine(std::chrono::milliseconds limit);
+
   void WriteToStdin(std::string_view bytes);
 
   // Closes standard input, waits for the end (killing the program after `limit`).

@@ -9,7 +9,8 @@ jobs=${LDPORTER_JOBS:-$(nproc 2>/dev/null || echo 2)}
 base_packages=(cmake make g++ zlib1g-dev libgtest-dev pkg-config locales
                mingw-w64 g++-mingw-w64-x86-64 g++-mingw-w64-i686 libz-mingw-w64-dev
                wine wine64 wine32:i386 python3-pil libnvtt-bin libbenchmark-dev
-               clang libclang-rt-14-dev clang-tidy cppcheck valgrind zip unzip python3-pefile)
+               clang libclang-rt-14-dev clang-tidy cppcheck valgrind zip unzip python3-pefile
+               libcli11-dev nlohmann-json3-dev)
 
 missing_packages() {
   local package
@@ -70,7 +71,9 @@ build_all() {
     -DLDPORTER_WERROR="$werror" || return 1
   configure_and_build "$repo/build/native" -DLDPORTER_WERROR="$werror" \
     -DLDPORTER_WIN64_PROGRAM="$repo/build/win64/bin/ldporter.exe" \
-    -DLDPORTER_WIN32_PROGRAM="$repo/build/win32/bin/ldporter_XP.exe" "$@" || return 1
+    -DLDPORTER_WIN32_PROGRAM="$repo/build/win32/bin/ldporter_XP.exe" \
+    -DLDPORTER_WIN64_KIT="$repo/build/win64/bin/ldkit.exe" \
+    -DLDPORTER_WIN32_KIT="$repo/build/win32/bin/ldkit_XP.exe" "$@" || return 1
 }
 
 # The sanitized native build (gcc, address and undefined-behaviour sanitizers): its unit

@@ -36,6 +36,11 @@ std::uint64_t RoundUpToBlock(std::uint64_t size) {
 
 std::uint64_t SlotSize(const EntryRecord& record) { return RoundUpToBlock(record.StoredSize); }
 
+std::uint32_t EntryTable::EntriesInFile() const {
+  return static_cast<std::uint32_t>(
+      std::min<std::uint64_t>(entryCount_, (present_.size() + kEntryRecordSize - 1) / kEntryRecordSize));
+}
+
 EntryRecord EntryTable::At(std::uint32_t entry) const {
   const std::uint64_t at = std::uint64_t{entry} * kEntryRecordSize;
   if (at >= present_.size()) return {};

@@ -60,6 +60,8 @@ class EntryTable {
       : entryCount_(entryCount), present_(std::move(present)) {}
 
   std::uint32_t EntryCount() const { return entryCount_; }
+  // The entries whose records the file holds, wholly or in part: the first ones.
+  std::uint32_t EntriesInFile() const;
   // The record of entry n, n below EntryCount().
   EntryRecord At(std::uint32_t entry) const;
 

@@ -1,16 +1,40 @@
 #include "common/workspace.h"
 
+#include <algorithm>
+
 #include "platform/platform.h"
 
 namespace ldporter {
+namespace {
+
+constexpr std::wstring_view kArchivePrefix = L"LINKDATA_";
+constexpr std::wstring_view kArchiveSuffix = L"_ENG.BIN";
+
+bool EqualIgnoringAsciiCase(std::wstring_view a, std::wstring_view b) {
+  const auto upper = [](wchar_t c) { return c >= L'a' && c <= L'z' ? static_cast<wchar_t>(c - L'a' + L'A') : c; };
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [&](wchar_t x, wchar_t y) { return upper(x) == upper(y); });
+}
+
+}  // namespace
 
 const std::array<std::wstring_view, kArchiveCount> ArchiveNameTable = {L"1ST", L"2ND", L"A", L"B", L"C"};
 
 std::wstring ArchiveFileName(std::wstring_view name) {
-  std::wstring fileName = L"LINKDATA_";
+  std::wstring fileName(kArchivePrefix);
   fileName += name;
-  fileName += L"_ENG.BIN";
+  fileName += kArchiveSuffix;
   return fileName;
+}
+
+std::optional<std::wstring> ArchiveNameOf(std::wstring_view fileName) {
+  if (fileName.size() <= kArchivePrefix.size() + kArchiveSuffix.size()) return std::nullopt;
+  if (!EqualIgnoringAsciiCase(fileName.substr(0, kArchivePrefix.size()), kArchivePrefix) ||
+      !EqualIgnoringAsciiCase(fileName.substr(fileName.size() - kArchiveSuffix.size()), kArchiveSuffix)) {
+    return std::nullopt;
+  }
+  return std::wstring(
+      fileName.substr(kArchivePrefix.size(), fileName.size() - kArchivePrefix.size() - kArchiveSuffix.size()));
 }
 
 std::wstring JoinPath(std::wstring_view directory, std::wstring_view name) {

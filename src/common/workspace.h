@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,10 @@ inline constexpr std::wstring_view kEntryFileExtension = L".data";
 
 // LINKDATA_<name>_ENG.BIN
 std::wstring ArchiveFileName(std::wstring_view name);
+
+// The <name> of a file name LINKDATA_<name>_ENG.BIN, letter case of the fixed parts
+// ignored (as Windows names files); nothing for a name of another form.
+std::optional<std::wstring> ArchiveNameOf(std::wstring_view fileName);
 
 // The folders of one archive's workspace, each without a trailing separator. They lie in
 // the archive's folder, which is the current directory for ldporter.

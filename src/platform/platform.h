@@ -27,6 +27,23 @@ void InitConsole();
 // dropped: it is written in a form that can hold it (see the platform files).
 void ConsoleWrite(std::wstring_view text);
 
+// The same for standard error.
+void ErrorWrite(std::wstring_view text);
+
+// Whether standard error is a terminal (a console window on Windows), where a line that
+// shows progress may be redrawn.
+bool ErrorIsTerminal();
+
+// Whether the user reads Chinese: the user interface language on Windows; LC_ALL,
+// LC_MESSAGES or LANG, the first one set, on POSIX.
+bool UserLanguageIsChinese();
+
+// Text as UTF-8 and back, for what speaks UTF-8 whatever the platform (JSON, the command-
+// line parser of ldkit). Text that is not valid becomes U+FFFD, except on POSIX, where the
+// bytes of file names that are not UTF-8 survive the round trip.
+std::string TextToUtf8(std::wstring_view text);
+std::wstring TextFromUtf8(std::string_view bytes);
+
 // Waits for one key press, after a prompt; end of input also ends the wait. Everything
 // written before is on the console when the wait starts.
 void WaitForKey();

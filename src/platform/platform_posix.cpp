@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <cwchar>
 #include <limits>
@@ -66,6 +67,14 @@ std::optional<std::string> EncodeInLocale(std::wstring_view text, locale_t local
   return out;
 }
 
+// In the user's locale where it can hold the text, in UTF-8 otherwise.
+void WriteText(int fd, std::wstring_view text) {
+  std::optional<std::string> bytes;
+  if (g_consoleLocale != nullptr) bytes = EncodeInLocale(text, g_consoleLocale);
+  if (!bytes) bytes = EncodeUtf8(text);
+  WriteAllToFd(fd, bytes->data(), bytes->size());
+}
+
 bool IsUtf8OrAscii(const char* codeset) {
   return std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "ANSI_X3.4-1968") == 0;
 }
@@ -115,12 +124,23 @@ void InitConsole() {
   g_consoleLocale = userLocale;  // kept for the rest of the process
 }
 
-void ConsoleWrite(std::wstring_view text) {
-  std::optional<std::string> bytes;
-  if (g_consoleLocale != nullptr) bytes = EncodeInLocale(text, g_consoleLocale);
-  if (!bytes) bytes = EncodeUtf8(text);
-  WriteAllToFd(STDOUT_FILENO, bytes->data(), bytes->size());
+void ConsoleWrite(std::wstring_view text) { WriteText(STDOUT_FILENO, text); }
+
+void ErrorWrite(std::wstring_view text) { WriteText(STDERR_FILENO, text); }
+
+bool ErrorIsTerminal() { return isatty(STDERR_FILENO) != 0; }
+
+bool UserLanguageIsChinese() {
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') return std::strncmp(value, "zh", 2) == 0;
+  }
+  return false;
 }
+
+std::string TextToUtf8(std::wstring_view text) { return EncodeUtf8(text); }
+
+std::wstring TextFromUtf8(std::string_view bytes) { return DecodeUtf8(bytes); }
 
 void WaitForKey() {
   ConsoleWrite(L"Press any key to continue . . . ");

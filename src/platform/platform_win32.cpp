@@ -13,8 +13,14 @@ const wchar_t kPathSeparator = L'\\';
 
 namespace {
 
-HANDLE g_consoleOutput = INVALID_HANDLE_VALUE;
-bool g_outputIsConsole = false;
+// Standard output or standard error, and whether it is a console window.
+struct ConsoleStream {
+  HANDLE Handle = INVALID_HANDLE_VALUE;
+  bool IsConsole = false;
+};
+
+ConsoleStream g_output;
+ConsoleStream g_error;
 
 // ReadFile, WriteFile and WriteConsoleW take DWORD counts; stay far below the limit.
 constexpr std::size_t kMaxTransfer = std::size_t{1} << 30;
@@ -57,40 +63,71 @@ bool WriteAllToHandle(HANDLE handle, const std::uint8_t* data, std::size_t size)
   return true;
 }
 
-// Redirected output: the user's ANSI code page, with characters it lacks replaced.
-void WriteInAnsiCodePage(std::wstring_view text) {
+std::string Encode(UINT codePage, std::wstring_view text) {
   const auto length = static_cast<int>(text.size());
-  const int size = WideCharToMultiByte(GetACP(), 0, text.data(), length, nullptr, 0, nullptr, nullptr);
-  if (size <= 0) return;
+  const int size = WideCharToMultiByte(codePage, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
+  if (size <= 0) return {};
   std::string bytes(static_cast<std::size_t>(size), '\0');
-  WideCharToMultiByte(GetACP(), 0, text.data(), length, bytes.data(), size, nullptr, nullptr);
-  WriteAllToHandle(g_consoleOutput, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+  WideCharToMultiByte(codePage, 0, text.data(), length, bytes.data(), size, nullptr, nullptr);
+  return bytes;
 }
 
-void WriteToConsoleWindow(std::wstring_view text) {
+// Redirected output: the user's ANSI code page, with characters it lacks replaced.
+void WriteInAnsiCodePage(HANDLE handle, std::wstring_view text) {
+  const std::string bytes = Encode(GetACP(), text);
+  WriteAllToHandle(handle, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+}
+
+void WriteToConsoleWindow(HANDLE handle, std::wstring_view text) {
   while (!text.empty()) {
     DWORD written = 0;
     const auto want = static_cast<DWORD>(std::min(text.size(), kMaxConsoleChunk));
-    if (WriteConsoleW(g_consoleOutput, text.data(), want, &written, nullptr) == 0 || written == 0) return;
+    if (WriteConsoleW(handle, text.data(), want, &written, nullptr) == 0 || written == 0) return;
     text.remove_prefix(written);
+  }
+}
+
+ConsoleStream OpenStream(DWORD which) {
+  ConsoleStream stream;
+  stream.Handle = GetStdHandle(which);
+  DWORD mode = 0;
+  stream.IsConsole = GetConsoleMode(stream.Handle, &mode) != 0;
+  return stream;
+}
+
+void WriteText(const ConsoleStream& stream, std::wstring_view text) {
+  if (text.empty() || stream.Handle == INVALID_HANDLE_VALUE || stream.Handle == nullptr) return;
+  if (stream.IsConsole) {
+    WriteToConsoleWindow(stream.Handle, text);
+  } else {
+    WriteInAnsiCodePage(stream.Handle, text);
   }
 }
 
 }  // namespace
 
 void InitConsole() {
-  g_consoleOutput = GetStdHandle(STD_OUTPUT_HANDLE);
-  DWORD mode = 0;
-  g_outputIsConsole = GetConsoleMode(g_consoleOutput, &mode) != 0;
+  g_output = OpenStream(STD_OUTPUT_HANDLE);
+  g_error = OpenStream(STD_ERROR_HANDLE);
 }
 
-void ConsoleWrite(std::wstring_view text) {
-  if (text.empty() || g_consoleOutput == INVALID_HANDLE_VALUE || g_consoleOutput == nullptr) return;
-  if (g_outputIsConsole) {
-    WriteToConsoleWindow(text);
-  } else {
-    WriteInAnsiCodePage(text);
-  }
+void ConsoleWrite(std::wstring_view text) { WriteText(g_output, text); }
+
+void ErrorWrite(std::wstring_view text) { WriteText(g_error, text); }
+
+bool ErrorIsTerminal() { return g_error.IsConsole; }
+
+bool UserLanguageIsChinese() { return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_CHINESE; }
+
+std::string TextToUtf8(std::wstring_view text) { return Encode(CP_UTF8, text); }
+
+std::wstring TextFromUtf8(std::string_view bytes) {
+  const auto length = static_cast<int>(bytes.size());
+  const int size = MultiByteToWideChar(CP_UTF8, 0, bytes.data(), length, nullptr, 0);
+  if (size <= 0) return {};
+  std::wstring text(static_cast<std::size_t>(size), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, bytes.data(), length, text.data(), size);
+  return text;
 }
 
 void WaitForKey() {

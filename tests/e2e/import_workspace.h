@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "support/archive_builder.h"
+#include "support/archive_edit.h"
 #include "support/program_runner.h"
 #include "support/temp_dir.h"
 
@@ -35,24 +36,6 @@ std::wstring FileMessage(const std::string& foundName, const wchar_t* message);
 struct ImportFile {
   std::string Name;  // in Import/A
   Bytes Content;
-};
-
-// Archive bytes edited the way import writes: whole records, data over a slot, data at
-// the end on a block boundary.
-class ArchiveEdit {
- public:
-  explicit ArchiveEdit(Bytes archive) : bytes_(std::move(archive)) {}
-
-  ArchiveEdit& Overwrite(std::uint64_t position, std::span<const std::uint8_t> data);
-  // Zeros up to the first block boundary at or past both the end and `position`, then the
-  // data and zeros up to a block boundary. Gives the Offset of the data in blocks.
-  std::int64_t Append(std::span<const std::uint8_t> data, std::uint64_t position = 0);
-  ArchiveEdit& SetRecord(std::uint32_t entry, BuiltRecord record);
-
-  const Bytes& Result() const { return bytes_; }
-
- private:
-  Bytes bytes_;
 };
 
 class ImportWorkspace : public ::testing::Test {

@@ -1,6 +1,7 @@
 """Reads a Windows executable's version resource with pefile, a reader of its own, and
 checks what Explorer would show: version_resource_check.py <exe> <program> <version>
-[--subsystem MAJOR.MINOR]. The file version numbers are the version's leading numbers."""
+[--subsystem MAJOR.MINOR]. The product is the program without its _XP; the file version
+numbers are the version's leading numbers."""
 
 import argparse
 import re
@@ -29,7 +30,7 @@ def main():
     pe = pefile.PE(args.exe)
     problems = []
     expected = {
-        "ProductName": "ldporter",
+        "ProductName": args.program.removesuffix("_XP"),
         "ProductVersion": args.version,
         "FileVersion": args.version,
         "OriginalFilename": args.program + ".exe",

@@ -121,12 +121,21 @@ ProgramUnderTest& TheProgram() {
 }
 
 RunningProgram::RunningProgram(const std::vector<std::wstring>& arguments, const std::filesystem::path& folder,
-                               bool holdStdinOpen, const std::string& locale, const Restrictions& restrictions) {
+                               bool holdStdinOpen, const std::string& locale, const Restrictions& restrictions)
+    : RunningProgram(arguments, folder, holdStdinOpen,
+                     Launch{false, TheProgram().UnderWine() ? std::string() : locale, restrictions}) {}
+
+RunningProgram::RunningProgram(const std::vector<std::wstring>& arguments, const std::filesystem::path& folder,
+                               bool holdStdinOpen, const Launch& launch) {
   const ProgramUnderTest& program = TheProgram();
-  if (program.Program.empty()) throw std::runtime_error("no program given: pass --program=<path>");
+  const std::string& executable = launch.Companion ? program.Companion : program.Program;
+  if (executable.empty()) throw std::runtime_error("no program given: pass --program=<path> (and --companion=<path>)");
+  const std::string language = !launch.Language.empty() ? launch.Language
+                               : program.UnderWine()    ? "zh_CN.UTF-8"
+                                                        : "C.UTF-8";
   std::vector<std::string> argv;
   if (program.UnderWine()) argv.emplace_back("wine");
-  argv.push_back(std::filesystem::absolute(program.Program).string());
+  argv.push_back(std::filesystem::absolute(executable).string());
   for (const std::wstring& argument : arguments) argv.push_back(platform::EncodeUtf8(argument));
 
   int inPipe[2] = {-1, -1};
@@ -145,15 +154,14 @@ RunningProgram::RunningProgram(const std::vector<std::wstring>& arguments, const
       setenv("WINEPREFIX", program.WinePrefix.c_str(), 1);
       setenv("WINEARCH", program.WineArch.c_str(), 1);
       setenv("WINEDEBUG", "-all", 1);
-      setenv("LANG", "zh_CN.UTF-8", 1);
-    } else {
-      setenv("LANG", locale.c_str(), 1);
     }
+    setenv("LANG", language.c_str(), 1);
     unsetenv("LC_ALL");
     unsetenv("LC_CTYPE");
+    unsetenv("LC_MESSAGES");
     // As a shell starts the programs of a pipeline, whatever the test runner ignores.
     signal(SIGPIPE, SIG_DFL);
-    ApplyRestrictions(restrictions);
+    ApplyRestrictions(launch.Limits);
     std::vector<char*> raw;
     raw.reserve(argv.size() + 1);
     for (std::string& item : argv) raw.push_back(item.data());
@@ -274,6 +282,12 @@ RunOutcome RunProgram(const std::vector<std::wstring>& arguments, const std::fil
 RunOutcome RunProgram(const std::vector<std::wstring>& arguments, const std::filesystem::path& folder,
                       const Restrictions& restrictions) {
   RunningProgram running(arguments, folder, false, "C.UTF-8", restrictions);
+  return running.Finish();
+}
+
+RunOutcome RunProgram(const std::vector<std::wstring>& arguments, const std::filesystem::path& folder,
+                      const Launch& launch) {
+  RunningProgram running(arguments, folder, false, launch);
   return running.Finish();
 }
 

@@ -17,6 +17,7 @@ namespace ldporter::testing {
 
 struct ProgramUnderTest {
   std::string Program;     // path of the executable
+  std::string Companion;   // for ldkit's tests: ldporter of the same build
   std::string WinePrefix;  // set for a Windows executable, which then runs under wine
   std::string WineArch;    // win64 or win32
 
@@ -67,8 +68,19 @@ struct Restrictions {
 // The first processor that the test itself may run on.
 unsigned FirstAvailableProcessor();
 
+// How a test starts a program other than as RunProgram does.
+struct Launch {
+  bool Companion = false;  // ProgramUnderTest::Companion instead of the program under test
+  // LANG, natively and under wine alike (where it also sets the code page: zh_CN.UTF-8 gives
+  // 936); empty: C.UTF-8 natively, zh_CN.UTF-8 under wine.
+  std::string Language;
+  Restrictions Limits;
+};
+
 class RunningProgram {
  public:
+  RunningProgram(const std::vector<std::wstring>& arguments, const std::filesystem::path& folder, bool holdStdinOpen,
+                 const Launch& launch);
   // Starts the program with `arguments` in `folder`. With `holdStdinOpen`, standard input
   // is a pipe that stays open until Finish; otherwise it is at its end from the start.
   // `locale` sets LANG for a native program (wine always gets zh_CN.UTF-8).
@@ -113,5 +125,7 @@ RunOutcome RunProgram(const std::vector<std::wstring>& arguments, const std::fil
                       const std::string& locale = "C.UTF-8");
 RunOutcome RunProgram(const std::vector<std::wstring>& arguments, const std::filesystem::path& folder,
                       const Restrictions& restrictions);
+RunOutcome RunProgram(const std::vector<std::wstring>& arguments, const std::filesystem::path& folder,
+                      const Launch& launch);
 
 }  // namespace ldporter::testing

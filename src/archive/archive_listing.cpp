@@ -1,0 +1,65 @@
+#include "archive/archive_listing.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <utility>
+
+#include "archive/codec/chunk_records.h"
+#include "common/little_endian.h"
+
+namespace ldporter {
+namespace {
+
+using Span = std::pair<std::uint64_t, std::uint64_t>;  // [begin, end)
+
+// The bytes of [begin, end) that none of the spans covers.
+std::uint64_t Uncovered(std::vector<Span> spans, std::uint64_t begin, std::uint64_t end) {
+  std::sort(spans.begin(), spans.end());
+  std::uint64_t uncovered = 0;
+  std::uint64_t reached = begin;
+  for (const auto& [from, to] : spans) {
+    const std::uint64_t clippedFrom = std::clamp(from, begin, end);
+    const std::uint64_t clippedTo = std::clamp(to, begin, end);
+    if (clippedFrom > reached) uncovered += clippedFrom - reached;
+    reached = std::max(reached, clippedTo);
+  }
+  return uncovered + (end - reached);
+}
+
+}  // namespace
+
+std::optional<ArchiveListing> ListArchive(const OpenedArchive& archive) {
+  ArchiveListing listing;
+  listing.EntryCount = archive.Table.EntryCount();
+  listing.ArchiveSize = archive.FileSize;
+  const std::uint32_t inFile = archive.Table.EntriesInFile();
+  listing.Entries.reserve(inFile);
+  std::vector<Span> slots;
+  slots.reserve(inFile);
+  for (std::uint32_t entry = 0; entry < inFile; ++entry) {
+    const EntryRecord record = archive.Table.At(entry);
+    ListedEntry& listed = listing.Entries.emplace_back();
+    listed.Entry = entry;
+    listed.Position = DataPosition(record, archive.Header.BlockSize);
+    listed.StoredSize = record.StoredSize;
+    listed.Compressed = record.IsCompressed();
+    listed.SlotSize = SlotSize(record);
+    // A position past what an end can be is no slot at all.
+    if (listed.Position <= std::numeric_limits<std::uint64_t>::max() - listed.SlotSize) {
+      slots.emplace_back(listed.Position, listed.Position + listed.SlotSize);
+    }
+    if (!listed.Compressed || record.StoredSize < kLengthFieldSize) continue;
+    std::array<std::uint8_t, kLengthFieldSize> plainSize{};
+    const platform::File::ReadResult read = archive.File.ReadAt(listed.Position, plainSize);
+    if (!read.Ok) return std::nullopt;
+    if (read.Count == plainSize.size()) listed.PlainSize = LoadLe32(plainSize.data());
+  }
+  // Entry data begins on a block boundary: the rest of the table's last block is the table's.
+  const std::uint64_t dataStart = RoundUpToBlock(RecordPosition(listing.EntryCount));
+  if (dataStart < archive.FileSize)
+    listing.UnreferencedBytes = Uncovered(std::move(slots), dataStart, archive.FileSize);
+  return listing;
+}
+
+}  // namespace ldporter

@@ -1,0 +1,28 @@
+// What every ldkit command shares: the user's words, the output, and the exit status it
+// ends with.
+#pragma once
+
+#include "kit/kit_output.h"
+#include "kit/kit_words.h"
+
+namespace ldporter::kit {
+
+// For scripts and mod managers.
+enum class ExitStatus {
+  kAllWell = 0,
+  kFoundProblems = 1,  // the command ran and found something wrong
+  kCannotRun = 2,      // a usage error, or a file that cannot be read or written
+};
+
+struct KitContext {
+  Words Say;
+  KitOutput Out;
+  ExitStatus Status = ExitStatus::kAllWell;
+
+  // A status only ever gets worse.
+  void Worsen(ExitStatus status) {
+    if (static_cast<int>(status) > static_cast<int>(Status)) Status = status;
+  }
+};
+
+}  // namespace ldporter::kit

@@ -1,0 +1,45 @@
+#include "kit/kit_output.h"
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "kit/kit_table.h"
+#include "platform/platform.h"
+
+namespace ldporter::kit {
+
+KitOutput::KitOutput() : showsProgress_(platform::ErrorIsTerminal()) {}
+
+void KitOutput::Line(std::wstring_view text) const {
+  platform::ConsoleWrite(text);
+  platform::ConsoleWrite(L"\n");
+}
+
+void KitOutput::Problem(std::wstring_view text) const {
+  platform::ErrorWrite(text);
+  platform::ErrorWrite(L"\n");
+}
+
+void KitOutput::Json(const nlohmann::json& document) const {
+  const std::string ascii = document.dump(2, ' ', true);
+  Line(std::wstring(ascii.begin(), ascii.end()));
+}
+
+void KitOutput::Progress(std::wstring_view what, std::uint64_t done, std::uint64_t total) {
+  if (!showsProgress_) return;
+  const int percent = total == 0 ? 100 : static_cast<int>(done * 100 / total);
+  if (percent == shownPercent_) return;
+  shownPercent_ = percent;
+  const std::wstring line = std::wstring(what) + L" " + std::to_wstring(percent) + L"%";
+  shownLength_ = DisplayWidth(line);
+  platform::ErrorWrite(L"\r" + line);
+}
+
+// Blanks, not an escape sequence: older Windows consoles show those as they are.
+void KitOutput::EndProgress() {
+  if (!showsProgress_ || shownPercent_ < 0) return;
+  shownPercent_ = -1;
+  platform::ErrorWrite(L"\r" + std::wstring(shownLength_, L' ') + L"\r");
+}
+
+}  // namespace ldporter::kit

@@ -1,0 +1,27 @@
+// ldkit speaks the user's language: Chinese where the user reads it, English otherwise.
+// Every text is written in both, side by side, where it is used.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+namespace ldporter::kit {
+
+enum class Language { kEnglish, kChinese };
+
+class Words {
+ public:
+  explicit Words(Language language) : language_(language) {}
+
+  Language Spoken() const { return language_; }
+
+  // The text in the user's language, each "{}" in it replaced by the next argument.
+  std::wstring operator()(std::wstring_view english, std::wstring_view chinese,
+                          std::initializer_list<std::wstring_view> arguments = {}) const;
+
+ private:
+  Language language_;
+};
+
+}  // namespace ldporter::kit

@@ -169,6 +169,7 @@ class FileTaker {
     if (const std::optional<Reason> failure = PreparationFailure(prepared.Result)) return Ended(*failure, name);
     if (FileLookahead::Affords(prepared)) PrepareNextAhead(current);
     const FilePlacement placement = planner_.Place(entry, prepared);
+    if (placement.Where == Placement::kTooFarPastTheEnd) return Ended(Reason::kFileTooFarPastTheEnd, name);
     if (!store_.Store(entry, prepared, placement)) return Ended(Reason::kWriteFailed, name);
     reporter_.FileImported({name, entry, old.IsCompressed(), old, placement});
     return std::nullopt;

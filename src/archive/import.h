@@ -35,19 +35,20 @@ struct ImportedFile {
 // Why an import run (or its plan) ended. The reasons of files carry the file's name.
 struct ImportEnding {
   enum class Reason {
-    kFinished,            // every found file was taken or passed over
-    kImportDirMissing,    // nothing was opened
-    kArchiveMissing,      // nothing was opened
-    kIndexUnreadable,     // see Index
-    kNoFiles,             // the import directory has no *.data file
-    kBlockSizeNot2048,    // every Offset import writes is in blocks of 2048 bytes
-    kArchiveNotWritable,  // the archive cannot be opened for writing
-    kFileNotOpened,       // the file cannot be opened for reading
-    kFileNotRead,         // the file cannot be read
-    kFileTooLarge,        // 4 GiB or more: the record's size fields are 32-bit
-    kFileNotEncoded,      // an empty file for a compressed entry, or zlib failed
-    kWriteFailed,         // writing the file's data or record into the archive failed
-    kNoMemory,            // buffers that the run needed could not be had
+    kFinished,              // every found file was taken or passed over
+    kImportDirMissing,      // nothing was opened
+    kArchiveMissing,        // nothing was opened
+    kIndexUnreadable,       // see Index
+    kNoFiles,               // the import directory has no *.data file
+    kBlockSizeNot2048,      // every Offset import writes is in blocks of 2048 bytes
+    kArchiveNotWritable,    // the archive cannot be opened for writing
+    kFileNotOpened,         // the file cannot be opened for reading
+    kFileNotRead,           // the file cannot be read
+    kFileTooLarge,          // 4 GiB or more: the record's size fields are 32-bit
+    kFileNotEncoded,        // an empty file for a compressed entry, or zlib failed
+    kFileTooFarPastTheEnd,  // it would be appended past an entry table that runs far beyond the file
+    kWriteFailed,           // writing the file's data or record into the archive failed
+    kNoMemory,              // buffers that the run needed could not be had
   };
   Reason Why = Reason::kFinished;
   IndexFailure Index = IndexFailure::kOpenFailed;  // with kIndexUnreadable

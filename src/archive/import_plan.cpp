@@ -3,9 +3,24 @@
 #include <algorithm>
 
 namespace ldporter {
+namespace {
 
+// Zeros between the archive's end and its first appended data, which must lie past the
+// whole declared entry table, beyond which an append is refused: only a damaged EntryCount
+// puts the table's end this far beyond the file (a real table of 1 GiB would hold 67
+// million entries), and appending would leave that many bytes of zeros in the archive.
+constexpr std::uint64_t kMaxAppendGap = std::uint64_t{1} << 30;
+
+}  // namespace
+
+// Appended data begins at a block boundary at or past the archive's end and past the end
+// of the declared table: a table that the end of the file cuts short has records beyond
+// it, which a later file of the run may write.
 ImportPlanner::ImportPlanner(const EntryTable& table, std::uint64_t archiveLength)
-    : table_(table), initialLength_(archiveLength), length_(archiveLength) {}
+    : table_(table),
+      length_(archiveLength),
+      firstAppend_(RoundUpToBlock(std::max(archiveLength, RecordPosition(table.EntryCount())))),
+      appendAt_(firstAppend_) {}
 
 std::optional<std::uint32_t> ImportPlanner::EntryOf(std::int64_t number) const {
   if (number < 0 || number >= table_.EntryCount()) return std::nullopt;
@@ -13,9 +28,10 @@ std::optional<std::uint32_t> ImportPlanner::EntryOf(std::int64_t number) const {
 }
 
 // Whether the old slot lies where entry data can be: behind the entry table and inside
-// the file (its last block included). A damaged Offset may point at the header or the
-// table, or terabytes past the end; writing there would wreck the archive or fill the
-// disk, so such an entry is appended instead. An empty slot takes only empty data.
+// the archive as it was (its last block included), so that no write in place reaches the
+// header, the table, or data that the run has appended. A damaged Offset may point at the
+// header or the table, or terabytes past the end; such an entry is appended instead. An
+// empty slot takes only empty data.
 bool ImportPlanner::SlotHoldsData(const EntryRecord& old) const {
   const std::uint64_t slot = SlotSize(old);
   if (slot == 0) return true;
@@ -28,25 +44,26 @@ FilePlacement ImportPlanner::Place(std::uint32_t entry, const PreparedFile& file
   const EntryRecord old = table_.At(entry);
   FilePlacement placement;
   placement.Record = {old.Offset, file.StoredSize, file.UnpackedSize};
-  const std::uint64_t recordEnd = RecordPosition(entry) + kEntryRecordSize;
   if (file.StoredSize <= SlotSize(old) && SlotHoldsData(old)) {
     // Behind the new data the old slot keeps what it held.
     placement.Position = DataPosition(old, kArchiveBlockSize);
     placement.Length = file.StoredSize;
-  } else {
-    // Appended data begins at a block boundary past the end, and past the entry's own
-    // record, which a table cut short by the end of the file leaves outside it, so that
-    // the record does not land in the data. It is the whole padded data: a compressed
-    // entry's zeros behind its terminator, a plain file's zeros up to the next block.
-    placement.Where = Placement::kAppended;
-    placement.Position = RoundUpToBlock(std::max(length_, recordEnd));
-    placement.Length = file.Data.size();
-    placement.Record.Offset = static_cast<std::int64_t>(placement.Position / kArchiveBlockSize);
+    return placement;
   }
-  length_ = std::max({length_, recordEnd, placement.Position + placement.Length});
+  if (firstAppend_ - RoundUpToBlock(length_) > kMaxAppendGap) {
+    placement.Where = Placement::kTooFarPastTheEnd;
+    return placement;
+  }
+  // The whole padded data: a compressed entry's zeros behind its terminator, a plain
+  // file's zeros up to the next block.
+  placement.Where = Placement::kAppended;
+  placement.Position = appendAt_;
+  placement.Length = file.Data.size();
+  placement.Record.Offset = static_cast<std::int64_t>(appendAt_ / kArchiveBlockSize);
+  appendAt_ += file.Data.size();
   return placement;
 }
 
-std::uint64_t ImportPlanner::Growth() const { return length_ - initialLength_; }
+std::uint64_t ImportPlanner::Growth() const { return appendAt_ == firstAppend_ ? 0 : appendAt_ - length_; }
 
 }  // namespace ldporter

@@ -1,7 +1,7 @@
-// Where import puts each file's data. Every decision is taken from the entry table as it
-// stood when the run began and from the archive's length, which the planner follows as the
-// run's writes change it, never from reading the archive: so a plan made without writing
-// anything is exactly what the run that writes does.
+// Where import puts each file's data. Every decision is taken from the archive as it stood
+// when the run began (its entry table and its length) and from what the run itself has
+// appended since, never from what it has written: so a plan made without writing anything
+// is exactly what the run that writes does.
 #pragma once
 
 #include <cstdint>
@@ -13,8 +13,9 @@
 namespace ldporter {
 
 enum class Placement {
-  kInPlace,   // over the entry's old slot, which it fits
-  kAppended,  // at the end of the archive
+  kInPlace,           // over the entry's old slot, which it fits
+  kAppended,          // at the end of the archive
+  kTooFarPastTheEnd,  // to be appended, but past a declared entry table that runs far beyond the file
 };
 
 struct FilePlacement {
@@ -42,8 +43,9 @@ class ImportPlanner {
   bool SlotHoldsData(const EntryRecord& old) const;
 
   const EntryTable& table_;
-  std::uint64_t initialLength_;  // of the archive when the run began
-  std::uint64_t length_;         // of the archive once the files placed so far are written
+  std::uint64_t length_;       // of the archive when the run began
+  std::uint64_t firstAppend_;  // where appended data can begin at all
+  std::uint64_t appendAt_;     // where the next append begins
 };
 
 }  // namespace ldporter

@@ -47,6 +47,9 @@ void ImportConsole::Ended(const ImportEnding& ending) const {
     case Reason::kFileNotRead: PrintFileMessage(ending.File, L" 文件读取出错！\n"); return;
     case Reason::kFileTooLarge: PrintFileMessage(ending.File, L" 文件太大，无法导入！\n"); return;
     case Reason::kFileNotEncoded: PrintFileMessage(ending.File, L" 文件压缩失败！\n"); return;
+    case Reason::kFileTooFarPastTheEnd:
+      PrintFileMessage(ending.File, L" 无法添加：LINKDATA 文件的条目表远远超出文件末尾，文件已损坏！\n");
+      return;
     case Reason::kWriteFailed: PrintFileMessage(ending.File, L" 写入 LINKDATA 文件出错！\n"); return;
     case Reason::kNoMemory: PrintOutOfMemory(); return;
   }

@@ -229,18 +229,89 @@ ImportCase UnalignedArchiveIsPaddedBeforeAnAppend() {
               {PlainAppended(1, "00001.data", content, unaligned)}, unaligned);
 }
 
-// A table that runs past the end of the file: the record of entry 600 lies beyond the
-// data's end, and appended data begins past the record rather than under it.
-ImportCase RecordPastTheEndOfTheFileStaysClearOfTheData() {
+// A table that runs past the end of the file: the records of entries 255 to 999 lie
+// beyond it, and appended data begins past the whole declared table, where no later
+// record of the run can land in it.
+ImportCase AppendsBeginPastTheWholeDeclaredTable() {
   ArchiveBuilder builder;
   builder.Reserved(0xDEADBEEF).EntryCount(1000);
   for (std::uint32_t entry = 0; entry < 3; ++entry) builder.Plain(TextContent(2048, entry));
-  const Bytes cut = builder.Build();  // 8192 bytes; the record of entry 600 is at 9616
+  const Bytes cut = builder.Build();  // 8192 bytes; the table would end at 16016
   const Bytes content = TextContent(3000, 21);
   ArchiveEdit after(cut);
-  after.SetRecord(600, {after.Append(content, 16 + 16 * 600 + 16), 3000, 0});
-  return Case("RecordPastTheEndOfTheFileStaysClearOfTheData", {{"00600.data", content}},
+  after.SetRecord(600, {after.Append(content, 16 + 16 * 1000), 3000, 0});
+  return Case("AppendsBeginPastTheWholeDeclaredTable", {{"00600.data", content}},
               {{ImportedLine(kPlainAppended, "00600.data"), after.Result(), {{600, content}}}}, cut);
+}
+
+// The table ends 4 KiB into the file, whose records stop at entry 255; 5.data is appended,
+// then 700.data, whose record lies at byte 11216: inside entry 5's data, were that appended
+// at the end of the file. Both come back as imported, in either order.
+ImportCase LaterRecordsOfACutTableMissTheAppendedData() {
+  ArchiveBuilder builder;
+  builder.Reserved(0xDEADBEEF).EntryCount(1000).Plain(TextContent(2048, 0));
+  const Bytes cut = builder.Build();  // 4096 bytes
+  const Bytes five = TextContent(10240, 27);
+  const Bytes sevenHundred = TextContent(100, 28);
+  auto inOrder = [&](bool fiveFirst) {
+    ArchiveEdit after(cut);
+    Outcome outcome;
+    for (int step = 0; step < 2; ++step) {
+      if ((step == 0) == fiveFirst) {
+        after.SetRecord(5, {after.Append(five, 16 + 16 * 1000), 10240, 0});
+        outcome.Output += ImportedLine(kPlainAppended, "5.data");
+      } else {
+        after.SetRecord(700, {after.Append(sevenHundred, 16 + 16 * 1000), 100, 0});
+        outcome.Output += ImportedLine(kPlainAppended, "700.data");
+      }
+    }
+    outcome.ArchiveAfter = after.Result();
+    outcome.Exports = {{5, five}, {700, sevenHundred}, {0, TextContent(2048, 0)}};
+    return outcome;
+  };
+  return Case("LaterRecordsOfACutTableMissTheAppendedData", {{"5.data", five}, {"700.data", sevenHundred}},
+              {inOrder(true), inOrder(false)}, cut);
+}
+
+// An EntryCount near 2^32 in a small file declares a table that would end 64 GiB in: a
+// file to be appended is refused rather than put there, and the run ends.
+ImportCase AppendPastAnAbsurdTableIsRefused() {
+  ArchiveBuilder builder;
+  builder.Reserved(0xDEADBEEF).EntryCount(0xFFFFFFFF).Plain(TextContent(100, 0));
+  const Bytes archive = builder.Build();
+  return Case(
+      "AppendPastAnAbsurdTableIsRefused", {{"1.data", TextContent(100, 29)}},
+      {Unchanged(FileMessage("1.data", L" 无法添加：LINKDATA 文件的条目表远远超出文件末尾，文件已损坏！\n"), archive)},
+      archive);
+}
+
+// Entry 1's record points just past the end of the file (block 2 of 4096 bytes), a slot
+// that the file does not hold. Were the archive's length taken after 0.data has been
+// appended there, 1.data would go "in place" over it; both are appended, in either order.
+ImportCase SlotPastTheEndStaysPastItWhateverTheRunAppends() {
+  ArchiveBuilder builder;
+  builder.Reserved(0xDEADBEEF).Plain({}).Record({2, 100, 0}).Plain(TextContent(2048, 30));
+  const Bytes archive = builder.Build();  // 4096 bytes
+  const Bytes zero(3000, 'A');
+  const Bytes one(100, 'B');
+  auto inOrder = [&](bool zeroFirst) {
+    ArchiveEdit after(archive);
+    Outcome outcome;
+    for (int step = 0; step < 2; ++step) {
+      if ((step == 0) == zeroFirst) {
+        after.SetRecord(0, {after.Append(zero), 3000, 0});
+        outcome.Output += ImportedLine(kPlainAppended, "0.data");
+      } else {
+        after.SetRecord(1, {after.Append(one), 100, 0});
+        outcome.Output += ImportedLine(kPlainAppended, "1.data");
+      }
+    }
+    outcome.ArchiveAfter = after.Result();
+    outcome.Exports = {{0, zero}, {1, one}};
+    return outcome;
+  };
+  return Case("SlotPastTheEndStaysPastItWhateverTheRunAppends", {{"0.data", zero}, {"1.data", one}},
+              {inOrder(true), inOrder(false)}, archive);
 }
 
 // A damaged Offset that points at the header, or far past the end of the file: the file
@@ -274,8 +345,9 @@ INSTANTIATE_TEST_SUITE_P(
                       EmptyEntryAppendsAnyFile(), EmptyFileForAnEmptyEntryIsWrittenInPlace(),
                       EmptyFileEmptiesAPlainEntry(), EmptyFileForACompressedEntryCannotBeEncoded(), CompressedInPlace(),
                       CompressedGrownIsAppended(), TwoAppendsEachBeginOnABlockBoundary(), SameEntryUnderTwoNames(),
-                      UnalignedArchiveIsPaddedBeforeAnAppend(), RecordPastTheEndOfTheFileStaysClearOfTheData(),
-                      DamagedSlot("SlotOverTheHeaderIsAppended", 0),
+                      UnalignedArchiveIsPaddedBeforeAnAppend(), AppendsBeginPastTheWholeDeclaredTable(),
+                      LaterRecordsOfACutTableMissTheAppendedData(), AppendPastAnAbsurdTableIsRefused(),
+                      SlotPastTheEndStaysPastItWhateverTheRunAppends(), DamagedSlot("SlotOverTheHeaderIsAppended", 0),
                       DamagedSlot("SlotFarPastTheEndIsAppended", std::int64_t{1} << 29), NumberOutsideTheTableGoesOn()),
     CaseName());
 

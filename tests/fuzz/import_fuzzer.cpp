@@ -51,15 +51,16 @@ Facts ReadFacts(const Bytes& archive, std::uint32_t entry) {
   return facts;
 }
 
-// The most the archive may grow by: the padding to a block boundary (past the entry's
-// record, where that lies outside the file), then the new data padded to 2048 bytes.
-std::uint64_t GrowthLimit(const Bytes& archive, std::uint32_t entry, const Bytes& file, bool compressed) {
+// The most the archive may grow by: the padding to a block boundary (past the declared
+// entry table, where that runs past the end of the file), then the new data padded to
+// 2048 bytes.
+std::uint64_t GrowthLimit(const Bytes& archive, const Facts& facts, const Bytes& file) {
   std::uint64_t data = file.size();
-  if (compressed) {
+  if (facts.Old.IsCompressed()) {
     const ldporter::EncodedEntry encoded = ldporter::EncodeEntry(file, ldporter::fuzz::FuzzPool());
     data = encoded.Bytes.size();
   }
-  const std::uint64_t start = std::max<std::uint64_t>(archive.size(), ldporter::RecordPosition(entry + 1));
+  const std::uint64_t start = std::max<std::uint64_t>(archive.size(), facts.TableEnd);
   return ldporter::RoundUpToBlock(start) + ldporter::RoundUpToBlock(data) - archive.size();
 }
 
@@ -93,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   Check(length >= archive.size(), "the archive never shrinks");
-  Check(length - archive.size() <= GrowthLimit(archive, entry, file, facts.Old.IsCompressed()),
+  Check(length - archive.size() <= GrowthLimit(archive, facts, file),
         "the archive grows by no more than the entry's new data");
   const Bytes after = ldporter::testing::ReadFileBytes(archivePath);
   const std::size_t headerSize = std::min(archive.size(), ldporter::kArchiveHeaderSize);

@@ -1,6 +1,7 @@
 #include "support/allocation_probe.h"
 
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 
@@ -9,6 +10,7 @@ namespace {
 
 std::atomic<bool> g_probing{false};
 std::atomic<std::size_t> g_largestRequest{0};
+std::atomic<std::size_t> g_refusedAbove{SIZE_MAX};
 
 void Note(std::size_t size) {
   if (!g_probing.load(std::memory_order_relaxed)) return;
@@ -16,6 +18,8 @@ void Note(std::size_t size) {
   while (size > largest && !g_largestRequest.compare_exchange_weak(largest, size, std::memory_order_relaxed)) {
   }
 }
+
+bool IsRefused(std::size_t size) { return size > g_refusedAbove.load(std::memory_order_relaxed); }
 
 }  // namespace
 
@@ -28,11 +32,16 @@ AllocationProbe::~AllocationProbe() { g_probing = false; }
 
 std::size_t AllocationProbe::LargestRequest() const { return g_largestRequest; }
 
+AllocationRefusal::AllocationRefusal(std::size_t limit) { g_refusedAbove = limit; }
+
+AllocationRefusal::~AllocationRefusal() { g_refusedAbove = SIZE_MAX; }
+
 }  // namespace ldporter::testing
 
 // The array and nothrow forms of the standard library call these.
 void* operator new(std::size_t size) {
   ldporter::testing::Note(size);
+  if (ldporter::testing::IsRefused(size)) throw std::bad_alloc();
   for (;;) {
     if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
     const std::new_handler handler = std::get_new_handler();

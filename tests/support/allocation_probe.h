@@ -1,6 +1,7 @@
 // Watches every operator new of the program (this unit replaces it): the largest single
 // request made while a probe is alive. Shows what a call allocates without trusting its
-// code. Linking this unit in changes nothing else: the replacement is malloc and free.
+// code; or refuses large requests. Linking this unit in changes nothing else: the
+// replacement is malloc and free.
 #pragma once
 
 #include <cstddef>
@@ -15,6 +16,16 @@ class AllocationProbe {
   AllocationProbe& operator=(const AllocationProbe&) = delete;
 
   std::size_t LargestRequest() const;
+};
+
+// While alive, every request larger than `limit` fails (std::bad_alloc), as on a system
+// that has no block that large to give.
+class AllocationRefusal {
+ public:
+  explicit AllocationRefusal(std::size_t limit);
+  ~AllocationRefusal();
+  AllocationRefusal(const AllocationRefusal&) = delete;
+  AllocationRefusal& operator=(const AllocationRefusal&) = delete;
 };
 
 }  // namespace ldporter::testing

@@ -35,27 +35,24 @@ std::string TextOf(const Bytes& bytes) { return {bytes.begin(), bytes.end()}; }
 Bytes OriginalArchive() { return NoiseContent(2 * kPiece + 12345, 1); }
 Bytes EditedArchive() { return NoiseContent(kPiece + 77, 2); }
 
-class ArchiveBackupTest : public BackupFolderTest {
- protected:
-  const std::set<std::string> kBackedUp = {kArchiveName, kBackupName, kChecksumName};
-};
+// What the folder holds after a backup.
+std::set<std::string> BackedUp() { return {kArchiveName, kBackupName, kChecksumName}; }
+
+using ArchiveBackupTest = BackupFolderTest;
 
 TEST_F(ArchiveBackupTest, BackupIsACopyWithItsChecksumFile) {
   const Bytes archive = OriginalArchive();
   Write(kArchiveName, archive);
   const std::string before = UtcTimeText(std::chrono::system_clock::now());
   ProgressLog progress;
-  BackupOutcome outcome = BackupOutcome::kDone;
-  {
-    const AllocationProbe probe;
-    outcome = BackupArchive(ArchivePath(), false, progress.Callback());
-    // One piece in memory at a time, however large the archive.
-    EXPECT_LE(probe.LargestRequest(), kPiece);
-  }
+  const AllocationProbe probe;
+  const BackupOutcome outcome = BackupArchive(ArchivePath(), false, progress.Callback());
+  // One piece in memory at a time, however large the archive.
+  EXPECT_LE(probe.LargestRequest(), kPiece);
   const std::string after = UtcTimeText(std::chrono::system_clock::now());
   ASSERT_EQ(outcome, BackupOutcome::kDone);
 
-  EXPECT_EQ(Names(), kBackedUp);
+  EXPECT_EQ(Names(), BackedUp());
   EXPECT_EQ(Read(kBackupName), archive);
   EXPECT_EQ(Read(kArchiveName), archive);
   const std::string checksum = TextOf(Read(kChecksumName));
@@ -87,7 +84,7 @@ TEST_P(ArchiveRoundTripTest, RestoreBringsBackTheArchive) {
   EXPECT_EQ(Read(kArchiveName), archive);
   EXPECT_EQ(Read(kBackupName), archive);
   EXPECT_EQ(Read(kChecksumName), checksum);
-  EXPECT_EQ(Names(), kBackedUp);
+  EXPECT_EQ(Names(), BackedUp());
   // The whole check comes before the first byte is copied.
   progress.ExpectStep(BackupStep::kCheck, archive.size(), kPiece);
   progress.ExpectStep(BackupStep::kCopy, archive.size(), kPiece);
@@ -112,11 +109,11 @@ TEST_F(ArchiveBackupTest, AnExistingBackupIsReplacedOnlyWhenForced) {
   EXPECT_TRUE(progress.Reports().empty());
   EXPECT_EQ(Read(kBackupName), OriginalArchive());
   EXPECT_EQ(Read(kChecksumName), checksum);
-  EXPECT_EQ(Names(), kBackedUp);
+  EXPECT_EQ(Names(), BackedUp());
 
   EXPECT_EQ(BackupArchive(ArchivePath(), true, {}), BackupOutcome::kDone);
   EXPECT_EQ(Read(kBackupName), EditedArchive());
-  EXPECT_EQ(Names(), kBackedUp);
+  EXPECT_EQ(Names(), BackedUp());
   EXPECT_EQ(VerifyBackup(ArchivePath(), {}), BackupOutcome::kDone);
 }
 
@@ -303,7 +300,7 @@ TEST_F(ArchiveBackupTest, OutOfMemoryIsAnOutcome) {
   Write(kArchiveName, EditedArchive());
   EXPECT_EQ(RestoreArchive(ArchivePath(), refuseOnCopy), BackupOutcome::kOutOfMemory);
   refusal.reset();
-  EXPECT_EQ(Names(), kBackedUp);
+  EXPECT_EQ(Names(), BackedUp());
   EXPECT_EQ(Read(kArchiveName), EditedArchive());
 }
 
@@ -317,7 +314,7 @@ TEST_F(ArchiveBackupTest, StoppedForcedBackupKeepsTheOlderOne) {
   EXPECT_EQ(BackupArchive(ArchivePath(), true, progress.Callback(1)), BackupOutcome::kStopped);
   EXPECT_EQ(Read(kBackupName), OriginalArchive());
   EXPECT_EQ(Read(kChecksumName), checksum);
-  EXPECT_EQ(Names(), kBackedUp);
+  EXPECT_EQ(Names(), BackedUp());
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Whole files read from start to end in pieces of a few MiB, hashed as they are read and
-// copied when asked. Memory stays at one piece whatever the file's size, and no single
+// copied when asked. Memory stays at two pieces whatever the file's size, and no single
 // transfer is larger than Windows XP takes.
 #pragma once
 

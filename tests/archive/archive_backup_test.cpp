@@ -47,7 +47,7 @@ TEST_F(ArchiveBackupTest, BackupIsACopyWithItsChecksumFile) {
   ProgressLog progress;
   const AllocationProbe probe;
   const BackupOutcome outcome = BackupArchive(ArchivePath(), false, progress.Callback());
-  // One piece in memory at a time, however large the archive.
+  // No buffer larger than a piece, however large the archive.
   EXPECT_LE(probe.LargestRequest(), kPiece);
   const std::string after = UtcTimeText(std::chrono::system_clock::now());
   ASSERT_EQ(outcome, BackupOutcome::kDone);

@@ -92,6 +92,7 @@ class File {
     kReadRandomAccess,  // existing file, read only, others may read too
     kCreateOrTruncate,  // for writing; an existing file is emptied
     kWriteExisting,     // existing file, write only, never created
+    kReadSequential,    // as kReadRandomAccess, for reading from start to end
   };
 
   struct ReadResult {
@@ -130,6 +131,10 @@ class File {
   // too little address space, Windows): write the bytes with WriteAt then.
   std::optional<FileMapping> MapForWriting(std::size_t size) const;
 
+  // Puts what was written to the file onto the disk itself, where it survives a crash or
+  // a power cut; false when the system could not.
+  bool Flush() const;
+
  private:
   explicit File(std::intptr_t handle) : handle_(handle) {}
   void Close() noexcept;
@@ -141,5 +146,19 @@ class File {
   static constexpr std::intptr_t kNoHandle = -1;
   std::intptr_t handle_ = kNoHandle;  // a file descriptor or a HANDLE, by platform
 };
+
+// Whole files ---------------------------------------------------------------------------
+
+// Gives the closed file `from` the name `to` in one step, replacing a file of that name:
+// `to` names either the old file or the new one, never a part of either. Both names lie
+// in one directory.
+bool RenameReplacing(const std::wstring& from, const std::wstring& to);
+
+// Removes one closed file; false when it is not there or cannot be removed.
+bool RemoveFile(const std::wstring& path);
+
+// A file name as the bytes a listing of its folder shows, which is what checksum tools
+// read: the file system's own bytes on POSIX, UTF-8 on Windows.
+std::string FileNameBytes(std::wstring_view name);
 
 }  // namespace ldporter::platform

@@ -191,6 +191,7 @@ std::optional<File> File::Open(const std::wstring& path, Mode mode) {
     case Mode::kReadRandomAccess: flags |= O_RDONLY; break;
     case Mode::kCreateOrTruncate: flags |= O_RDWR | O_CREAT | O_TRUNC; break;  // a shared mapping reads too
     case Mode::kWriteExisting: flags |= O_WRONLY; break;
+    case Mode::kReadSequential: flags |= O_RDONLY; break;
   }
   const int fd = open(EncodeUtf8(path).c_str(), flags, 0666);
   if (fd < 0) return std::nullopt;
@@ -198,6 +199,7 @@ std::optional<File> File::Open(const std::wstring& path, Mode mode) {
   struct stat info {};
   if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) return std::nullopt;  // only files
   if (mode == Mode::kReadRandomAccess) posix_fadvise(fd, 0, 0, POSIX_FADV_RANDOM);
+  if (mode == Mode::kReadSequential) posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
   return file;
 }
 
@@ -265,5 +267,20 @@ std::optional<FileMapping> File::MapForWriting(std::size_t size) const {
 FileMapping::~FileMapping() {
   if (!bytes_.empty()) munmap(bytes_.data(), bytes_.size());
 }
+
+bool File::Flush() const {
+  while (fdatasync(ToFd(handle_)) != 0) {
+    if (errno != EINTR) return false;
+  }
+  return true;
+}
+
+bool RenameReplacing(const std::wstring& from, const std::wstring& to) {
+  return rename(EncodeUtf8(from).c_str(), EncodeUtf8(to).c_str()) == 0;
+}
+
+bool RemoveFile(const std::wstring& path) { return unlink(EncodeUtf8(path).c_str()) == 0; }
+
+std::string FileNameBytes(std::wstring_view name) { return EncodeUtf8(name); }
 
 }  // namespace ldporter::platform

@@ -170,6 +170,11 @@ std::optional<File> File::Open(const std::wstring& path, Mode mode) {
       break;
     case Mode::kCreateOrTruncate: disposition = CREATE_ALWAYS; break;
     case Mode::kWriteExisting: break;
+    case Mode::kReadSequential:
+      access = GENERIC_READ;
+      share = FILE_SHARE_READ;
+      attributes |= FILE_FLAG_SEQUENTIAL_SCAN;
+      break;
   }
   const HANDLE handle = CreateFileW(path.c_str(), access, share, nullptr, disposition, attributes, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
@@ -220,5 +225,22 @@ bool File::WriteAt(std::uint64_t offset, std::span<const std::uint8_t> data) con
 std::optional<FileMapping> File::MapForWriting(std::size_t /*size*/) const { return std::nullopt; }
 
 FileMapping::~FileMapping() = default;
+
+bool File::Flush() const { return FlushFileBuffers(ToHandle(handle_)) != 0; }
+
+bool RenameReplacing(const std::wstring& from, const std::wstring& to) {
+  return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+bool RemoveFile(const std::wstring& path) { return DeleteFileW(path.c_str()) != 0; }
+
+std::string FileNameBytes(std::wstring_view name) {
+  const auto length = static_cast<int>(name.size());
+  const int size = WideCharToMultiByte(CP_UTF8, 0, name.data(), length, nullptr, 0, nullptr, nullptr);
+  if (size <= 0) return {};
+  std::string bytes(static_cast<std::size_t>(size), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, name.data(), length, bytes.data(), size, nullptr, nullptr);
+  return bytes;
+}
 
 }  // namespace ldporter::platform

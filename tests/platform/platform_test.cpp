@@ -194,5 +194,59 @@ TEST_F(PlatformTest, NonAsciiNamesRoundTrip) {
   EXPECT_EQ(found[0].Name, L"纹理.data");
 }
 
+// Whole files ---------------------------------------------------------------------------
+
+TEST_F(PlatformTest, ReadSequentialOpensExistingFilesForReadingOnly) {
+  EXPECT_FALSE(File::Open(PathOf(L"missing"), File::Mode::kReadSequential));
+  EXPECT_FALSE(std::filesystem::exists(dir_.Path() / "missing"));
+  std::filesystem::create_directory(dir_.Path() / "folder");
+  EXPECT_FALSE(File::Open(PathOf(L"folder"), File::Mode::kReadSequential));
+
+  MakeFile("archive", "0123456789");
+  const std::optional<File> file = File::Open(PathOf(L"archive"), File::Mode::kReadSequential);
+  ASSERT_TRUE(file);
+  std::array<std::uint8_t, 16> buffer{};
+  const File::ReadResult read = file->ReadAt(0, buffer);
+  EXPECT_TRUE(read.Ok);
+  EXPECT_EQ(std::string(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(read.Count)), "0123456789");
+  const std::array<std::uint8_t, 1> byte = {'x'};
+  EXPECT_FALSE(file->WriteAt(0, byte));
+}
+
+// Written, flushed, closed, then renamed over an older file: the name holds the new bytes.
+TEST_F(PlatformTest, RenameReplacingPutsAFlushedFileInPlace) {
+  MakeFile("archive", "old");
+  {
+    const std::optional<File> file = File::Open(PathOf(L"archive.partial"), File::Mode::kCreateOrTruncate);
+    ASSERT_TRUE(file);
+    const std::array<std::uint8_t, 3> bytes = {'n', 'e', 'w'};
+    ASSERT_TRUE(file->WriteAt(0, bytes));
+    EXPECT_TRUE(file->Flush());
+  }
+  EXPECT_TRUE(RenameReplacing(PathOf(L"archive.partial"), PathOf(L"archive")));
+  EXPECT_EQ(testing::ReadFileBytes(dir_.Path() / "archive"), (std::vector<std::uint8_t>{'n', 'e', 'w'}));
+  EXPECT_FALSE(std::filesystem::exists(dir_.Path() / "archive.partial"));
+
+  EXPECT_FALSE(RenameReplacing(PathOf(L"archive.partial"), PathOf(L"archive")));
+  std::filesystem::create_directory(dir_.Path() / "folder");
+  EXPECT_FALSE(RenameReplacing(PathOf(L"archive"), PathOf(L"folder")));
+  EXPECT_TRUE(std::filesystem::is_regular_file(dir_.Path() / "archive"));
+}
+
+TEST_F(PlatformTest, RemoveFileRemovesFilesOnly) {
+  MakeFile("archive.partial", "x");
+  EXPECT_TRUE(RemoveFile(PathOf(L"archive.partial")));
+  EXPECT_FALSE(std::filesystem::exists(dir_.Path() / "archive.partial"));
+  EXPECT_FALSE(RemoveFile(PathOf(L"archive.partial")));
+  std::filesystem::create_directory(dir_.Path() / "folder");
+  EXPECT_FALSE(RemoveFile(PathOf(L"folder")));
+  EXPECT_TRUE(std::filesystem::is_directory(dir_.Path() / "folder"));
+}
+
+TEST_F(PlatformTest, FileNameBytesAreUtf8) {
+  EXPECT_EQ(FileNameBytes(L"纹理.bak"), "\xE7\xBA\xB9\xE7\x90\x86.bak");
+  EXPECT_EQ(FileNameBytes(L"LINKDATA_A_ENG.BIN.bak"), "LINKDATA_A_ENG.BIN.bak");
+}
+
 }  // namespace
 }  // namespace ldporter::platform

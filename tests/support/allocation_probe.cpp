@@ -1,6 +1,7 @@
 #include "support/allocation_probe.h"
 
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 
@@ -11,6 +12,7 @@ std::atomic<bool> g_probing{false};
 std::atomic<std::size_t> g_largestRequest{0};
 std::atomic<bool> g_failing{false};
 std::atomic<std::size_t> g_allowedRequests{0};
+std::atomic<std::size_t> g_refusedAbove{SIZE_MAX};
 
 void Note(std::size_t size) {
   if (!g_probing.load(std::memory_order_relaxed)) return;
@@ -27,6 +29,8 @@ bool Refused() {
   }
   return left == 0;
 }
+
+bool IsRefused(std::size_t size) { return size > g_refusedAbove.load(std::memory_order_relaxed); }
 
 }  // namespace
 
@@ -46,12 +50,16 @@ FailingAllocations::FailingAllocations(std::size_t allowed) {
 
 FailingAllocations::~FailingAllocations() { g_failing = false; }
 
+AllocationRefusal::AllocationRefusal(std::size_t limit) { g_refusedAbove = limit; }
+
+AllocationRefusal::~AllocationRefusal() { g_refusedAbove = SIZE_MAX; }
+
 }  // namespace ldporter::testing
 
 // The array and nothrow forms of the standard library call these.
 void* operator new(std::size_t size) {
   ldporter::testing::Note(size);
-  if (ldporter::testing::Refused()) throw std::bad_alloc();
+  if (ldporter::testing::Refused() || ldporter::testing::IsRefused(size)) throw std::bad_alloc();
   for (;;) {
     if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
     const std::new_handler handler = std::get_new_handler();

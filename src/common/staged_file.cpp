@@ -1,0 +1,30 @@
+#include "common/staged_file.h"
+
+namespace ldporter {
+
+std::optional<StagedFile> StagedFile::Create(std::wstring path) {
+  std::optional<platform::File> file =
+      platform::File::Open(path + std::wstring(kTemporarySuffix), platform::File::Mode::kCreateOrTruncate);
+  if (!file) return std::nullopt;
+  return StagedFile(std::move(path), std::move(*file));
+}
+
+StagedFile::~StagedFile() {
+  if (placed_) return;
+  file_.reset();  // Windows removes no file that is open
+  platform::RemoveFile(TemporaryPath());
+}
+
+bool StagedFile::Finish() {
+  const bool flushed = file_->Flush();
+  file_.reset();
+  return flushed;
+}
+
+bool StagedFile::Place() {
+  if (!platform::RenameReplacing(TemporaryPath(), path_)) return false;
+  placed_ = true;
+  return true;
+}
+
+}  // namespace ldporter

@@ -8,6 +8,7 @@
 #include "archive/prepared_file.h"
 #include "common/thread_pool.h"
 #include "common/workspace.h"
+#include "platform/interrupts.h"
 #include "platform/platform.h"
 
 namespace ldporter {
@@ -48,11 +49,20 @@ std::variant<ImportSetup, ImportEnding> SetUp(const ImportRequest& request) {
   return setup;
 }
 
+enum class Stored {
+  kWhole,                 // the file's data and record are in the archive
+  kWholeThenInterrupted,  // and an interrupt came meanwhile: the run ends here
+  kInterrupted,           // an interrupt came first: nothing was written
+  kWriteFailed,
+};
+
 // What becomes of each file the run places: written into the archive, or, for a plan,
-// nothing. False when the run ends.
+// nothing.
 class FileStore {
  public:
-  virtual bool Store(std::uint32_t entry, const PreparedFile& file, const FilePlacement& placement) = 0;
+  virtual Stored Store(std::uint32_t entry, const PreparedFile& file, const FilePlacement& placement) = 0;
+  // Once the run is over, what its last file needs: false when that fails.
+  virtual bool Finish() = 0;
 
  protected:
   ~FileStore() = default;
@@ -62,14 +72,20 @@ class ArchiveWriter final : public FileStore {
  public:
   explicit ArchiveWriter(platform::File archive) : archive_(std::move(archive)) {}
 
-  // The data first and the record last: an append that fails leaves the old record naming
-  // the old data.
-  bool Store(std::uint32_t entry, const PreparedFile& file, const FilePlacement& placement) override {
+  // The data first, on the disk itself, and the record last: an append that fails, or a
+  // power cut, leaves the old record naming the old data. No interrupt comes between them.
+  Stored Store(std::uint32_t entry, const PreparedFile& file, const FilePlacement& placement) override {
+    if (!shield_.Hold()) return Stored::kInterrupted;
     const std::span<const std::uint8_t> data = std::span(file.Data).first(static_cast<std::size_t>(placement.Length));
-    if (placement.Where == Placement::kAppended && !PadToABlock()) return false;
-    return archive_.WriteAt(placement.Position, data) &&
-           archive_.WriteAt(RecordPosition(entry), SerializeEntryRecord(placement.Record));
+    const bool written = (placement.Where != Placement::kAppended || PadToABlock()) &&
+                         archive_.WriteAt(placement.Position, data) && archive_.Flush() &&
+                         archive_.WriteAt(RecordPosition(entry), SerializeEntryRecord(placement.Record));
+    if (!shield_.Release()) return written ? Stored::kWholeThenInterrupted : Stored::kWriteFailed;
+    return written ? Stored::kWhole : Stored::kWriteFailed;
   }
+
+  // The last record on the disk too.
+  bool Finish() override { return archive_.Flush(); }
 
  private:
   // An archive whose length is not a multiple of 2048 gets zeros up to the next one, so
@@ -82,13 +98,15 @@ class ArchiveWriter final : public FileStore {
   }
 
   platform::File archive_;
+  platform::InterruptShield shield_;
 };
 
 class NoWrites final : public FileStore {
  public:
-  bool Store(std::uint32_t /*entry*/, const PreparedFile& /*file*/, const FilePlacement& /*placement*/) override {
-    return true;
+  Stored Store(std::uint32_t /*entry*/, const PreparedFile& /*file*/, const FilePlacement& /*placement*/) override {
+    return Stored::kWhole;
   }
+  bool Finish() override { return true; }
 };
 
 std::optional<Reason> PreparationFailure(PreparedFile::Outcome outcome) {
@@ -128,6 +146,7 @@ class FileTaker {
     for (std::size_t current = 0; current < setup_.Found.size(); ++current) {
       if (std::optional<ImportEnding> ending = Take(current)) return *ending;
     }
+    if (!store_.Finish()) return Ended(Reason::kWriteFailed, lastStored_);
     return Ended(Reason::kFinished, {});
   }
 
@@ -170,8 +189,12 @@ class FileTaker {
     if (FileLookahead::Affords(prepared)) PrepareNextAhead(current);
     const FilePlacement placement = planner_.Place(entry, prepared);
     if (placement.Where == Placement::kTooFarPastTheEnd) return Ended(Reason::kFileTooFarPastTheEnd, name);
-    if (!store_.Store(entry, prepared, placement)) return Ended(Reason::kWriteFailed, name);
+    const Stored stored = store_.Store(entry, prepared, placement);
+    if (stored == Stored::kInterrupted) return Ended(Reason::kInterrupted, name);
+    if (stored == Stored::kWriteFailed) return Ended(Reason::kWriteFailed, name);
+    lastStored_ = name;
     reporter_.FileImported({name, entry, old.IsCompressed(), old, placement});
+    if (stored == Stored::kWholeThenInterrupted) return Ended(Reason::kInterrupted, name);
     return std::nullopt;
   }
 
@@ -181,7 +204,8 @@ class FileTaker {
   ImportReporter& reporter_;
   ImportPlanner planner_;
   ThreadPool pool_;
-  FileLookahead ahead_;  // after the pool, which it uses: destroyed before it
+  FileLookahead ahead_;      // after the pool, which it uses: destroyed before it
+  std::wstring lastStored_;  // the name of the file stored last
 };
 
 }  // namespace

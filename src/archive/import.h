@@ -47,7 +47,8 @@ struct ImportEnding {
     kFileTooLarge,          // 4 GiB or more: the record's size fields are 32-bit
     kFileNotEncoded,        // an empty file for a compressed entry, or zlib failed
     kFileTooFarPastTheEnd,  // it would be appended past an entry table that runs far beyond the file
-    kWriteFailed,           // writing the file's data or record into the archive failed
+    kWriteFailed,           // writing the file's data or record into the archive, or flushing it, failed
+    kInterrupted,           // by the user: the file named is whole (or was not begun), none after it begun
     kNoMemory,              // buffers that the run needed could not be had
   };
   Reason Why = Reason::kFinished;
@@ -68,8 +69,10 @@ class ImportReporter {
 
 // Takes every *.data file of the import directory, in the order the directory search
 // yields them, into the entry its name gives: in place when it fits the old slot, at the
-// end otherwise. A file's data is written before its record, so a failed write leaves
-// the old record naming the old data. The first file that cannot be taken ends the run.
+// end otherwise. A file's data is written, and flushed to the disk, before its record, so
+// a failed write or a power cut leaves the old record naming the old data; an interrupt
+// waits until the file is whole, and then ends the run. The first file that cannot be
+// taken ends the run.
 ImportEnding RunImport(const ImportRequest& request, ImportReporter& reporter);
 
 // What RunImport would do now with the same files, reported the same way, writing

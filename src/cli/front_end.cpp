@@ -9,6 +9,7 @@
 #include "cli/export_console.h"
 #include "cli/import_console.h"
 #include "common/workspace.h"
+#include "platform/interrupts.h"
 #include "platform/platform.h"
 
 namespace ldporter {
@@ -76,7 +77,10 @@ struct Dispatch {
     const std::wstring_view name = ArchiveNameTable.at(command.ArchiveIndex);
     const ImportRequest request{ArchiveFileName(name), WorkspaceOf(L"", name).ImportDir};
     ImportConsole console(request.ArchivePath);
-    console.Ended(EndingOf([&] { return RunImport(request, console); }));
+    const ImportEnding ending = EndingOf([&] { return RunImport(request, console); });
+    console.Ended(ending);
+    // Interrupted by the user, who then waits for nothing.
+    if (ending.Why == ImportEnding::Reason::kInterrupted) platform::EndAsInterrupted();
     platform::WaitForKey();
   }
 };

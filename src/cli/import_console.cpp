@@ -50,6 +50,7 @@ void ImportConsole::Ended(const ImportEnding& ending) const {
     case Reason::kFileTooFarPastTheEnd:
       PrintFileMessage(ending.File, L" 无法添加：LINKDATA 文件的条目表远远超出文件末尾，文件已损坏！\n");
       return;
+    case Reason::kInterrupted: platform::ConsoleWrite(L"导入被中断，之后的文件未导入！\n"); return;
     case Reason::kWriteFailed: PrintFileMessage(ending.File, L" 写入 LINKDATA 文件出错！\n"); return;
     case Reason::kNoMemory: PrintOutOfMemory(); return;
   }

@@ -123,7 +123,7 @@ ProgramUnderTest& TheProgram() {
 RunningProgram::RunningProgram(const std::vector<std::wstring>& arguments, const std::filesystem::path& folder,
                                bool holdStdinOpen, const std::string& locale, const Restrictions& restrictions)
     : RunningProgram(arguments, folder, holdStdinOpen,
-                     Launch{false, TheProgram().UnderWine() ? std::string() : locale, restrictions}) {}
+                     Launch{false, TheProgram().UnderWine() ? std::string() : locale, restrictions, {}}) {}
 
 RunningProgram::RunningProgram(const std::vector<std::wstring>& arguments, const std::filesystem::path& folder,
                                bool holdStdinOpen, const Launch& launch) {
@@ -133,7 +133,7 @@ RunningProgram::RunningProgram(const std::vector<std::wstring>& arguments, const
   const std::string language = !launch.Language.empty() ? launch.Language
                                : program.UnderWine()    ? "zh_CN.UTF-8"
                                                         : "C.UTF-8";
-  std::vector<std::string> argv;
+  std::vector<std::string> argv = launch.Prefix;
   if (program.UnderWine()) argv.emplace_back("wine");
   argv.push_back(std::filesystem::absolute(executable).string());
   for (const std::wstring& argument : arguments) argv.push_back(platform::EncodeUtf8(argument));
@@ -205,6 +205,7 @@ bool RunningProgram::Pump(std::chrono::steady_clock::time_point deadline) {
       if (waitpid(pid_, &status, WNOHANG) == pid_) {
         ended_ = true;
         exitStatus_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        signal_ = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
       }
     }
     const auto now = std::chrono::steady_clock::now();
@@ -270,7 +271,7 @@ RunOutcome RunningProgram::Finish(std::chrono::seconds limit) {
     ended_ = true;
     exitStatus_ = -1;
   }
-  return {exitStatus_, output_, errors_};
+  return {exitStatus_, signal_, output_, errors_};
 }
 
 RunOutcome RunProgram(const std::vector<std::wstring>& arguments, const std::filesystem::path& folder,

@@ -43,6 +43,7 @@ ProgramUnderTest& TheProgram();
 
 struct RunOutcome {
   int ExitStatus = -1;  // -1 when the program was killed or did not end in time
+  int Signal = 0;       // the signal that ended it, when one did
   std::string Output;   // standard output, byte for byte
   std::string Errors;   // standard error, for diagnosing a failure
 };
@@ -75,6 +76,8 @@ struct Launch {
   // 936); empty: C.UTF-8 natively, zh_CN.UTF-8 under wine.
   std::string Language;
   Restrictions Limits;
+  // A native program's command line goes behind these, as behind a tracer's ("strace", ...).
+  std::vector<std::string> Prefix;
 };
 
 class RunningProgram {
@@ -115,6 +118,7 @@ class RunningProgram {
   int stdoutFd_ = -1;
   int stderrFd_ = -1;
   int exitStatus_ = -1;
+  int signal_ = 0;
   bool ended_ = false;
   std::string output_;
   std::string errors_;

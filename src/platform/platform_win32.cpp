@@ -39,13 +39,19 @@ bool WriteAllToHandle(HANDLE handle, const std::uint8_t* data, std::size_t size)
   return true;
 }
 
+// Characters the code page lacks are replaced; empty when nothing converts.
+std::string EncodeInCodePage(UINT codePage, std::wstring_view text) {
+  const auto length = static_cast<int>(text.size());
+  const int size = WideCharToMultiByte(codePage, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
+  if (size <= 0) return {};
+  std::string bytes(static_cast<std::size_t>(size), '\0');
+  WideCharToMultiByte(codePage, 0, text.data(), length, bytes.data(), size, nullptr, nullptr);
+  return bytes;
+}
+
 // Redirected output: the user's ANSI code page, with characters it lacks replaced.
 void WriteInAnsiCodePage(std::wstring_view text) {
-  const auto length = static_cast<int>(text.size());
-  const int size = WideCharToMultiByte(GetACP(), 0, text.data(), length, nullptr, 0, nullptr, nullptr);
-  if (size <= 0) return;
-  std::string bytes(static_cast<std::size_t>(size), '\0');
-  WideCharToMultiByte(GetACP(), 0, text.data(), length, bytes.data(), size, nullptr, nullptr);
+  const std::string bytes = EncodeInCodePage(GetACP(), text);
   WriteAllToHandle(g_consoleOutput, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
 }
 
@@ -183,13 +189,6 @@ bool RenameReplacing(const std::wstring& from, const std::wstring& to) {
 
 bool RemoveFile(const std::wstring& path) { return DeleteFileW(path.c_str()) != 0; }
 
-std::string FileNameBytes(std::wstring_view name) {
-  const auto length = static_cast<int>(name.size());
-  const int size = WideCharToMultiByte(CP_UTF8, 0, name.data(), length, nullptr, 0, nullptr, nullptr);
-  if (size <= 0) return {};
-  std::string bytes(static_cast<std::size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, name.data(), length, bytes.data(), size, nullptr, nullptr);
-  return bytes;
-}
+std::string FileNameBytes(std::wstring_view name) { return EncodeInCodePage(CP_UTF8, name); }
 
 }  // namespace ldporter::platform

@@ -166,8 +166,8 @@ BackupOutcome PutBackupInPlace(const std::wstring& archivePath, const BackupProg
   return BackupOutcome::kDone;
 }
 
-// No exception leaves the module: the one buffer of a few MiB may be refused, and what
-// was written is removed on the way out.
+// No exception leaves the module: the copy's buffers of a few MiB may be refused, and
+// what was written is removed on the way out.
 template <class Operation>
 BackupOutcome OutOfMemoryAsOutcome(const Operation& operation) {
   try {

@@ -1,5 +1,5 @@
-// SHA-256 (FIPS 180-4), fed in pieces of any size. Our own: no library packaged for the
-// Windows builds provides it, and one implementation keeps the three builds alike.
+// SHA-256 (FIPS 180-4), fed in pieces of any size. Our own: Debian builds OpenSSL and
+// nettle for Linux only, and one implementation keeps the three builds alike.
 #pragma once
 
 #include <array>

@@ -63,7 +63,8 @@ bool WriteAllToHandle(HANDLE handle, const std::uint8_t* data, std::size_t size)
   return true;
 }
 
-std::string Encode(UINT codePage, std::wstring_view text) {
+// Characters the code page lacks are replaced; empty when nothing converts.
+std::string EncodeInCodePage(UINT codePage, std::wstring_view text) {
   const auto length = static_cast<int>(text.size());
   const int size = WideCharToMultiByte(codePage, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
   if (size <= 0) return {};
@@ -74,7 +75,7 @@ std::string Encode(UINT codePage, std::wstring_view text) {
 
 // Redirected output: the user's ANSI code page, with characters it lacks replaced.
 void WriteInAnsiCodePage(HANDLE handle, std::wstring_view text) {
-  const std::string bytes = Encode(GetACP(), text);
+  const std::string bytes = EncodeInCodePage(GetACP(), text);
   WriteAllToHandle(handle, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
 }
 
@@ -119,7 +120,7 @@ bool ErrorIsTerminal() { return g_error.IsConsole; }
 
 bool UserLanguageIsChinese() { return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_CHINESE; }
 
-std::string TextToUtf8(std::wstring_view text) { return Encode(CP_UTF8, text); }
+std::string TextToUtf8(std::wstring_view text) { return EncodeInCodePage(CP_UTF8, text); }
 
 std::wstring TextFromUtf8(std::string_view bytes) {
   const auto length = static_cast<int>(bytes.size());
@@ -234,13 +235,6 @@ bool RenameReplacing(const std::wstring& from, const std::wstring& to) {
 
 bool RemoveFile(const std::wstring& path) { return DeleteFileW(path.c_str()) != 0; }
 
-std::string FileNameBytes(std::wstring_view name) {
-  const auto length = static_cast<int>(name.size());
-  const int size = WideCharToMultiByte(CP_UTF8, 0, name.data(), length, nullptr, 0, nullptr, nullptr);
-  if (size <= 0) return {};
-  std::string bytes(static_cast<std::size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, name.data(), length, bytes.data(), size, nullptr, nullptr);
-  return bytes;
-}
+std::string FileNameBytes(std::wstring_view name) { return EncodeInCodePage(CP_UTF8, name); }
 
 }  // namespace ldporter::platform

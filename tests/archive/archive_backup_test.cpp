@@ -98,6 +98,15 @@ TEST_P(ArchiveRoundTripTest, RestoreBringsBackTheArchive) {
 INSTANTIATE_TEST_SUITE_P(Sizes, ArchiveRoundTripTest,
                          ::testing::Values(std::size_t{0}, std::size_t{1}, kPiece, 2 * kPiece + 12345));
 
+TEST_F(ArchiveBackupTest, RestoreBringsBackAnArchiveThatIsGone) {
+  Write(kArchiveName, OriginalArchive());
+  ASSERT_EQ(BackupArchive(ArchivePath(), false, {}), BackupOutcome::kDone);
+  std::filesystem::remove(PathOf(kArchiveName));
+  EXPECT_EQ(RestoreArchive(ArchivePath(), {}), BackupOutcome::kDone);
+  EXPECT_EQ(Read(kArchiveName), OriginalArchive());
+  EXPECT_EQ(Names(), BackedUp());
+}
+
 TEST_F(ArchiveBackupTest, AnExistingBackupIsReplacedOnlyWhenForced) {
   Write(kArchiveName, OriginalArchive());
   ASSERT_EQ(BackupArchive(ArchivePath(), false, {}), BackupOutcome::kDone);

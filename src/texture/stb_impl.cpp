@@ -1,7 +1,7 @@
 // The code of the stb headers the texture round trip uses, compiled here alone: PNG
 // decoding and nothing else of stb_image, from memory only; PNG encoding to memory; DXT
 // block encoding. The build keeps our warning list off this file: the code is stb's.
-#include "texture/png_codec.h"
+#include "texture/png_header.h"
 
 #define STBI_ONLY_PNG
 #define STBI_NO_STDIO

@@ -27,7 +27,8 @@ struct PillowLevels {
 };
 
 // The first `levelCount` levels of a DXT1, DXT5 or 32-bit DDS file as Pillow decodes
-// them. `scratch` is a file the decoded pixels pass through.
+// them, or the pixels of a PNG file (one level). `scratch` is a file the decoded pixels
+// pass through.
 PillowLevels DecodeWithPillow(const std::filesystem::path& file, std::uint32_t levelCount,
                               const std::filesystem::path& scratch);
 

@@ -1,10 +1,11 @@
 #!/usr/bin/python3
-"""Decodes every level of one DDS file with Pillow and writes their pixels out.
+"""Decodes every level of one DDS file, or one PNG file, with Pillow and writes the pixels.
 
 usage: pillow_levels.py FILE LEVELS OUT
 
 Pillow opens FILE and decodes its full-size level; for a DXT1 or DXT5 file, each smaller
-level is decoded with Pillow's own block decoder at the place the DDS layout gives it.
+level is decoded with Pillow's own block decoder at the place the DDS layout gives it. A
+PNG file has one level.
 OUT receives the LEVELS levels one after the other, each row by row from the top, four
 bytes a pixel: R, G, B, A. Prints what went wrong and exits with 1.
 """
@@ -27,8 +28,8 @@ def main():
         sys.exit(2)
     path, levels, out = sys.argv[1], int(sys.argv[2]), sys.argv[3]
     with Image.open(path) as image:
-        if image.format != "DDS":
-            fail(f"Pillow reads a {image.format}, not a DDS")
+        if image.format not in ("DDS", "PNG"):
+            fail(f"Pillow reads a {image.format}, not a DDS or a PNG")
         width, height = image.size
         pixel_format = getattr(image, "pixel_format", None)
         decoded = [image.convert("RGBA").tobytes()]

@@ -127,7 +127,8 @@ RgbaImage DecodeBgra(std::uint32_t width, std::uint32_t height, std::span<const 
 
 }  // namespace
 
-RgbaImage DecodeLevel(TextureKind kind, std::uint32_t width, std::uint32_t height, std::span<const std::uint8_t> level) {
+RgbaImage DecodeLevel(TextureKind kind, std::uint32_t width, std::uint32_t height,
+                      std::span<const std::uint8_t> level) {
   if (kind == TextureKind::kRgba32) return DecodeBgra(width, height, level);
   return DecodeBlocks(kind, width, height, level);
 }

@@ -20,14 +20,14 @@ struct alignas(4) SourceBlock {
 // The block at (left, top), edge pixels repeated where it reaches past the image. DXT1
 // keeps no alpha, and stb_dxt wants it the same throughout the block then.
 void GatherBlock(const RgbaImage& image, std::uint32_t left, std::uint32_t top, bool opaque, SourceBlock& block) {
+  const std::uint32_t lastX = image.Width - 1 - left;  // in the block
+  const std::uint32_t lastY = image.Height - 1 - top;
   for (std::uint32_t y = 0; y < kBlockSide; ++y) {
-    const std::uint32_t sourceY = top + std::min(y, image.Height - 1 - top);
     for (std::uint32_t x = 0; x < kBlockSide; ++x) {
-      const std::uint32_t sourceX = left + std::min(x, image.Width - 1 - left);
-      const std::uint8_t* pixel = image.PixelAt(sourceX, sourceY);
-      std::uint8_t* to = &block.Bytes[(y * kBlockSide + x) * 4];
-      std::copy_n(pixel, 4, to);
-      if (opaque) to[3] = 0xFF;
+      const std::uint8_t* pixel = image.PixelAt(left + std::min(x, lastX), top + std::min(y, lastY));
+      const std::size_t at = std::size_t{y * kBlockSide + x} * 4;
+      std::copy_n(pixel, 4, block.Bytes.begin() + static_cast<std::ptrdiff_t>(at));
+      if (opaque) block.Bytes[at + 3] = 0xFF;
     }
   }
 }

@@ -14,7 +14,7 @@ using namespace dds;
 
 std::uint32_t Field(std::span<const std::uint8_t> file, std::size_t offset) { return LoadLe32(&file[offset]); }
 
-bool HasFlags(std::uint32_t value, std::uint32_t flags) { return (value & flags) == flags; }
+bool HasFlags(std::uint32_t field, std::uint32_t wanted) { return (field & wanted) == wanted; }
 
 std::optional<TextureKind> PixelFormatKind(std::span<const std::uint8_t> file) {
   const std::uint32_t flags = Field(file, kPixelFormatFlags);

@@ -12,10 +12,9 @@ struct RgbaImage {
   std::uint32_t Height = 0;
   std::vector<std::uint8_t> Pixels;  // Width × Height × 4 bytes: R, G, B, A, rows from the top
 
-  const std::uint8_t* PixelAt(std::uint32_t x, std::uint32_t y) const {
-    return Pixels.data() + (std::size_t{y} * Width + x) * 4;
-  }
-  std::uint8_t* PixelAt(std::uint32_t x, std::uint32_t y) { return Pixels.data() + (std::size_t{y} * Width + x) * 4; }
+  std::size_t OffsetOf(std::uint32_t x, std::uint32_t y) const { return (static_cast<std::size_t>(y) * Width + x) * 4; }
+  const std::uint8_t* PixelAt(std::uint32_t x, std::uint32_t y) const { return &Pixels[OffsetOf(x, y)]; }
+  std::uint8_t* PixelAt(std::uint32_t x, std::uint32_t y) { return &Pixels[OffsetOf(x, y)]; }
 
   friend bool operator==(const RgbaImage&, const RgbaImage&) = default;
 };

@@ -101,7 +101,8 @@ PackedEntry PackTextures(std::span<const std::uint8_t> entry, std::span<const Te
   if (std::any_of(packed.Results.begin(), packed.Results.end(), IsRefused)) return packed;
   std::vector<std::uint8_t>& packedEntry = packed.Entry.emplace(entry.begin(), entry.end());
   for (const PayloadWrite& write : writes) {
-    std::copy(write.Payload.begin(), write.Payload.end(), packedEntry.begin() + static_cast<std::ptrdiff_t>(write.Offset));
+    std::copy(write.Payload.begin(), write.Payload.end(),
+              packedEntry.begin() + static_cast<std::ptrdiff_t>(write.Offset));
   }
   return packed;
 }

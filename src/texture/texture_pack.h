@@ -19,7 +19,7 @@ struct TextureReplacement {
 };
 
 enum class ReplacementOutcome {
-  kUnchanged,        // the DDS file carries the texture's bytes as they are
+  kUnchanged,  // the DDS file carries the texture's bytes as they are
   kReplaced,
   kNoSuchTexture,    // export writes no DDS file of that sub-number and index
   kUnreadableDds,    // ParseDds refuses the file

@@ -142,12 +142,14 @@ TEST(SampleTextureE2eTest, EveryTextureOfTheSampleOpensAsMade) {
     EXPECT_EQ(parsed.Shape.Height, texture.Shape.Height);
     ASSERT_EQ(parsed.Shape.LevelCount, texture.Shape.LevelCount);
 
-    const PillowLevels pillow = DecodeWithPillow(textures / texture.File, texture.Shape.LevelCount, folder.Path() / "pixels");
+    const PillowLevels pillow =
+        DecodeWithPillow(textures / texture.File, texture.Shape.LevelCount, folder.Path() / "pixels");
     ASSERT_EQ(pillow.ExitCode, 0) << pillow.Output;
     Bytes decoded;
     std::size_t levelAt = 0;
     for (const RgbaImage& level : MipChain(texture.Picture, texture.Shape.LevelCount)) {
-      const RgbaImage image = DecodeLevel(texture.Shape.Kind, level.Width, level.Height, parsed.Payload.subspan(levelAt));
+      const RgbaImage image =
+          DecodeLevel(texture.Shape.Kind, level.Width, level.Height, parsed.Payload.subspan(levelAt));
       decoded.insert(decoded.end(), image.Pixels.begin(), image.Pixels.end());
       levelAt += static_cast<std::size_t>(LevelSize(texture.Shape.Kind, level.Width, level.Height));
     }
@@ -155,9 +157,10 @@ TEST(SampleTextureE2eTest, EveryTextureOfTheSampleOpensAsMade) {
 
     const std::size_t fullSize = texture.Picture.Pixels.size();
     ASSERT_GE(pillow.Pixels.size(), fullSize);
+    const double pixels = static_cast<double>(fullSize) / 4;
     std::array<double, 4> meanError{};
     for (std::size_t at = 0; at < fullSize; ++at) {
-      meanError[at % 4] += std::abs(pillow.Pixels[at] - texture.Picture.Pixels[at]) / static_cast<double>(fullSize / 4);
+      meanError[at % 4] += std::abs(pillow.Pixels[at] - texture.Picture.Pixels[at]) / pixels;
     }
     const double bound = texture.Shape.Kind == TextureKind::kRgba32 ? 0 : kSampleDxtMeanError;
     for (std::size_t channel = 0; channel < 4; ++channel) {

@@ -51,8 +51,9 @@ void CheckPngRoundTrip(const ldporter::RgbaImage& image) {
 void CheckRebuild(Span original, const ldporter::ParsedDds& parsed, const ldporter::RgbaImage& image) {
   const ldporter::RebuiltDds rebuilt = ldporter::RebuildDds(original, image);
   if (parsed.Outcome != ldporter::DdsParseOutcome::kParsed) {
-    Check(rebuilt.Outcome == ldporter::DdsRebuildOutcome::kOriginalUnreadable && rebuilt.OriginalParse == parsed.Outcome,
-          "an unreadable original is refused for the reason ParseDds gives");
+    Check(
+        rebuilt.Outcome == ldporter::DdsRebuildOutcome::kOriginalUnreadable && rebuilt.OriginalParse == parsed.Outcome,
+        "an unreadable original is refused for the reason ParseDds gives");
     return;
   }
   const bool sameSize = image.Width == parsed.Shape.Width && image.Height == parsed.Shape.Height;
@@ -85,7 +86,8 @@ std::optional<Place> PayloadOf(Span entry, const ldporter::ContainerSlice& slice
   if (!header) return std::nullopt;
   const std::optional<ldporter::TextureLayout> layout = ldporter::LayOutTexture(*header, container.size());
   if (!layout) return std::nullopt;
-  return Place{slice.Offset + static_cast<std::size_t>(layout->PayloadStart), static_cast<std::size_t>(layout->PayloadSize)};
+  return Place{slice.Offset + static_cast<std::size_t>(layout->PayloadStart),
+               static_cast<std::size_t>(layout->PayloadSize)};
 }
 
 void CheckPack(Span entry, const ldporter::ContainerSlice& slice, std::uint32_t index, Span dds) {
@@ -109,7 +111,8 @@ void CheckPack(Span entry, const ldporter::ContainerSlice& slice, std::uint32_t 
   const ldporter::ParsedDds parsed = ldporter::ParseDds(dds);
   Check(std::equal(parsed.Payload.begin(), parsed.Payload.end(), out.begin() + begin, out.begin() + end),
         "the texture's payload is the DDS file's");
-  Check((outcome == ldporter::ReplacementOutcome::kUnchanged) == std::equal(entry.begin() + begin, entry.begin() + end, out.begin() + begin),
+  Check((outcome == ldporter::ReplacementOutcome::kUnchanged) ==
+            std::equal(entry.begin() + begin, entry.begin() + end, out.begin() + begin),
         "unchanged says the payload was already the DDS file's");
 }
 

@@ -16,8 +16,8 @@ ArchiveBuilder SampleArchive();
 // A texture of the sample archive as export writes it, to Extracted/A/Textures/<File>.
 struct SampleTexture {
   const char* File;
-  DdsShape Shape;      // of the DDS file
-  RgbaImage Picture;   // its full-size level before block compression
+  DdsShape Shape;     // of the DDS file
+  RgbaImage Picture;  // its full-size level before block compression
 };
 
 // Every texture of the sample archive, one of each kind with mip levels, each labelled

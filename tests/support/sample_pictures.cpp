@@ -46,8 +46,8 @@ std::uint8_t Ramp(std::uint32_t at, std::uint32_t length) {
 
 void DrawLabel(RgbaImage& image, std::string_view label) {
   const auto characters = static_cast<std::uint32_t>(label.size());
-  const std::uint32_t scale =
-      std::max<std::uint32_t>(1, std::min(image.Width / (kGlyphPitch * characters), image.Height / 2 / (kGlyphHeight + 1)));
+  const std::uint32_t scale = std::max<std::uint32_t>(
+      1, std::min(image.Width / (kGlyphPitch * characters), image.Height / 2 / (kGlyphHeight + 1)));
   const std::uint32_t left = (image.Width - std::min(image.Width, kGlyphPitch * characters * scale)) / 2;
   const std::uint32_t top = (image.Height / 2 - std::min(image.Height / 2, kGlyphHeight * scale)) / 2;
   for (std::uint32_t i = 0; i < characters; ++i) {

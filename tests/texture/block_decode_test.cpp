@@ -31,10 +31,10 @@ constexpr Pixel kTransparentBlack = {0, 0, 0, 0};
 Bytes ColourBlock(std::uint16_t colour0, std::uint16_t colour1, const std::array<unsigned, 16>& indices) {
   std::uint32_t bits = 0;
   for (std::size_t i = 0; i < indices.size(); ++i) bits |= std::uint32_t{indices[i]} << (2 * i);
-  return {static_cast<std::uint8_t>(colour0),      static_cast<std::uint8_t>(colour0 >> 8),
-          static_cast<std::uint8_t>(colour1),      static_cast<std::uint8_t>(colour1 >> 8),
-          static_cast<std::uint8_t>(bits),         static_cast<std::uint8_t>(bits >> 8),
-          static_cast<std::uint8_t>(bits >> 16),   static_cast<std::uint8_t>(bits >> 24)};
+  return {static_cast<std::uint8_t>(colour0),    static_cast<std::uint8_t>(colour0 >> 8),
+          static_cast<std::uint8_t>(colour1),    static_cast<std::uint8_t>(colour1 >> 8),
+          static_cast<std::uint8_t>(bits),       static_cast<std::uint8_t>(bits >> 8),
+          static_cast<std::uint8_t>(bits >> 16), static_cast<std::uint8_t>(bits >> 24)};
 }
 
 // An alpha block: the two stored alphas, then the 3-bit index of each pixel, row by row.
@@ -139,9 +139,7 @@ const AlphaCase kAlphaCases[] = {
     {{"SixAlphasWhenBothAreEqual"},
      Concat(AlphaBlock(100, 100, kAlphaIndexPerPixel), kRedColours),
      {100, 100, 100, 100, 100, 100, 0, 255}},
-    {{"EightAlphasRoundDown"},
-     Concat(AlphaBlock(10, 3, kAlphaIndexPerPixel), kRedColours),
-     {10, 3, 9, 8, 7, 6, 5, 4}},
+    {{"EightAlphasRoundDown"}, Concat(AlphaBlock(10, 3, kAlphaIndexPerPixel), kRedColours), {10, 3, 9, 8, 7, 6, 5, 4}},
 };
 INSTANTIATE_TEST_SUITE_P(Blocks, AlphaBlockTest, ::testing::ValuesIn(kAlphaCases), testing::CaseName());
 

@@ -62,7 +62,8 @@ TEST(EncodeLevelTest, EdgeBlocksRepeatTheEdgePixels) {
     RgbaImage image = BlankRgbaImage(5, 3);
     for (std::uint32_t y = 0; y < 3; ++y) {
       for (std::uint32_t x = 0; x < 5; ++x) {
-        SetPixel(image, x, y, {static_cast<std::uint8_t>(40 + 50 * x), static_cast<std::uint8_t>(200 - 60 * y), 90, 255});
+        SetPixel(image, x, y,
+                 {static_cast<std::uint8_t>(40 + 50 * x), static_cast<std::uint8_t>(200 - 60 * y), 90, 255});
       }
     }
     const RgbaImage blocks = DecodeLevel(kind, 8, 4, Encoded(kind, image));
@@ -80,7 +81,8 @@ TEST(EncodeLevelTest, EdgeBlocksRepeatTheEdgePixels) {
 
 TEST(EncodeLevelTest, Dxt1KeepsNoAlphaAndDxt5KeepsIt) {
   RgbaImage image = BlankRgbaImage(4, 4);
-  for (std::uint32_t i = 0; i < 16; ++i) SetPixel(image, i % 4, i / 4, {255, 255, 255, static_cast<std::uint8_t>(17 * i)});
+  for (std::uint32_t i = 0; i < 16; ++i)
+    SetPixel(image, i % 4, i / 4, {255, 255, 255, static_cast<std::uint8_t>(17 * i)});
   const RgbaImage dxt1 = DecodeLevel(TextureKind::kDxt1, 4, 4, Encoded(TextureKind::kDxt1, image));
   const RgbaImage dxt5 = DecodeLevel(TextureKind::kDxt5, 4, 4, Encoded(TextureKind::kDxt5, image));
   for (std::uint32_t i = 0; i < 16; ++i) {

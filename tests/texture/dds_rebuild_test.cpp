@@ -55,7 +55,8 @@ LevelError Difference(const RgbaImage& a, const RgbaImage& b) {
     error.Mean[at % 4] += difference;
     error.Largest[at % 4] = std::max(error.Largest[at % 4], difference);
   }
-  for (double& mean : error.Mean) mean /= static_cast<double>(a.Pixels.size() / 4);
+  const double pixels = static_cast<double>(a.Pixels.size()) / 4;
+  for (double& mean : error.Mean) mean /= pixels;
   return error;
 }
 

@@ -14,13 +14,15 @@ using Pixel = std::array<std::uint8_t, 4>;
 
 RgbaImage Image(std::uint32_t width, std::uint32_t height, const std::vector<Pixel>& pixels) {
   RgbaImage image = BlankRgbaImage(width, height);
-  for (std::size_t i = 0; i < pixels.size(); ++i) std::copy(pixels[i].begin(), pixels[i].end(), &image.Pixels.at(i * 4));
+  for (std::size_t i = 0; i < pixels.size(); ++i)
+    std::copy(pixels[i].begin(), pixels[i].end(), &image.Pixels.at(i * 4));
   return image;
 }
 
 // Every channel of each pixel the same value.
 RgbaImage Grey(std::uint32_t width, std::uint32_t height, const std::vector<std::uint8_t>& values) {
   std::vector<Pixel> pixels;
+  pixels.reserve(values.size());
   for (std::uint8_t v : values) pixels.push_back({v, v, v, v});
   return Image(width, height, pixels);
 }
@@ -56,8 +58,8 @@ TEST(MipChainTest, EachLevelIsTheBoxFilterOfTheOneBefore) {
   const RgbaImage image = Grey(8, 2, {0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120, 130, 140, 150});
   const std::vector<RgbaImage> chain = MipChain(image, 5);
   // Level 1 averages 0, 10, 80, 90 and so on; the levels below 1×1 stay 1×1.
-  const std::vector<RgbaImage> expected = {image, Grey(4, 1, {45, 65, 85, 105}), Grey(2, 1, {55, 95}),
-                                           Grey(1, 1, {75}), Grey(1, 1, {75})};
+  const std::vector<RgbaImage> expected = {image, Grey(4, 1, {45, 65, 85, 105}), Grey(2, 1, {55, 95}), Grey(1, 1, {75}),
+                                           Grey(1, 1, {75})};
   EXPECT_EQ(chain, expected);
 }
 

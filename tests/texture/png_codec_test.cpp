@@ -52,19 +52,26 @@ const std::array<PngChunk, 2> kPaletteWithAlphas = {PngChunk{"PLTE", {255, 0, 0,
 const std::array<PngChunk, 1> kGreyTransparent = {PngChunk{"tRNS", {0, 77}}};
 
 const ReadCase kReadCases[] = {
-    {{"Rgba8"}, testing::SimplePng(2, 2, 8, 6, kTwoRgbaRows), Rgba(2, 2, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16})},
+    {{"Rgba8"},
+     testing::SimplePng(2, 2, 8, 6, kTwoRgbaRows),
+     Rgba(2, 2, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16})},
     {{"Rgb8IsOpaque"},
      testing::SimplePng(2, 1, 8, 2, std::vector<Bytes>{{10, 20, 30, 40, 50, 60}}),
      Rgba(2, 1, {10, 20, 30, 255, 40, 50, 60, 255})},
-    {{"Grey8"}, testing::SimplePng(3, 1, 8, 0, std::vector<Bytes>{{0, 77, 255}}),
+    {{"Grey8"},
+     testing::SimplePng(3, 1, 8, 0, std::vector<Bytes>{{0, 77, 255}}),
      Rgba(3, 1, {0, 0, 0, 255, 77, 77, 77, 255, 255, 255, 255, 255})},
-    {{"GreyAndAlpha8"}, testing::SimplePng(1, 2, 8, 4, std::vector<Bytes>{{90, 10}, {200, 250}}),
+    {{"GreyAndAlpha8"},
+     testing::SimplePng(1, 2, 8, 4, std::vector<Bytes>{{90, 10}, {200, 250}}),
      Rgba(1, 2, {90, 90, 90, 10, 200, 200, 200, 250})},
-    {{"OneBitGrey"}, testing::SimplePng(3, 1, 1, 0, std::vector<Bytes>{{0xA0}}),
+    {{"OneBitGrey"},
+     testing::SimplePng(3, 1, 1, 0, std::vector<Bytes>{{0xA0}}),
      Rgba(3, 1, {255, 255, 255, 255, 0, 0, 0, 255, 255, 255, 255, 255})},
-    {{"PaletteWithAlphas"}, testing::SimplePng(3, 1, 8, 3, std::vector<Bytes>{{0, 1, 2}}, kPaletteWithAlphas),
+    {{"PaletteWithAlphas"},
+     testing::SimplePng(3, 1, 8, 3, std::vector<Bytes>{{0, 1, 2}}, kPaletteWithAlphas),
      Rgba(3, 1, {255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 255})},
-    {{"GreyWithATransparentValue"}, testing::SimplePng(2, 1, 8, 0, std::vector<Bytes>{{77, 78}}, kGreyTransparent),
+    {{"GreyWithATransparentValue"},
+     testing::SimplePng(2, 1, 8, 0, std::vector<Bytes>{{77, 78}}, kGreyTransparent),
      Rgba(2, 1, {77, 77, 77, 0, 78, 78, 78, 255})},
     {{"Rgba16KeepsTheHighBytes"},
      testing::SimplePng(1, 1, 16, 6, std::vector<Bytes>{{0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0xDE, 0xF0}}),
@@ -82,8 +89,8 @@ struct RefusalCase : testing::NamedCase<RefusalCase> {
 class ReadPngRefusalTest : public ::testing::TestWithParam<RefusalCase> {};
 
 TEST_P(ReadPngRefusalTest, RefusesWithItsReason) {
-  ASSERT_EQ(CheckPngHeader(GetParam().File), GetParam().Outcome == PngReadOutcome::kTooLarge ? GetParam().Outcome
-                                                                                              : PngReadOutcome::kRead);
+  ASSERT_EQ(CheckPngHeader(GetParam().File),
+            GetParam().Outcome == PngReadOutcome::kTooLarge ? GetParam().Outcome : PngReadOutcome::kRead);
   const PngRead read = ReadPng(GetParam().File);
   EXPECT_EQ(read.Outcome, GetParam().Outcome);
   EXPECT_TRUE(read.Image.Pixels.empty());
@@ -114,8 +121,8 @@ const RefusalCase kRefusalCases[] = {
 INSTANTIATE_TEST_SUITE_P(Files, ReadPngRefusalTest, ::testing::ValuesIn(kRefusalCases), testing::CaseName());
 
 TEST(ReadPngTest, EveryCutOfAFileIsRefused) {
-  const Bytes file = testing::PngFile(std::vector<PngChunk>{testing::PngHeaderChunk(2, 2, 8, 6),
-                                                            testing::PngDataChunk(kTwoRgbaRows), {"IEND", {}}});
+  const Bytes file = testing::PngFile(
+      std::vector<PngChunk>{testing::PngHeaderChunk(2, 2, 8, 6), testing::PngDataChunk(kTwoRgbaRows), {"IEND", {}}});
   for (std::size_t length = 0; length < file.size(); ++length) {
     const Bytes cut(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(length));
     EXPECT_EQ(ReadPng(cut).Outcome, length < 8 ? PngReadOutcome::kNotPng : PngReadOutcome::kDamaged) << length;

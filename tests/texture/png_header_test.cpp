@@ -16,8 +16,8 @@ using testing::PngChunk;
 
 // A 1×1 RGBA file whose chunks a case changes before they are written.
 Bytes PngWith(const std::function<void(std::vector<PngChunk>&)>& change) {
-  std::vector<PngChunk> chunks = {testing::PngHeaderChunk(1, 1, 8, 6),
-                                  testing::PngDataChunk(std::vector<Bytes>{{1, 2, 3, 4}}), {"IEND", {}}};
+  std::vector<PngChunk> chunks = {
+      testing::PngHeaderChunk(1, 1, 8, 6), testing::PngDataChunk(std::vector<Bytes>{{1, 2, 3, 4}}), {"IEND", {}}};
   change(chunks);
   return testing::PngFile(chunks);
 }
@@ -39,7 +39,9 @@ struct HeaderCase : testing::NamedCase<HeaderCase> {
 
 class CheckPngHeaderTest : public ::testing::TestWithParam<HeaderCase> {};
 
-TEST_P(CheckPngHeaderTest, JudgesTheHeaderAndTheChunks) { EXPECT_EQ(CheckPngHeader(GetParam().File), GetParam().Outcome); }
+TEST_P(CheckPngHeaderTest, JudgesTheHeaderAndTheChunks) {
+  EXPECT_EQ(CheckPngHeader(GetParam().File), GetParam().Outcome);
+}
 
 const HeaderCase kHeaderCases[] = {
     {{"AWholeFile"}, PngWith([](auto&) {}), PngReadOutcome::kRead},
@@ -48,18 +50,22 @@ const HeaderCase kHeaderCases[] = {
     {{"SignatureAlone"}, PngWith([](auto& chunks) { chunks.clear(); }), PngReadOutcome::kDamaged},
     {{"NoHeaderFirst"}, PngWith([](auto& chunks) { chunks.erase(chunks.begin()); }), PngReadOutcome::kDamaged},
     {{"HeaderOfOtherLength"}, PngWith([](auto& chunks) { chunks[0].Data.push_back(0); }), PngReadOutcome::kDamaged},
-    {{"NoWidth"}, PngWith([](auto& chunks) { chunks[0] = testing::PngHeaderChunk(0, 1, 8, 6); }),
+    {{"NoWidth"},
+     PngWith([](auto& chunks) { chunks[0] = testing::PngHeaderChunk(0, 1, 8, 6); }),
      PngReadOutcome::kDamaged},
-    {{"NoHeight"}, PngWith([](auto& chunks) { chunks[0] = testing::PngHeaderChunk(1, 0, 8, 6); }),
+    {{"NoHeight"},
+     PngWith([](auto& chunks) { chunks[0] = testing::PngHeaderChunk(1, 0, 8, 6); }),
      PngReadOutcome::kDamaged},
-    {{"NoColourTypeFive"}, PngWith([](auto& chunks) { chunks[0] = testing::PngHeaderChunk(1, 1, 8, 5); }),
+    {{"NoColourTypeFive"},
+     PngWith([](auto& chunks) { chunks[0] = testing::PngHeaderChunk(1, 1, 8, 5); }),
      PngReadOutcome::kDamaged},
     {{"NoEnd"}, PngWith([](auto& chunks) { chunks.pop_back(); }), PngReadOutcome::kDamaged},
     {{"NoPixelData"}, PngWith([](auto& chunks) { chunks.erase(chunks.begin() + 1); }), PngReadOutcome::kDamaged},
     {{"AsWideAsATexture"}, HeaderOverData(kMaxPngSide, 1, 8, 6, 1000), PngReadOutcome::kRead},
     {{"WiderThanATexture"}, HeaderOverData(kMaxPngSide + 1, 1, 8, 6, 1000), PngReadOutcome::kTooLarge},
     {{"TallerThanATexture"}, HeaderOverData(1, kMaxPngSide + 1, 8, 0, 1000), PngReadOutcome::kTooLarge},
-    {{"LargestSidesWithoutTheirPixels"}, HeaderOverData(kMaxPngSide, kMaxPngSide, 1, 0, 1000000),
+    {{"LargestSidesWithoutTheirPixels"},
+     HeaderOverData(kMaxPngSide, kMaxPngSide, 1, 0, 1000000),
      PngReadOutcome::kTooLarge},
     {{"AGibibyteOfRgba"}, HeaderOverData(16384, 16384, 1, 0, 40000), PngReadOutcome::kRead},
     {{"MoreThanAGibibyteOfRgba"}, HeaderOverData(16385, 16384, 1, 0, 40000), PngReadOutcome::kTooLarge},

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "support/case_name.h"
@@ -82,7 +83,8 @@ TEST(PackTexturesTest, Rgba32ReplacesTheFullSizeLevelAndKeepsTheStoredOnesBelow)
 
 TEST(PackTexturesTest, SubFilesAreFoundByTheirPlaceInTheTable) {
   // Containers at sub-numbers 1 and 3; 0 and 2 are other data.
-  const Bytes single = testing::TextureContainerBuilder().Add(testing::MakeTexture(8, 3, 3, 1, Bytes(64, 0x33))).Build();
+  const Bytes single =
+      testing::TextureContainerBuilder().Add(testing::MakeTexture(8, 3, 3, 1, Bytes(64, 0x33))).Build();
   const Bytes subFiles[] = {testing::MeshContent(100, 1), FourTextures().Build(), testing::TextContent(50, 2), single};
   const Bytes entry = testing::SubFileTable(subFiles);
   const std::size_t second = 4 + 4 * 4 + subFiles[0].size();
@@ -116,7 +118,7 @@ TEST(PackTexturesTest, TheFilesExportWritesChangeNothing) {
 struct RefusalCase : testing::NamedCase<RefusalCase> {
   std::uint32_t SubNumber;
   std::uint32_t Index;
-  Bytes (*Dds)();  // made when the case runs: DdsHeaderTemplate is a global of another unit
+  std::optional<DdsShape> File;  // of the DDS file given; nothing for bytes that are none
   ReplacementOutcome Outcome;
 };
 
@@ -126,37 +128,30 @@ TEST_P(PackRefusalTest, NothingIsPackedAndEachIsReported) {
   const RefusalCase& c = GetParam();
   const Bytes entry = FourTextures().Build();
   const Bytes dxt5 = DdsOf(kDxt5, 100);
-  const Bytes refused = c.Dds();
+  const Bytes refused = c.File ? DdsOf(*c.File, 110) : Bytes(200, 0x5A);
   const std::vector<TextureReplacement> replacements = {{0, 3, dxt5}, {c.SubNumber, c.Index, refused}};
   const PackedEntry packed = PackTextures(entry, replacements);
   EXPECT_EQ(Outcomes(packed), (std::vector{ReplacementOutcome::kReplaced, c.Outcome}));
   EXPECT_FALSE(packed.Entry);
 }
 
-Bytes Dxt1File() { return DdsOf(kDxt1, 110); }
-Bytes NoDds() { return Bytes(200, 0x5A); }
-Bytes Narrower() { return DdsOf({TextureKind::kDxt1, 8, 8, 3}, 130); }
-
 const RefusalCase kRefusalCases[] = {
-    {{"NoContainerOfThatSubNumber"}, 1, 0, Dxt1File, ReplacementOutcome::kNoSuchTexture},
-    {{"NoTextureOfThatIndex"}, 0, 4, Dxt1File, ReplacementOutcome::kNoSuchTexture},
-    {{"ATextureExportPassesOver"}, 0, 2, Dxt1File, ReplacementOutcome::kNoSuchTexture},
-    {{"NotADdsFile"}, 0, 0, NoDds, ReplacementOutcome::kUnreadableDds},
-    {{"AnotherFormat"}, 0, 0, [] { return DdsOf({TextureKind::kDxt5, 16, 8, 3}, 120); },
-     ReplacementOutcome::kOtherFormat},
-    {{"AnotherWidth"}, 0, 0, Narrower, ReplacementOutcome::kOtherSize},
-    {{"AnotherHeight"}, 0, 0, [] { return DdsOf({TextureKind::kDxt1, 16, 4, 3}, 140); },
-     ReplacementOutcome::kOtherSize},
-    {{"AnotherLevelCount"}, 0, 0, [] { return DdsOf({TextureKind::kDxt1, 16, 8, 2}, 150); },
-     ReplacementOutcome::kOtherLevelCount},
-    {{"TheSameTextureAgain"}, 0, 3, [] { return DdsOf(kDxt5, 160); }, ReplacementOutcome::kSameTexture},
+    {{"NoContainerOfThatSubNumber"}, 1, 0, kDxt1, ReplacementOutcome::kNoSuchTexture},
+    {{"NoTextureOfThatIndex"}, 0, 4, kDxt1, ReplacementOutcome::kNoSuchTexture},
+    {{"ATextureExportPassesOver"}, 0, 2, kDxt1, ReplacementOutcome::kNoSuchTexture},
+    {{"NotADdsFile"}, 0, 0, std::nullopt, ReplacementOutcome::kUnreadableDds},
+    {{"AnotherFormat"}, 0, 0, DdsShape{TextureKind::kDxt5, 16, 8, 3}, ReplacementOutcome::kOtherFormat},
+    {{"AnotherWidth"}, 0, 0, DdsShape{TextureKind::kDxt1, 8, 8, 3}, ReplacementOutcome::kOtherSize},
+    {{"AnotherHeight"}, 0, 0, DdsShape{TextureKind::kDxt1, 16, 4, 3}, ReplacementOutcome::kOtherSize},
+    {{"AnotherLevelCount"}, 0, 0, DdsShape{TextureKind::kDxt1, 16, 8, 2}, ReplacementOutcome::kOtherLevelCount},
+    {{"TheSameTextureAgain"}, 0, 3, kDxt5, ReplacementOutcome::kSameTexture},
 };
 INSTANTIATE_TEST_SUITE_P(Replacements, PackRefusalTest, ::testing::ValuesIn(kRefusalCases), testing::CaseName());
 
 TEST(PackTexturesTest, ARefusalSaysWhatItCompared) {
   const Bytes entry = FourTextures().Build();
-  const Bytes narrower = Narrower();
-  const Bytes noDds = NoDds();
+  const Bytes narrower = DdsOf({TextureKind::kDxt1, 8, 8, 3}, 130);
+  const Bytes noDds(200, 0x5A);
   const std::vector<TextureReplacement> replacements = {{0, 0, narrower}, {0, 3, noDds}};
   const PackedEntry packed = PackTextures(entry, replacements);
   ASSERT_EQ(packed.Results.size(), 2U);
@@ -169,7 +164,7 @@ TEST(PackTexturesTest, ARefusalSaysWhatItCompared) {
 
 TEST(PackTexturesTest, AnEntryWithoutContainersHasNoTextures) {
   const Bytes entry = testing::TextContent(500, 3);
-  const Bytes dxt1 = Dxt1File();
+  const Bytes dxt1 = DdsOf(kDxt1, 110);
   const PackedEntry packed = PackTextures(entry, std::vector<TextureReplacement>{{0, 0, dxt1}});
   EXPECT_EQ(Outcomes(packed), (std::vector{ReplacementOutcome::kNoSuchTexture}));
   EXPECT_FALSE(packed.Entry);

@@ -1,7 +1,5 @@
 #include "texture/mip_chain.h"
 
-#include <algorithm>
-
 #include "texture/dds_shape.h"
 
 namespace ldporter {
@@ -29,7 +27,6 @@ RgbaImage NextMipLevel(const RgbaImage& image) {
 
 std::vector<RgbaImage> MipChain(const RgbaImage& image, std::uint32_t levelCount) {
   std::vector<RgbaImage> levels;
-  levels.reserve(levelCount);
   if (levelCount > 0) levels.push_back(image);
   while (levels.size() < levelCount) levels.push_back(NextMipLevel(levels.back()));
   return levels;

@@ -69,7 +69,7 @@ RgbaImage SamplePicture(std::uint32_t width, std::uint32_t height, std::string_v
   RgbaImage image = BlankRgbaImage(width, height);
   const std::uint32_t square = std::max<std::uint32_t>(1, std::min(width, height) / 8);
   for (std::uint32_t y = 0; y < height; ++y) {
-    const std::uint8_t alpha = fading ? static_cast<std::uint8_t>(255 - 159 * Ramp(y, height) / 255) : 255;
+    const auto alpha = static_cast<std::uint8_t>(fading ? 255 - 159 * Ramp(y, height) / 255 : 255);
     for (std::uint32_t x = 0; x < width; ++x) {
       const bool whiteSquare = y >= height / 2 && (x / square + y / square) % 2 == 0;
       if (whiteSquare) {

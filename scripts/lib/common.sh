@@ -6,7 +6,7 @@ repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 jobs=${LDPORTER_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 # Debian packages the builds and tests need; wine32 comes from the i386 architecture.
-base_packages=(cmake make g++ zlib1g-dev libgtest-dev pkg-config locales
+base_packages=(cmake make g++ zlib1g-dev libgtest-dev libstb-dev pkg-config locales
                mingw-w64 g++-mingw-w64-x86-64 g++-mingw-w64-i686 libz-mingw-w64-dev
                wine wine64 wine32:i386 python3-pil libnvtt-bin libbenchmark-dev
                clang libclang-rt-14-dev clang-tidy cppcheck valgrind zip unzip python3-pefile

@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
+#include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -15,6 +16,9 @@
 #include "support/sub_file_table_builder.h"
 #include "support/temp_dir.h"
 #include "support/texture_container_builder.h"
+#include "texture/block_decode.h"
+#include "texture/dds_parser.h"
+#include "texture/mip_chain.h"
 
 namespace ldporter::testing {
 namespace {
@@ -43,6 +47,10 @@ Bytes OneTextureContainer() {
 }
 
 const char* const kDxt5Seen = "4 4 1 DXT5 0000ff80";
+
+// The mean error a channel of the sample's DXT pictures may come back with; measured at
+// 2.7 at most (red of the DXT5 texture), alpha 0.3.
+constexpr double kSampleDxtMeanError = 4;
 
 class TextureE2eTest : public ::testing::Test {
  protected:
@@ -111,35 +119,54 @@ TEST_F(TextureE2eTest, ATextureThatCannotBeWrittenIsReportedAndTheRunGoesOn) {
   ExpectReadersSee("0/0_1.dds", kRgbaSeen);
 }
 
-// The demo's sample archive: every texture it holds opens in the readers as made.
-TEST(SampleTextureE2eTest, EveryTextureOfTheSampleOpens) {
+// The demo's sample archive: every texture it holds opens in Pillow, which decodes each
+// level as the program's own decoder does; the full-size level is the picture it was made
+// from, exactly for 32-bit RGBA, within the block compression's error for DXT1 and DXT5.
+TEST(SampleTextureE2eTest, EveryTextureOfTheSampleOpensAsMade) {
   TempDir folder;
   SampleArchive().WriteTo(folder.Path() / "LINKDATA_A_ENG.BIN");
   ASSERT_EQ(RunProgram({L"e", L"3", L"0", L"13", L"y"}, folder.Path()).ExitStatus, 0);
-  auto gradient = [](std::uint32_t side) {
-    std::string seen = std::to_string(side) + " " + std::to_string(side) + " 0 RGBA";
-    char pixel[16];
-    for (std::uint32_t y = 0; y < side; ++y) {
-      for (std::uint32_t x = 0; x < side; ++x) {
-        std::snprintf(pixel, sizeof pixel, " %02x%02x80ff", 255 * x / (side - 1), 255 * y / (side - 1));
-        seen += pixel;
-      }
-    }
-    return seen;
-  };
-  const std::pair<const char*, std::string> expected[] = {
-      {"3/0_0.dds", "64 64 7 DXT1 ff0000ff 00ff00ff 0000ffff ffffffff ff0000ff 00ff00ff 0000ffff"},
-      {"3/0_1.dds", gradient(16)},
-      {"4/0_0.dds", "32 32 3 DXT5 0000ffff ffffffdf ff0000bf"},
-      {"4/2_0.dds", gradient(8)},
-  };
   const fs::path textures = folder.Path() / "Extracted" / "A" / "Textures";
+  const std::vector<SampleTexture> expected = SampleTextures();
   std::size_t files = 0;
   for (const auto& item : fs::recursive_directory_iterator(textures)) files += item.is_regular_file();
-  EXPECT_EQ(files, std::size(expected));
-  for (const auto& [file, seen] : expected) {
-    const DdsReaderVerdict verdict = CheckWithDdsReaders(textures / file, seen);
-    EXPECT_EQ(verdict.ExitCode, 0) << file << ": " << verdict.Output;
+  EXPECT_EQ(files, expected.size());
+
+  for (const SampleTexture& texture : expected) {
+    SCOPED_TRACE(texture.File);
+    const Bytes file = ReadFileBytes(textures / texture.File);
+    const ParsedDds parsed = ParseDds(file);
+    ASSERT_EQ(parsed.Outcome, DdsParseOutcome::kParsed);
+    EXPECT_EQ(parsed.Shape.Kind, texture.Shape.Kind);
+    EXPECT_EQ(parsed.Shape.Width, texture.Shape.Width);
+    EXPECT_EQ(parsed.Shape.Height, texture.Shape.Height);
+    ASSERT_EQ(parsed.Shape.LevelCount, texture.Shape.LevelCount);
+
+    const PillowLevels pillow =
+        DecodeWithPillow(textures / texture.File, texture.Shape.LevelCount, folder.Path() / "pixels");
+    ASSERT_EQ(pillow.ExitCode, 0) << pillow.Output;
+    Bytes decoded;
+    std::size_t levelAt = 0;
+    for (const RgbaImage& level : MipChain(texture.Picture, texture.Shape.LevelCount)) {
+      const RgbaImage image =
+          DecodeLevel(texture.Shape.Kind, level.Width, level.Height, parsed.Payload.subspan(levelAt));
+      decoded.insert(decoded.end(), image.Pixels.begin(), image.Pixels.end());
+      levelAt += static_cast<std::size_t>(LevelSize(texture.Shape.Kind, level.Width, level.Height));
+    }
+    EXPECT_EQ(decoded, pillow.Pixels);
+
+    const std::size_t fullSize = texture.Picture.Pixels.size();
+    ASSERT_GE(pillow.Pixels.size(), fullSize);
+    const double pixels = static_cast<double>(fullSize) / 4;
+    std::array<double, 4> meanError{};
+    for (std::size_t at = 0; at < fullSize; ++at) {
+      meanError[at % 4] += std::abs(pillow.Pixels[at] - texture.Picture.Pixels[at]) / pixels;
+    }
+    const double bound = texture.Shape.Kind == TextureKind::kRgba32 ? 0 : kSampleDxtMeanError;
+    for (std::size_t channel = 0; channel < 4; ++channel) {
+      EXPECT_LE(meanError[channel], channel == 3 && texture.Shape.Kind == TextureKind::kDxt1 ? 0 : bound)
+          << "channel " << channel;
+    }
   }
 }
 

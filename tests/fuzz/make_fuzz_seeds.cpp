@@ -9,10 +9,14 @@
 
 #include "support/archive_builder.h"
 #include "support/chunked_entry_builder.h"
+#include "support/dds_file_builder.h"
+#include "support/png_builder.h"
 #include "support/sample_content.h"
+#include "support/sample_pictures.h"
 #include "support/sub_file_table_builder.h"
 #include "support/temp_dir.h"
 #include "support/texture_container_builder.h"
+#include "texture/png_codec.h"
 
 namespace {
 
@@ -54,6 +58,42 @@ Seeds TextureSeeds() {
   return {{"container", MixedTextures()},
           {"sub_files", TextureSubFiles()},
           {"empty_container", TextureContainerBuilder().TableOffset(24).Build()}};
+}
+
+// A DDS file, a PNG file and a decoded entry, the first two behind 16-bit lengths.
+Bytes RoundTripInput(const Bytes& dds, const Bytes& png, const Bytes& entry) {
+  Bytes input;
+  for (const Bytes* part : {&dds, &png}) {
+    input.push_back(static_cast<std::uint8_t>(part->size()));
+    input.push_back(static_cast<std::uint8_t>(part->size() >> 8));
+    input.insert(input.end(), part->begin(), part->end());
+  }
+  input.insert(input.end(), entry.begin(), entry.end());
+  return input;
+}
+
+Bytes PictureAsPng(std::uint32_t width, std::uint32_t height) {
+  return ldporter::WritePng(SamplePicture(width, height, "DXT5", true)).value();
+}
+
+// DDS files of textures of MixedTextures as export writes them, and of none, with PNG
+// files of their sizes or of others, over that container alone and in a sub-file table.
+Seeds TextureRoundTripSeeds() {
+  const Bytes dxt1Levels[] = {SolidDxt1Block(kRgb565Red), SolidDxt1Block(kRgb565Green), SolidDxt1Block(kRgb565Blue)};
+  const Bytes dxt1 = DdsFileBytes({ldporter::TextureKind::kDxt1, 8, 4, 3}, SolidMipChain(8, 4, dxt1Levels));
+  const Bytes rgba = DdsFileBytes({ldporter::TextureKind::kRgba32, 2, 2, 1}, FourPixels());
+  const ldporter::DdsShape oddDxt5{ldporter::TextureKind::kDxt5, 5, 3, 2};
+  const Bytes oddSize = DdsFileBytes(oddDxt5, PatternPayload(oddDxt5, 1));
+  const Bytes palette = SimplePng(3, 1, 8, 3, std::vector<Bytes>{{0, 1, 2}},
+                                  std::vector<PngChunk>{{"PLTE", {255, 0, 0, 0, 255, 0, 0, 0, 255}}, {"tRNS", {128}}});
+  const Bytes headerOnly(dxt1.begin(), dxt1.begin() + 128);
+  const Bytes picture = PictureAsPng(8, 4);
+  const Bytes pngCut(picture.begin(), picture.begin() + 40);
+  return {{"dxt1_of_the_entry", RoundTripInput(dxt1, picture, MixedTextures())},
+          {"rgba_of_a_sub_file", RoundTripInput(rgba, PictureAsPng(2, 2), TextureSubFiles())},
+          {"dxt5_of_no_texture", RoundTripInput(oddSize, PictureAsPng(5, 3), MixedTextures())},
+          {"palette_png", RoundTripInput(rgba, palette, TextureSubFiles())},
+          {"damaged", RoundTripInput(headerOnly, pngCut, TextureSubFiles())}};
 }
 
 Seeds DecodeSeeds() {
@@ -153,6 +193,7 @@ int main(int argc, char** argv) {
     WriteSeeds(folder / "codec_round_trip", RoundTripSeeds());
     WriteSeeds(folder / "export", ExportSeeds());
     WriteSeeds(folder / "texture", TextureSeeds());
+    WriteSeeds(folder / "texture_round_trip", TextureRoundTripSeeds());
     WriteSeeds(folder / "import", ImportSeeds());
     WriteSeeds(folder / "import_file_name", ImportFileNameSeeds());
   } catch (const std::exception& error) {

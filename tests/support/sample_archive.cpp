@@ -3,50 +3,57 @@
 #include <vector>
 
 #include "support/sample_content.h"
+#include "support/sample_pictures.h"
 #include "support/sub_file_table_builder.h"
 #include "support/texture_container_builder.h"
+#include "texture/block_encode.h"
+#include "texture/mip_chain.h"
 
 namespace ldporter::testing {
 namespace {
 
-// A square block-compressed texture whose levels go through `colours`, one per level.
-BuiltTexture MipMappedTexture(std::uint8_t formatCode, std::uint8_t sizeLog2,
-                              const std::vector<std::uint16_t>& colours) {
-  std::vector<Bytes> levels;
-  for (std::size_t level = 0; level < colours.size(); ++level) {
-    levels.push_back(formatCode == 8 ? SolidDxt5Block(static_cast<std::uint8_t>(0xFF - 0x20 * level), colours[level])
-                                     : SolidDxt1Block(colours[level]));
-  }
-  const std::uint32_t side = 1U << sizeLog2;
-  return MakeTexture(formatCode, sizeLog2, sizeLog2, static_cast<std::uint8_t>(colours.size()),
-                     SolidMipChain(side, side, levels));
+struct SampleTextureSpec {
+  const char* File;
+  std::uint8_t FormatCode;
+  std::uint8_t WidthLog2;
+  std::uint8_t HeightLog2;
+  std::uint8_t StoredLevels;  // in the container; a 32-bit texture's file has the first alone
+  const char* Label;
+  bool Fading;
+};
+
+const SampleTextureSpec kSampleTextures[] = {
+    {"3/0_0.dds", 6, 6, 6, 7, "DXT1", false},
+    {"3/0_1.dds", 1, 5, 5, 6, "RGBA", true},
+    {"4/0_0.dds", 8, 6, 5, 7, "DXT5", true},
+    {"4/2_0.dds", 1, 5, 4, 1, "RGBA", false},
+};
+
+RgbaImage PictureOf(const SampleTextureSpec& spec) {
+  return SamplePicture(1U << spec.WidthLog2, 1U << spec.HeightLog2, spec.Label, spec.Fading);
 }
 
-// A 32-bit texture with a colour gradient across it.
-BuiltTexture GradientTexture(std::uint8_t sizeLog2) {
-  const std::uint32_t side = 1U << sizeLog2;
-  Bytes pixels;
-  for (std::uint32_t y = 0; y < side; ++y) {
-    for (std::uint32_t x = 0; x < side; ++x) {
-      const Bytes pixel = Rgba32Pixel(static_cast<std::uint8_t>(255 * x / (side - 1)),
-                                      static_cast<std::uint8_t>(255 * y / (side - 1)), 128, 255);
-      pixels.insert(pixels.end(), pixel.begin(), pixel.end());
-    }
+// The picture and its box-filtered levels, encoded as the container stores them.
+BuiltTexture Encoded(const SampleTextureSpec& spec) {
+  const TextureKind kind = *TextureKindOf(spec.FormatCode);
+  Bytes payload;
+  for (const RgbaImage& level : MipChain(PictureOf(spec), spec.StoredLevels)) {
+    const std::size_t at = payload.size();
+    payload.resize(at + static_cast<std::size_t>(LevelSize(kind, level.Width, level.Height)));
+    EncodeLevel(kind, level, std::span(payload).subspan(at));
   }
-  return MakeTexture(1, sizeLog2, sizeLog2, 1, pixels);
+  return MakeTexture(spec.FormatCode, spec.WidthLog2, spec.HeightLog2, spec.StoredLevels, payload);
 }
 
 }  // namespace
 
 ArchiveBuilder SampleArchive() {
-  const std::vector<std::uint16_t> rainbow = {kRgb565Red, kRgb565Green, kRgb565Blue, kRgb565White,
-                                              kRgb565Red, kRgb565Green, kRgb565Blue};
   const Bytes characterTextures =
-      TextureContainerBuilder().Add(MipMappedTexture(6, 6, rainbow)).Add(GradientTexture(4)).Build();
+      TextureContainerBuilder().Add(Encoded(kSampleTextures[0])).Add(Encoded(kSampleTextures[1])).Build();
   const Bytes modelSubFiles[] = {
-      TextureContainerBuilder().Add(MipMappedTexture(8, 5, {kRgb565Blue, kRgb565White, kRgb565Red})).Build(),
+      TextureContainerBuilder().Add(Encoded(kSampleTextures[2])).Build(),
       MeshContent(12000, 4),
-      TextureContainerBuilder().Add(GradientTexture(3)).Build(),
+      TextureContainerBuilder().Add(Encoded(kSampleTextures[3])).Build(),
   };
 
   ArchiveBuilder archive;
@@ -63,6 +70,16 @@ ArchiveBuilder SampleArchive() {
   archive.Compressed(TextContent(1 << 20, 10));     // 10: 32 pieces
   for (std::uint32_t entry = 11; entry < 14; ++entry) archive.Compressed(TextContent(500 + 100 * entry, entry));
   return archive;
+}
+
+std::vector<SampleTexture> SampleTextures() {
+  std::vector<SampleTexture> textures;
+  for (const SampleTextureSpec& spec : kSampleTextures) {
+    const TextureKind kind = *TextureKindOf(spec.FormatCode);
+    const DdsShape shape{kind, 1U << spec.WidthLog2, 1U << spec.HeightLog2, WrittenLevelCount(kind, spec.StoredLevels)};
+    textures.push_back({spec.File, shape, PictureOf(spec)});
+  }
+  return textures;
 }
 
 }  // namespace ldporter::testing

@@ -1,0 +1,73 @@
+#include "texture/png_codec.h"
+
+#include <stb_image.h>
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <memory>
+#include <new>
+
+namespace ldporter {
+namespace {
+
+struct StbImageFree {
+  void operator()(stbi_uc* pixels) const { stbi_image_free(pixels); }
+};
+
+bool FitsPngLimits(const RgbaImage& image) {
+  return image.Width > 0 && image.Height > 0 && image.Width <= kMaxPngSide && image.Height <= kMaxPngSide &&
+         image.Pixels.size() <= kMaxPngImageBytes;
+}
+
+struct PngOutput {
+  std::vector<std::uint8_t> Bytes;
+  bool OutOfMemory = false;
+};
+
+// Called by stb_image_write with the whole file. stb's code cannot pass an exception on
+// without leaking its buffers, so running out of memory is noted instead.
+void CollectPng(void* context, void* data, int size) {
+  auto* output = static_cast<PngOutput*>(context);
+  const auto* bytes = static_cast<const std::uint8_t*>(data);
+  try {
+    output->Bytes.assign(bytes, bytes + size);
+  } catch (const std::bad_alloc&) {
+    output->OutOfMemory = true;
+  }
+}
+
+}  // namespace
+
+PngRead ReadPng(std::span<const std::uint8_t> file) {
+  const PngReadOutcome header = CheckPngHeader(file);
+  if (header != PngReadOutcome::kRead) return {header, {}};
+  if (file.size() > INT_MAX) return {PngReadOutcome::kTooLarge, {}};
+
+  int width = 0;
+  int height = 0;
+  int channelsInFile = 0;
+  const std::unique_ptr<stbi_uc, StbImageFree> pixels(
+      stbi_load_from_memory(file.data(), static_cast<int>(file.size()), &width, &height, &channelsInFile, 4));
+  if (!pixels) {
+    if (std::strcmp(stbi_failure_reason(), "outofmem") == 0) throw std::bad_alloc();
+    return {PngReadOutcome::kDamaged, {}};
+  }
+  RgbaImage image = BlankRgbaImage(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height));
+  std::copy_n(pixels.get(), image.Pixels.size(), image.Pixels.begin());
+  return {PngReadOutcome::kRead, std::move(image)};
+}
+
+std::optional<std::vector<std::uint8_t>> WritePng(const RgbaImage& image) {
+  if (!FitsPngLimits(image)) return std::nullopt;
+  PngOutput output;
+  const int width = static_cast<int>(image.Width);
+  const int written = stbi_write_png_to_func(CollectPng, &output, width, static_cast<int>(image.Height), 4,
+                                             image.Pixels.data(), width * 4);
+  // stb_image_write fails only when its own buffers cannot be had.
+  if (written == 0 || output.OutOfMemory) throw std::bad_alloc();
+  return std::move(output.Bytes);
+}
+
+}  // namespace ldporter

@@ -1,0 +1,110 @@
+#include "texture/texture_pack.h"
+
+#include <algorithm>
+
+#include "texture/container_scan.h"
+#include "texture/dds_file.h"
+#include "texture/texture_container.h"
+
+namespace ldporter {
+namespace {
+
+struct TexturePlace {
+  DdsShape Shape;
+  std::size_t Offset = 0;  // of the payload, from the entry's start
+  std::size_t Size = 0;
+};
+
+// Where the texture that export names <subNumber>_<index>.dds lies in the entry.
+std::optional<TexturePlace> FindTexture(std::span<const std::uint8_t> entry,
+                                        const std::vector<ContainerSlice>& containers, std::uint32_t subNumber,
+                                        std::uint32_t index) {
+  const auto slice = std::find_if(containers.begin(), containers.end(),
+                                  [subNumber](const ContainerSlice& c) { return c.SubNumber == subNumber; });
+  if (slice == containers.end()) return std::nullopt;
+  const std::span<const std::uint8_t> container = entry.subspan(slice->Offset, slice->Size);
+  const std::optional<TextureContainer> table = ReadTextureContainer(container);
+  if (!table || index >= ReachableTextureCount(*table, container.size())) return std::nullopt;
+  const std::optional<TextureHeader> header = ReadTextureHeader(container, *table, index);
+  if (!header) return std::nullopt;
+  const std::optional<TextureLayout> layout = LayOutTexture(*header, container.size());
+  if (!layout) return std::nullopt;
+  // The layout lies inside the container, and the container inside the entry.
+  return TexturePlace{layout->Shape, slice->Offset + static_cast<std::size_t>(layout->PayloadStart),
+                      static_cast<std::size_t>(layout->PayloadSize)};
+}
+
+ReplacementOutcome CompareShapes(const DdsShape& texture, const DdsShape& file) {
+  if (file.Kind != texture.Kind) return ReplacementOutcome::kOtherFormat;
+  if (file.Width != texture.Width || file.Height != texture.Height) return ReplacementOutcome::kOtherSize;
+  if (file.LevelCount != texture.LevelCount) return ReplacementOutcome::kOtherLevelCount;
+  return ReplacementOutcome::kReplaced;
+}
+
+bool IsEarlierReplacement(std::span<const TextureReplacement> replacements, std::size_t i) {
+  return std::any_of(replacements.begin(), replacements.begin() + static_cast<std::ptrdiff_t>(i),
+                     [&current = replacements[i]](const TextureReplacement& earlier) {
+                       return earlier.SubNumber == current.SubNumber && earlier.Index == current.Index;
+                     });
+}
+
+struct PayloadWrite {
+  std::size_t Offset = 0;  // from the entry's start
+  std::span<const std::uint8_t> Payload;
+};
+
+// What becomes of replacement i, and the write it asks for when it changes the entry.
+ReplacementResult JudgeReplacement(std::span<const std::uint8_t> entry, const std::vector<ContainerSlice>& containers,
+                                   std::span<const TextureReplacement> replacements, std::size_t i,
+                                   std::vector<PayloadWrite>& writes) {
+  const TextureReplacement& replacement = replacements[i];
+  ReplacementResult result;
+  const std::optional<TexturePlace> place = FindTexture(entry, containers, replacement.SubNumber, replacement.Index);
+  if (!place) return result;
+  result.Texture = place->Shape;
+  if (IsEarlierReplacement(replacements, i)) {
+    result.Outcome = ReplacementOutcome::kSameTexture;
+    return result;
+  }
+  const ParsedDds parsed = ParseDds(replacement.Dds);
+  result.DdsParse = parsed.Outcome;
+  if (parsed.Outcome != DdsParseOutcome::kParsed) {
+    result.Outcome = ReplacementOutcome::kUnreadableDds;
+    return result;
+  }
+  result.File = parsed.Shape;
+  result.Outcome = CompareShapes(place->Shape, parsed.Shape);
+  if (result.Outcome != ReplacementOutcome::kReplaced) return result;
+  // The shapes are the same, and so are the sizes of the two payloads.
+  const auto current = entry.subspan(place->Offset, place->Size);
+  if (std::equal(parsed.Payload.begin(), parsed.Payload.end(), current.begin(), current.end())) {
+    result.Outcome = ReplacementOutcome::kUnchanged;
+    return result;
+  }
+  writes.push_back({place->Offset, parsed.Payload});
+  return result;
+}
+
+bool IsRefused(const ReplacementResult& result) {
+  return result.Outcome != ReplacementOutcome::kReplaced && result.Outcome != ReplacementOutcome::kUnchanged;
+}
+
+}  // namespace
+
+PackedEntry PackTextures(std::span<const std::uint8_t> entry, std::span<const TextureReplacement> replacements) {
+  const std::vector<ContainerSlice> containers = FindTextureContainers(entry);
+  PackedEntry packed;
+  std::vector<PayloadWrite> writes;
+  for (std::size_t i = 0; i < replacements.size(); ++i) {
+    packed.Results.push_back(JudgeReplacement(entry, containers, replacements, i, writes));
+  }
+  if (std::any_of(packed.Results.begin(), packed.Results.end(), IsRefused)) return packed;
+  std::vector<std::uint8_t>& packedEntry = packed.Entry.emplace(entry.begin(), entry.end());
+  for (const PayloadWrite& write : writes) {
+    std::copy(write.Payload.begin(), write.Payload.end(),
+              packedEntry.begin() + static_cast<std::ptrdiff_t>(write.Offset));
+  }
+  return packed;
+}
+
+}  // namespace ldporter

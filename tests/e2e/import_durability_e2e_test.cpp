@@ -6,7 +6,7 @@
 
 #include <csignal>
 #include <fstream>
-#include <regex>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -39,19 +39,33 @@ struct Call {
   std::uint64_t At = 0;      // of a write
 };
 
+// One line of strace's: "<pid> pwrite64(<fd>, <bytes>, <length>, <offset>) = <written>",
+// "<pid> fdatasync(<fd>) = 0" or the same for fsync. Written by hand: the regular
+// expressions of gcc's library set off its own warnings in a sanitized build.
+std::optional<Call> ParseCall(const std::string& line) {
+  // The arguments end at the last ")" before the result, which strace pads with spaces.
+  const std::size_t result = line.rfind('=');
+  const std::size_t end = result == std::string::npos ? std::string::npos : line.rfind(')', result);
+  if (end == std::string::npos) return std::nullopt;
+  for (const std::string sync : {"fdatasync", "fsync"}) {
+    if (line.find(" " + sync + "(") != std::string::npos && line.substr(result) == "= 0") return Call{sync, 0, 0};
+  }
+  const std::size_t call = line.find(" pwrite64(");
+  if (call == std::string::npos || end < call) return std::nullopt;
+  const std::string arguments = line.substr(call, end - call);
+  const std::size_t offsetAt = arguments.rfind(", ");
+  const std::size_t lengthAt = offsetAt == std::string::npos ? offsetAt : arguments.rfind(", ", offsetAt - 1);
+  if (lengthAt == std::string::npos) return std::nullopt;
+  return Call{"pwrite64", std::stoull(arguments.substr(lengthAt + 2, offsetAt - lengthAt - 2)),
+              std::stoull(arguments.substr(offsetAt + 2))};
+}
+
 // The calls strace wrote to `log`, in the order the program made them.
 std::vector<Call> ReadTrace(const std::filesystem::path& log) {
-  static const std::regex kWrite(R"(pwrite64\(\d+, .*, (\d+), (\d+)\) += \d+)");
-  static const std::regex kSync(R"((fdatasync|fsync)\(\d+\) += 0)");
   std::vector<Call> calls;
   std::ifstream in(log);
   for (std::string line; std::getline(in, line);) {
-    std::smatch match;
-    if (std::regex_search(line, match, kWrite)) {
-      calls.push_back({"pwrite64", std::stoull(match[1]), std::stoull(match[2])});
-    } else if (std::regex_search(line, match, kSync)) {
-      calls.push_back({match[1], 0, 0});
-    }
+    if (const std::optional<Call> call = ParseCall(line)) calls.push_back(*call);
   }
   return calls;
 }

@@ -8,6 +8,8 @@
 #include "kit/kit_command.h"
 #include "kit/kit_options.h"
 #include "kit/list_command.h"
+#include "kit/plan_command.h"
+#include "kit/verify_command.h"
 #include "platform/platform.h"
 
 namespace ldporter {
@@ -43,6 +45,8 @@ int ProgramMain(const std::vector<std::wstring>& arguments) {
   app.require_subcommand(1);
   if (say.Spoken() == kit::Language::kChinese) SpeakChinese(app);
   kit::AddListCommand(app, context);
+  kit::AddVerifyCommand(app, context);
+  kit::AddPlanCommand(app, context);
 
   // CLI11 takes the arguments last first, without the program's path.
   std::vector<std::string> reversed;

@@ -118,15 +118,16 @@ INSTANTIATE_TEST_SUITE_P(
                    {L"LINKDATA_A_ENG.BIN: entries 0 to 3 checked (4 in all), 0 damaged."},
                    {},
                    std::pair{0U, 3U}},
-        VerifyCase{{"EveryFault"},
-                   EveryFault,
-                   {},
-                   1,
-                   {kBadRecordLine, L"Entry 3: its records decode to another length than its length field says.",
-                    L"Entry 4: its data runs past the end of the archive.", L"Entry 5: a record of its data is damaged.",
-                    L"Entry 6: its data runs past the end of the archive.", kEveryFaultSummary},
-                   {{1, "bad_record"}, {3, "length_mismatch"}, {4, "past_end"}, {5, "bad_record"}, {6, "past_end"}},
-                   std::pair{0U, 6U}},
+        VerifyCase{
+            {"EveryFault"},
+            EveryFault,
+            {},
+            1,
+            {kBadRecordLine, L"Entry 3: its records decode to another length than its length field says.",
+             L"Entry 4: its data runs past the end of the archive.", L"Entry 5: a record of its data is damaged.",
+             L"Entry 6: its data runs past the end of the archive.", kEveryFaultSummary},
+            {{1, "bad_record"}, {3, "length_mismatch"}, {4, "past_end"}, {5, "bad_record"}, {6, "past_end"}},
+            std::pair{0U, 6U}},
         VerifyCase{{"FirstAndLast"},
                    EveryFault,
                    {L"2", L"3"},
@@ -135,14 +136,15 @@ INSTANTIATE_TEST_SUITE_P(
                     L"LINKDATA_A_ENG.BIN: entries 2 to 3 checked (2 in all), 1 damaged."},
                    {{3, "length_mismatch"}},
                    std::pair{2U, 3U}},
-        VerifyCase{{"FirstAloneToTheEnd"},
-                   EveryFault,
-                   {L"5"},
-                   1,
-                   {L"Entry 5: a record of its data is damaged.", L"Entry 6: its data runs past the end of the archive.",
-                    L"LINKDATA_A_ENG.BIN: entries 5 to 6 checked (2 in all), 2 damaged."},
-                   {{5, "bad_record"}, {6, "past_end"}},
-                   std::pair{5U, 6U}},
+        VerifyCase{
+            {"FirstAloneToTheEnd"},
+            EveryFault,
+            {L"5"},
+            1,
+            {L"Entry 5: a record of its data is damaged.", L"Entry 6: its data runs past the end of the archive.",
+             L"LINKDATA_A_ENG.BIN: entries 5 to 6 checked (2 in all), 2 damaged."},
+            {{5, "bad_record"}, {6, "past_end"}},
+            std::pair{5U, 6U}},
         VerifyCase{{"FirstAboveLastIsLastAlone"},
                    EveryFault,
                    {L"5", L"1"},
@@ -165,14 +167,15 @@ INSTANTIATE_TEST_SUITE_P(
                    {L"LINKDATA_A_ENG.BIN: no entry in the range."},
                    {},
                    std::nullopt},
-        VerifyCase{{"CutTable"},
-                   CutTable,
-                   {},
-                   1,
-                   {L"The file ends inside the entry table: entries from 127 on have no record in it and read as empty.",
-                    L"LINKDATA_A_ENG.BIN: entries 0 to 999 checked (1000 in all), 0 damaged."},
-                   {},
-                   std::pair{0U, 999U}},
+        VerifyCase{
+            {"CutTable"},
+            CutTable,
+            {},
+            1,
+            {L"The file ends inside the entry table: entries from 127 on have no record in it and read as empty.",
+             L"LINKDATA_A_ENG.BIN: entries 0 to 999 checked (1000 in all), 0 damaged."},
+            {},
+            std::pair{0U, 999U}},
         VerifyCase{{"CutTableOutsideTheRange"},
                    CutTable,
                    {L"0", L"126"},
@@ -188,10 +191,10 @@ TEST_F(KitVerifyTextTest, SpeaksChinese) {
   WriteArchive(EveryFault());
   const RunOutcome outcome = Kit({L"verify", L"3"}, KitLanguage::kChinese);
   EXPECT_EQ(outcome.ExitStatus, 1) << outcome.Errors;
-  EXPECT_EQ(outcome.Output,
-            Lines({L"条目 1：数据中有损坏的记录。", L"条目 3：记录解码后的长度与其长度字段不符。",
-                   L"条目 4：数据超出了存档的末尾。", L"条目 5：数据中有损坏的记录。", L"条目 6：数据超出了存档的末尾。",
-                   L"LINKDATA_A_ENG.BIN：已检查条目 0 到 6（共 7 个），5 个已损坏。"}));
+  EXPECT_EQ(outcome.Output, Lines({L"条目 1：数据中有损坏的记录。", L"条目 3：记录解码后的长度与其长度字段不符。",
+                                   L"条目 4：数据超出了存档的末尾。", L"条目 5：数据中有损坏的记录。",
+                                   L"条目 6：数据超出了存档的末尾。",
+                                   L"LINKDATA_A_ENG.BIN：已检查条目 0 到 6（共 7 个），5 个已损坏。"}));
   WriteArchive(CutTable());
   EXPECT_EQ(Kit({L"verify", L"3"}, KitLanguage::kChinese).Output,
             Lines({L"文件在条目表中间结束：从条目 127 起在文件中没有记录，按空条目读取。",
@@ -216,8 +219,9 @@ Bytes TextureArchive() {
                             .Build();
   StoreLe32(&headerOutside[32 + 4], 0x7FFFFFF0);  // the second texture's offset
   TextureContainerBuilder cutBuilder;
-  cutBuilder.Add(MakeTexture(6, 3, 3, 1, Concat({SolidDxt1Block(kRgb565White), SolidDxt1Block(kRgb565White),
-                                                 SolidDxt1Block(kRgb565White), SolidDxt1Block(kRgb565White)})));
+  cutBuilder.Add(MakeTexture(6, 3, 3, 1,
+                             Concat({SolidDxt1Block(kRgb565White), SolidDxt1Block(kRgb565White),
+                                     SolidDxt1Block(kRgb565White), SolidDxt1Block(kRgb565White)})));
   Bytes pixelsCut = cutBuilder.Build();
   pixelsCut.resize(cutBuilder.PayloadEnd(0) - 1);
   const Bytes tooShort = Concat({AsBytes("GT1G0600"), Bytes(4, 0)});
@@ -249,9 +253,10 @@ TEST_F(KitVerifyTextTest, CountsTexturesByKindAndTellsTheDamagedOnes) {
   // Entry 0 alone is sound.
   const RunOutcome sound = Kit({L"verify", L"3", L"0", L"1", L"--textures"}, KitLanguage::kChinese);
   EXPECT_EQ(sound.ExitStatus, 0) << sound.Errors;
-  EXPECT_EQ(sound.Output, Lines({L"纹理：1 个容器；DXT1 1 个，DXT5 1 个，RGBA32 1 个；跳过其他类型 1 个；头部超出容器 0 "
-                                 L"个，像素数据超出容器 0 个；短于其表头的容器 0 个。",
-                                 L"LINKDATA_A_ENG.BIN：已检查条目 0 到 1（共 2 个），0 个已损坏。"}));
+  EXPECT_EQ(sound.Output,
+            Lines({L"纹理：1 个容器；DXT1 1 个，DXT5 1 个，RGBA32 1 个；跳过其他类型 1 个；头部超出容器 0 "
+                   L"个，像素数据超出容器 0 个；短于其表头的容器 0 个。",
+                   L"LINKDATA_A_ENG.BIN：已检查条目 0 到 1（共 2 个），0 个已损坏。"}));
   // Without --textures, textures are not looked at.
   EXPECT_EQ(Kit({L"verify", L"3"}).ExitStatus, 0);
 }
@@ -290,9 +295,13 @@ INSTANTIATE_TEST_SUITE_P(Archives, KitVerifyRefusalTest,
 
 TEST_F(KitVerifyTextTest, UsageErrorsEndWithStatusTwo) {
   WriteArchive(CleanWithUnreferencedSpace());
-  for (const std::vector<std::wstring>& arguments : std::vector<std::vector<std::wstring>>{
-           {L"verify"}, {L"verify", L"3", L"x"}, {L"verify", L"3", L"0", L"4294967296"}, {L"verify", L"3", L"-1"},
-           {L"verify", L"3", L"0", L"1", L"2"}, {L"verify", L"3", L"--no-such-option"}}) {
+  for (const std::vector<std::wstring>& arguments :
+       std::vector<std::vector<std::wstring>>{{L"verify"},
+                                              {L"verify", L"3", L"x"},
+                                              {L"verify", L"3", L"0", L"4294967296"},
+                                              {L"verify", L"3", L"-1"},
+                                              {L"verify", L"3", L"0", L"1", L"2"},
+                                              {L"verify", L"3", L"--no-such-option"}}) {
     const RunOutcome outcome = Kit(arguments);
     EXPECT_EQ(outcome.ExitStatus, 2) << TheProgram().ConsoleBytes(arguments.back());
     EXPECT_EQ(outcome.Output, "");

@@ -1,12 +1,10 @@
 #include "kit/plan_command.h"
 
 #include <CLI/CLI.hpp>
-#include <algorithm>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "archive/import.h"
@@ -31,7 +29,7 @@ enum class Action { kInPlace, kAppend, kSkip, kEndRun };
 // Why a file is passed over or the run ends there: a stable key and the user's words.
 struct Why {
   const char* Key;
-  std::wstring Words;
+  std::wstring Text;
 };
 
 // Where a file taken into the archive goes.
@@ -86,6 +84,7 @@ class PlanRows final : public ImportReporter {
 
   void FileSkipped(const std::wstring& name, SkipReason reason) override {
     Rows.push_back({name, Action::kSkip, std::nullopt, SkipWhy(say_, reason), std::nullopt});
+    if (reason == SkipReason::kNoSuchEntry) RefusedANumber = true;
   }
 
   void FileImported(const ImportedFile& file) override {
@@ -95,6 +94,7 @@ class PlanRows final : public ImportReporter {
   }
 
   std::vector<PlanRow> Rows;
+  bool RefusedANumber = false;  // a file whose number lies outside the table
 
  private:
   const Words& say_;
@@ -155,7 +155,7 @@ void PrintRows(const std::vector<PlanRow>& rows, const Words& say, const KitOutp
   for (const PlanRow& row : rows) {
     const std::wstring entry = row.Entry ? std::to_wstring(*row.Entry) : L"-";
     if (!row.Data) {
-      table.Add({row.File, entry, ActionWords(say, row), L"-", L"-", L"-", L"-", row.Reason->Words});
+      table.Add({row.File, entry, ActionWords(say, row), L"-", L"-", L"-", L"-", row.Reason->Text});
       continue;
     }
     const Placed& data = *row.Data;
@@ -191,7 +191,7 @@ void PrintPlan(const NamedArchive& archive, const ImportRequest& request, const 
   if (!rows.empty() && rows.back().Act == Action::kEndRun) {
     context.Out.Line(say(L"Import would end at {} ({}); the files before it would be written.",
                          L"导入会在 {} 处结束（{}）；之前的文件会被写入。",
-                         {rows.back().File, rows.back().Reason->Words}));
+                         {rows.back().File, rows.back().Reason->Text}));
   }
   context.Out.Line(
       say(L"Import would write {} files into {} ({} in place, {} appended) and pass over {}; the archive would grow by "
@@ -243,11 +243,8 @@ void RunPlan(const PlanOptions& options, KitContext& context) {
   } else {
     PrintPlan(archive, request, rows, ending, context);
   }
-  const bool refusedANumber = std::any_of(rows.begin(), rows.end(), [](const PlanRow& row) {
-    return row.Act == Action::kSkip && std::string_view(row.Reason->Key) == "no_such_entry";
-  });
   const bool endsEarly = ending.Why != Reason::kFinished && ending.Why != Reason::kNoFiles;
-  if (refusedANumber || endsEarly) context.Worsen(ExitStatus::kFoundProblems);
+  if (planned.RefusedANumber || endsEarly) context.Worsen(ExitStatus::kFoundProblems);
 }
 
 }  // namespace

@@ -40,7 +40,9 @@ class CheckingReporter final : public ldporter::VerifyReporter {
     Check(checked.Entry < archive_.Table.EntriesInFile(), "only entries whose records the file holds");
     const ldporter::EntryRecord record = archive_.Table.At(checked.Entry);
     const std::uint64_t position = ldporter::DataPosition(record, archive_.Header.BlockSize);
-    const bool pastEnd = position > archive_.FileSize || record.StoredSize > archive_.FileSize - position;
+    // An empty entry has no data to lie anywhere.
+    const std::uint64_t inFile = position < archive_.FileSize ? archive_.FileSize - position : 0;
+    const bool pastEnd = record.StoredSize > inFile;
     Check((checked.Fault == ldporter::EntryFault::kPastEnd) == pastEnd, "past the end exactly when the data is");
     Check(record.IsCompressed() || checked.Fault == ldporter::EntryFault::kNone || pastEnd,
           "a plain entry inside the file is sound");

@@ -154,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
                                {},
                                0,
                                {{"00004.data", 4, "append", nullptr, kNoiseStored, Slot(4), kBaseSize}},
-                               (kNoiseStored + 2047) / 2048 * 2048,
+                               (std::uint64_t{kNoiseStored} + 2047) / 2048 * 2048,
                                "finished"},
                       PlanCase{{"DataIntoAnEmptySlotIsAppended"},
                                BaseArchive,

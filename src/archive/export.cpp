@@ -4,6 +4,7 @@
 #include <variant>
 
 #include "archive/decode_window.h"
+#include "archive/entry_range.h"
 #include "common/thread_pool.h"
 #include "common/write_on_threads.h"
 #include "platform/platform.h"
@@ -22,20 +23,6 @@ void PrepareWorkspace(const Workspace& folders, bool withTextures) {
   MakeDirectoryIfMissing(folders.ImportRoot);
   MakeDirectoryIfMissing(folders.ImportDir);
   if (withTextures) MakeDirectoryIfMissing(folders.TextureDir);
-}
-
-struct EntryRange {
-  std::uint32_t Begin = 0;
-  std::uint32_t End = 0;  // one past the last entry to export
-};
-
-// Clamps first..last to the table. When first is above last, entry last alone is
-// exported; when both lie past the table, nothing is.
-EntryRange ClampRange(std::uint32_t first, std::uint32_t last, std::uint32_t entryCount) {
-  const std::uint32_t limit = last < entryCount ? last : entryCount;
-  const std::uint32_t begin = first > limit ? limit : first;
-  const std::uint32_t end = limit < entryCount ? limit + 1 : limit;
-  return {begin, end};
 }
 
 ExportEnding EntryEnding(Reason why, std::uint32_t entry) {

@@ -2,12 +2,15 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "kit/kit_command.h"
 #include "kit/kit_options.h"
 #include "kit/list_command.h"
+#include "kit/plan_command.h"
+#include "kit/verify_command.h"
 #include "platform/platform.h"
 
 namespace ldporter {
@@ -43,6 +46,8 @@ int ProgramMain(const std::vector<std::wstring>& arguments) {
   app.require_subcommand(1);
   if (say.Spoken() == kit::Language::kChinese) SpeakChinese(app);
   kit::AddListCommand(app, context);
+  kit::AddVerifyCommand(app, context);
+  kit::AddPlanCommand(app, context);
 
   // CLI11 takes the arguments last first, without the program's path.
   std::vector<std::string> reversed;
@@ -54,6 +59,10 @@ int ProgramMain(const std::vector<std::wstring>& arguments) {
   } catch (const CLI::CallForHelp&) {
     context.Out.Line(platform::TextFromUtf8(app.help()));
     return static_cast<int>(ExitStatus::kAllWell);
+  } catch (const std::bad_alloc&) {
+    // A small allocation of a command's that failed; its data buffers give an outcome instead.
+    context.Out.Problem(say(L"Not enough memory.", L"内存不足。"));
+    return static_cast<int>(ExitStatus::kCannotRun);
   } catch (const CLI::ParseError& error) {
     context.Out.Problem(platform::TextFromUtf8(error.what()));
     context.Out.Problem(say(L"Run ldkit --help for the commands.", L"运行 ldkit --help 查看命令。"));

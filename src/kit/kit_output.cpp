@@ -21,7 +21,9 @@ void KitOutput::Problem(std::wstring_view text) const {
 }
 
 void KitOutput::Json(const nlohmann::json& document) const {
-  const std::string ascii = document.dump(2, ' ', true);
+  // A name that is not valid Unicode (bytes of another encoding) gets U+FFFD rather than
+  // ending the run.
+  const std::string ascii = document.dump(2, ' ', true, nlohmann::json::error_handler_t::replace);
   Line(std::wstring(ascii.begin(), ascii.end()));
 }
 

@@ -6,7 +6,7 @@
 #include "common/workspace.h"
 #include "platform/platform.h"
 #include "texture/dds_file.h"
-#include "texture/texture_container.h"
+#include "texture/texture_census.h"
 
 namespace ldporter {
 namespace {
@@ -30,25 +30,16 @@ bool WriteTextureFile(const std::wstring& entryDir, const std::wstring& fileName
 void ExtractTextures(std::span<const std::uint8_t> container, std::uint32_t entryNumber, std::uint32_t subNumber,
                      const std::wstring& textureDir, TextureReporter& reporter) {
   MakeDirectoryIfMissing(textureDir);
-  const std::optional<TextureContainer> table = ReadTextureContainer(container);
-  if (!table) return;
-
   const std::wstring entryDir = JoinPath(textureDir, std::to_wstring(entryNumber));
-  const std::uint32_t reachable = ReachableTextureCount(*table, container.size());
-  for (std::uint32_t index = 0; index < reachable; ++index) {
-    const std::optional<TextureHeader> header = ReadTextureHeader(container, *table, index);
-    if (!header) continue;
-    const std::optional<TextureLayout> layout = LayOutTexture(*header, container.size());
-    if (!layout) continue;
-    const std::optional<std::vector<std::uint8_t>> file = BuildDdsFile(container, *layout);
+  WalkTextures(container, [&](const WalkedTexture& texture) {
+    if (texture.Spot != TextureSpot::kLaidOut) return;
+    const std::optional<std::vector<std::uint8_t>> file = BuildDdsFile(container, texture.Layout);
     if (!file) {
       reporter.TextureFailed(TextureFailure::kNoMemory);
-      continue;
-    }
-    if (!WriteTextureFile(entryDir, TextureFileName(subNumber, index), *file)) {
+    } else if (!WriteTextureFile(entryDir, TextureFileName(subNumber, texture.Index), *file)) {
       reporter.TextureFailed(TextureFailure::kFileNotCreated);
     }
-  }
+  });
 }
 
 }  // namespace ldporter

@@ -135,6 +135,20 @@ Seeds ExportSeeds() {
           {"header_only", Bytes{0x49, 0x2A, 0x10, 0x00, 2, 0, 0, 0}}};
 }
 
+// Export's archives, and one with an entry damaged in each way the decoder knows.
+Seeds ListVerifySeeds() {
+  ArchiveBuilder faults;
+  faults.Stored(ChunkedEntryBuilder().Stored(Bytes{0x78, 'a', 'b', 'c'}).Build(), 4)
+      .Stored(ChunkedEntryBuilder().Zlib(TextContent(500, 3)).PlainSize(400).Build(), 400)
+      .Stored(ChunkedEntryBuilder().Zlib(AsBytes("words")).Raw(100, Bytes(20, 1)).PlainSize(400).Build(false), 400)
+      .Compressed(NoiseContent(5000, 4));
+  Bytes cut = faults.Build();
+  cut.resize(cut.size() - 3000);  // the last entry runs past the end
+  Seeds seeds = ExportSeeds();
+  seeds.emplace_back("faults", cut);
+  return seeds;
+}
+
 // The entry number, the file's length (two bytes), the file, then the archive.
 Bytes ImportInput(std::uint8_t entry, const Bytes& file, const Bytes& archive) {
   Bytes input = {entry, static_cast<std::uint8_t>(file.size()), static_cast<std::uint8_t>(file.size() >> 8)};
@@ -196,6 +210,7 @@ int main(int argc, char** argv) {
     WriteSeeds(folder / "texture_round_trip", TextureRoundTripSeeds());
     WriteSeeds(folder / "import", ImportSeeds());
     WriteSeeds(folder / "import_file_name", ImportFileNameSeeds());
+    WriteSeeds(folder / "list_verify", ListVerifySeeds());
   } catch (const std::exception& error) {
     std::fprintf(stderr, "%s\n", error.what());
     return 1;

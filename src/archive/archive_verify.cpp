@@ -1,0 +1,56 @@
+#include "archive/archive_verify.h"
+
+#include <algorithm>
+
+#include "archive/decode_window.h"
+#include "common/thread_pool.h"
+
+namespace ldporter {
+namespace {
+
+using Reason = VerifyEnding::Reason;
+
+bool RunsPastTheEnd(const OpenedArchive& archive, const EntryRecord& record) {
+  const std::uint64_t position = DataPosition(record, archive.Header.BlockSize);
+  const std::uint64_t inFile = position < archive.FileSize ? archive.FileSize - position : 0;
+  return record.StoredSize > inFile;
+}
+
+EntryFault DecodingFault(DecodeStatus status) {
+  switch (status) {
+    case DecodeStatus::kBadRecord: return EntryFault::kBadRecord;
+    case DecodeStatus::kLengthMismatch: return EntryFault::kLengthMismatch;
+    case DecodeStatus::kOk:
+    case DecodeStatus::kNoMemory: break;
+  }
+  return EntryFault::kNone;
+}
+
+}  // namespace
+
+VerifyEnding VerifyEntries(const OpenedArchive& archive, const VerifyRequest& request, VerifyReporter& reporter) {
+  const EntryRange range = ClampRange(request.First, request.Last, archive.Table.EntryCount());
+  reporter.RangeClamped(range);
+  // Behind the records the file holds, every entry is plain and empty.
+  const std::uint32_t end = std::min(range.End, std::max(range.Begin, archive.Table.EntriesInFile()));
+  ThreadPool pool(OperationThreadCount());
+  DecodeWindow window(archive, range.Begin, end, pool);
+  for (std::uint32_t entry = range.Begin; entry < end; ++entry) {
+    const PreparedEntry& prepared = window.Next();
+    if (prepared.Read == ReadStatus::kFailed) return {Reason::kEntryUnreadable, entry};
+    if (prepared.Read == ReadStatus::kNoMemory || prepared.Decoding == DecodeStatus::kNoMemory) {
+      return {Reason::kNoMemory, entry};
+    }
+    CheckedEntry checked;
+    checked.Entry = entry;
+    checked.Fault =
+        RunsPastTheEnd(archive, archive.Table.At(entry)) ? EntryFault::kPastEnd : DecodingFault(prepared.Decoding);
+    if (request.WithTextures && prepared.Compressed && prepared.Ready()) {
+      checked.Textures = CountEntryTextures(prepared.Content);
+    }
+    reporter.EntryChecked(checked);
+  }
+  return {};
+}
+
+}  // namespace ldporter

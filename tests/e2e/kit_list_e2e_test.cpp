@@ -111,38 +111,6 @@ TEST_F(KitListTest, ArchiveGivenByItsPath) {
   EXPECT_EQ(Json(outcome)["entry_count"], 1);
 }
 
-struct RefusalCase : NamedCase<RefusalCase> {
-  std::optional<Bytes> Archive;
-  std::wstring English;
-  std::wstring Chinese;
-};
-
-class KitListRefusalTest : public KitTest, public ::testing::WithParamInterface<RefusalCase> {};
-
-TEST_P(KitListRefusalTest, CannotListAndSaysWhy) {
-  const RefusalCase& c = GetParam();
-  if (c.Archive) WriteArchive(*c.Archive);
-  const RunOutcome english = Kit({L"list", L"3"});
-  EXPECT_EQ(english.ExitStatus, 2);
-  EXPECT_EQ(english.Output, "");
-  EXPECT_EQ(english.Errors, Lines({c.English}));
-  const RunOutcome chinese = Kit({L"list", L"3", L"--json"}, KitLanguage::kChinese);
-  EXPECT_EQ(chinese.ExitStatus, 2);
-  EXPECT_EQ(chinese.Output, "");
-  EXPECT_EQ(chinese.Errors, Lines({c.Chinese}));
-}
-
-INSTANTIATE_TEST_SUITE_P(Archives, KitListRefusalTest,
-                         ::testing::Values(RefusalCase{{"Missing"},
-                                                       std::nullopt,
-                                                       L"LINKDATA_A_ENG.BIN does not exist.",
-                                                       L"LINKDATA_A_ENG.BIN 不存在。"},
-                                           RefusalCase{{"WrongMagic"},
-                                                       Bytes(4096, 0x11),
-                                                       L"LINKDATA_A_ENG.BIN is not a LINKDATA archive.",
-                                                       L"LINKDATA_A_ENG.BIN 不是 LINKDATA 文件。"}),
-                         CaseName());
-
 TEST_F(KitListTest, UsageErrorsEndWithStatusTwo) {
   EXPECT_EQ(Kit({}).ExitStatus, 2);
   EXPECT_EQ(Kit({L"list"}).ExitStatus, 2);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/backup_command.h"
 #include "kit/kit_command.h"
 #include "kit/kit_options.h"
 #include "kit/list_command.h"
@@ -43,6 +44,7 @@ int ProgramMain(const std::vector<std::wstring>& arguments) {
   app.require_subcommand(1);
   if (say.Spoken() == kit::Language::kChinese) SpeakChinese(app);
   kit::AddListCommand(app, context);
+  kit::AddBackupCommands(app, context);
 
   // CLI11 takes the arguments last first, without the program's path.
   std::vector<std::string> reversed;

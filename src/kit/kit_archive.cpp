@@ -58,7 +58,7 @@ std::optional<OpenedArchive> OpenArchive(const NamedArchive& archive, KitContext
     context.Worsen(ExitStatus::kCannotRun);
     return std::nullopt;
   }
-  return std::move(std::get<OpenedArchive>(read));
+  return std::get<OpenedArchive>(std::move(read));
 }
 
 const Workspace* WorkspaceOf(const NamedArchive& archive, KitContext& context) {

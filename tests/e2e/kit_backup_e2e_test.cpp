@@ -42,7 +42,7 @@ std::wstring Wide(const std::string& ascii) { return {ascii.begin(), ascii.end()
 // `format` with each "{}" replaced by the next argument.
 std::wstring Fill(std::wstring_view format, std::initializer_list<std::wstring> arguments) {
   std::wstring text;
-  auto argument = arguments.begin();
+  const std::wstring* argument = arguments.begin();
   for (std::size_t i = 0; i < format.size(); ++i) {
     if (format.compare(i, 2, L"{}") == 0 && argument != arguments.end()) {
       text += *argument++;

@@ -187,6 +187,10 @@ std::wstring ChecksumPath(const std::wstring& archivePath) {
   return BackupPath(archivePath) + std::wstring(kChecksumSuffix);
 }
 
+std::optional<BackupChecksum> ReadBackupChecksum(const std::wstring& archivePath) {
+  return ReadChecksumFile(ChecksumPath(archivePath)).Checksum;
+}
+
 BackupOutcome BackupArchive(const std::wstring& archivePath, bool force, const BackupProgress& progress) {
   return OutOfMemoryAsOutcome([&] { return MakeBackup(archivePath, force, progress); });
 }

@@ -7,7 +7,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+
+#include "archive/backup_checksum.h"
 
 namespace ldporter {
 
@@ -43,6 +46,10 @@ using BackupProgress = std::function<bool(BackupStep step, std::uint64_t done, s
 // <archive>.bak and <archive>.bak.sha256, beside the archive.
 std::wstring BackupPath(const std::wstring& archivePath);
 std::wstring ChecksumPath(const std::wstring& archivePath);
+
+// What the checksum file beside the archive's backup records; nothing when it is missing,
+// cannot be read or is not one of ours.
+std::optional<BackupChecksum> ReadBackupChecksum(const std::wstring& archivePath);
 
 // Copies the archive to its backup and writes the checksum file (step kCopy). An existing
 // backup is refused unless `force`, and is then replaced only once the new one is whole;

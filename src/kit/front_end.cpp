@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/backup_command.h"
 #include "kit/kit_command.h"
 #include "kit/kit_options.h"
 #include "kit/list_command.h"
@@ -48,6 +49,7 @@ int ProgramMain(const std::vector<std::wstring>& arguments) {
   kit::AddListCommand(app, context);
   kit::AddVerifyCommand(app, context);
   kit::AddPlanCommand(app, context);
+  kit::AddBackupCommands(app, context);
 
   // CLI11 takes the arguments last first, without the program's path.
   std::vector<std::string> reversed;

@@ -33,6 +33,8 @@ inline bool HoldSteps(std::atomic<int>& state) {
   return state.compare_exchange_strong(open, kHeld);
 }
 
+inline bool InterruptWaits(const std::atomic<int>& state) { return state.load() == kInterruptedWhileHeld; }
+
 inline bool ReleaseSteps(std::atomic<int>& state) {
   int held = kHeld;
   if (state.compare_exchange_strong(held, kOpen)) return true;

@@ -19,6 +19,9 @@ class InterruptShield {
   bool Hold();
   // After them: false when an interrupt came while they were held.
   bool Release();
+  // While they are held: true once an interrupt has come and waits for them, so that a
+  // long step (a copy of gigabytes) can end early.
+  bool Interrupted() const;
 };
 
 // Ends the process the way the interrupt that ended the operation would have ended it.

@@ -50,6 +50,8 @@ bool InterruptShield::Hold() { return HoldSteps(g_state); }
 
 bool InterruptShield::Release() { return ReleaseSteps(g_state); }
 
+bool InterruptShield::Interrupted() const { return InterruptWaits(g_state); }
+
 void EndAsInterrupted() {
   EndWith(g_signal);
   _exit(128 + g_signal);  // not reached: the signal's default action ends the process

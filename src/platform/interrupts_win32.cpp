@@ -43,6 +43,8 @@ bool InterruptShield::Hold() { return HoldSteps(g_state); }
 
 bool InterruptShield::Release() { return ReleaseSteps(g_state); }
 
+bool InterruptShield::Interrupted() const { return InterruptWaits(g_state); }
+
 void EndAsInterrupted() { ExitProcess(kControlCExit); }
 
 // As the system does: the handler on a thread of its own, and the process ended when the

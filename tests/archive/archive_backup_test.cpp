@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,11 @@ TEST_F(ArchiveBackupTest, BackupIsACopyWithItsChecksumFile) {
   const std::string time = checksum.substr(expectedStart.size(), before.size());
   EXPECT_TRUE(before <= time && time <= after) << time;
   EXPECT_EQ(checksum.size(), expectedStart.size() + time.size() + 1);
+  const std::optional<BackupChecksum> recorded = ReadBackupChecksum(ArchivePath());
+  ASSERT_TRUE(recorded);
+  EXPECT_EQ(DigestHex(recorded->Digest), HexOf(archive));
+  EXPECT_EQ(recorded->Size, archive.size());
+  EXPECT_EQ(recorded->Time, time);
 
   progress.ExpectStep(BackupStep::kCopy, archive.size(), kPiece);
   EXPECT_EQ(progress.Reports().size(), 4U);  // 0 and three pieces
@@ -172,6 +178,9 @@ TEST_P(BackupDamageTest, CheckAndRestoreRefuseIt) {
 
   EXPECT_EQ(VerifyBackup(ArchivePath(), {}), GetParam().Outcome);
   EXPECT_EQ(RestoreArchive(ArchivePath(), {}), GetParam().Outcome);
+  // The checksum file reads back unless it is gone or is what was damaged.
+  EXPECT_EQ(ReadBackupChecksum(ArchivePath()).has_value(),
+            names.contains(kChecksumName) && GetParam().Outcome != BackupOutcome::kChecksumInvalid);
   EXPECT_EQ(Read(kArchiveName), EditedArchive());
   EXPECT_EQ(Names(), names);
   if (names.contains(kBackupName)) {

@@ -101,6 +101,8 @@ class ImportDurabilityTest : public ImportWorkspace {
 };
 
 TEST_F(ImportDurabilityTest, EachFilesDataReachesTheDiskBeforeItsRecord) {
+  // Its leak check at the end fails the run; the interrupted runs end before it.
+  if (TheProgram().Sanitized()) GTEST_SKIP() << "LeakSanitizer does not work under a tracer";
   const RunOutcome outcome = RunTraced({"-e", "trace=pwrite64,fdatasync,fsync"});
   ASSERT_EQ(outcome.ExitStatus, 0) << outcome.Errors;
   const std::vector<std::string> order = TakenOrder(outcome.Output);

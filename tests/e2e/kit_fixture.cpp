@@ -3,10 +3,14 @@
 namespace ldporter::testing {
 
 RunOutcome KitTest::Kit(const std::vector<std::wstring>& arguments, KitLanguage language) const {
+  return RunProgram(arguments, Folder(), KitLaunch(language));
+}
+
+Launch KitTest::KitLaunch(KitLanguage language) {
   Launch launch;
   // Under wine, C gives an English user interface and zh_CN.UTF-8 a Chinese one.
   launch.Language = language == KitLanguage::kChinese ? "zh_CN.UTF-8" : TheProgram().UnderWine() ? "C" : "C.UTF-8";
-  return RunProgram(arguments, Folder(), launch);
+  return launch;
 }
 
 RunOutcome KitTest::Ldporter(const std::vector<std::wstring>& arguments) const {

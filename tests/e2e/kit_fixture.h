@@ -25,6 +25,8 @@ class KitTest : public ::testing::Test {
 
   // ldkit with `arguments`, in `language`, in the folder.
   RunOutcome Kit(const std::vector<std::wstring>& arguments, KitLanguage language = KitLanguage::kEnglish) const;
+  // How Kit starts ldkit, for a test that starts it otherwise.
+  static Launch KitLaunch(KitLanguage language = KitLanguage::kEnglish);
   // ldporter of the same build, as RunProgram runs it.
   RunOutcome Ldporter(const std::vector<std::wstring>& arguments) const;
 

@@ -23,7 +23,9 @@ TEST(InterruptShieldTest, StepsWithoutAnInterruptAreHeldAndReleasedAgainAndAgain
 TEST(InterruptShieldTest, AnInterruptWhileHeldWaitsForTheReleaseAndThenEndsTheOperation) {
   InterruptShield shield;
   ASSERT_TRUE(shield.Hold());
+  EXPECT_FALSE(shield.Interrupted());
   RaiseInterrupt();  // the process goes on: the steps are held
+  EXPECT_TRUE(shield.Interrupted()) << "a long step can see it and end early";
   EXPECT_FALSE(shield.Release());
   EXPECT_FALSE(shield.Hold()) << "no step is begun after an interrupt";
 }

@@ -123,7 +123,7 @@ ProgramUnderTest& TheProgram() {
 RunningProgram::RunningProgram(const std::vector<std::wstring>& arguments, const std::filesystem::path& folder,
                                bool holdStdinOpen, const std::string& locale, const Restrictions& restrictions)
     : RunningProgram(arguments, folder, holdStdinOpen,
-                     Launch{false, TheProgram().UnderWine() ? std::string() : locale, restrictions, {}}) {}
+                     Launch{false, TheProgram().UnderWine() ? std::string() : locale, restrictions, {}, false}) {}
 
 RunningProgram::RunningProgram(const std::vector<std::wstring>& arguments, const std::filesystem::path& folder,
                                bool holdStdinOpen, const Launch& launch) {
@@ -161,6 +161,7 @@ RunningProgram::RunningProgram(const std::vector<std::wstring>& arguments, const
     unsetenv("LC_MESSAGES");
     // As a shell starts the programs of a pipeline, whatever the test runner ignores.
     signal(SIGPIPE, SIG_DFL);
+    if (launch.OwnProcessGroup && setpgid(0, 0) != 0) _exit(125);
     ApplyRestrictions(launch.Limits);
     std::vector<char*> raw;
     raw.reserve(argv.size() + 1);
@@ -169,6 +170,10 @@ RunningProgram::RunningProgram(const std::vector<std::wstring>& arguments, const
     execvp(raw[0], raw.data());
     _exit(127);
   }
+  // In both processes, so that the group is there before either goes on (the child's
+  // exec makes the parent's call fail, and the child's own has then been made).
+  ownProcessGroup_ = launch.OwnProcessGroup;
+  if (ownProcessGroup_) setpgid(pid_, pid_);
   close(inPipe[0]);
   close(outPipe[1]);
   close(errPipe[1]);
@@ -193,6 +198,8 @@ void RunningProgram::CloseStdin() { CloseFd(stdinFd_); }
 void RunningProgram::WriteToStdin(std::string_view bytes) {
   Check(write(stdinFd_, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()), "write to stdin");
 }
+
+void RunningProgram::Signal(int signal) { Check(kill(ownProcessGroup_ ? -pid_ : pid_, signal) == 0, "kill"); }
 
 // Collects output until the program has ended or the deadline has passed. Output is
 // read until the program ends, and then only what is already there: a process that

@@ -78,6 +78,10 @@ struct Launch {
   Restrictions Limits;
   // A native program's command line goes behind these, as behind a tracer's ("strace", ...).
   std::vector<std::string> Prefix;
+  // The program, and every process it starts, in a process group of its own, which
+  // RunningProgram::Signal reaches: under wine the Windows program is a process that the
+  // one started leaves behind.
+  bool OwnProcessGroup = false;
 };
 
 class RunningProgram {
@@ -106,6 +110,9 @@ class RunningProgram {
 
   void WriteToStdin(std::string_view bytes);
 
+  // Sends `signal` to the program: to its process group, when it has one of its own.
+  void Signal(int signal);
+
   // Closes standard input, waits for the end (killing the program after `limit`).
   RunOutcome Finish(std::chrono::seconds limit = std::chrono::seconds(120));
 
@@ -114,6 +121,7 @@ class RunningProgram {
   void CloseStdin();
 
   pid_t pid_ = -1;
+  bool ownProcessGroup_ = false;
   int stdinFd_ = -1;
   int stdoutFd_ = -1;
   int stderrFd_ = -1;

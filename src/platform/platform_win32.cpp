@@ -138,6 +138,14 @@ void WaitForKey() {
   std::system("pause");
 }
 
+std::uint64_t AddressSpaceSize() {
+  MEMORYSTATUSEX status{};
+  status.dwLength = sizeof status;
+  // The least that any process of this pointer width has.
+  if (GlobalMemoryStatusEx(&status) == 0) return std::uint64_t{1} << (8 * sizeof(void*) - 1);
+  return status.ullTotalVirtual;
+}
+
 bool PathExists(const std::wstring& path) {
   WIN32_FIND_DATAW found;
   return DirectorySearch(path, found).Found();

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <optional>
 
+#include "common/look_ahead_budget.h"
 #include "common/thread_pool.h"
+#include "platform/platform.h"
 
 namespace ldporter {
 
@@ -91,9 +93,10 @@ const PreparedEntry& DecodeWindow::Next() {
 }
 
 // The largest entries seen twice over, so that a large entry is decoded while the one
-// before it is written, and the slack for small ones besides.
+// before it is written, and the slack for small ones besides; as far as the address
+// space allows.
 std::uint64_t DecodeWindow::Budget(std::uint64_t candidateCost) const {
-  return kBudgetSlack + 2 * std::max(largestCost_, candidateCost);
+  return LookAheadBudget(kBudgetSlack + 2 * std::max(largestCost_, candidateCost), platform::AddressSpaceSize());
 }
 
 void DecodeWindow::Fill() {

@@ -48,6 +48,13 @@ std::wstring TextFromUtf8(std::string_view bytes);
 // written before is on the console when the wait starts.
 void WaitForKey();
 
+// Memory --------------------------------------------------------------------------------
+
+// The bytes of address space this process has for its own use: 2 GiB for a 32-bit
+// program on 32-bit Windows, 4 GiB for a large-address-aware one on 64-bit Windows,
+// terabytes for a 64-bit process unless a limit (RLIMIT_AS) says less.
+std::uint64_t AddressSpaceSize();
+
 // File system ---------------------------------------------------------------------------
 
 // True when a file or a directory of exactly this path exists; never fails.

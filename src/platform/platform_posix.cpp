@@ -5,6 +5,7 @@
 #include <locale.h>
 #include <signal.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -159,6 +160,13 @@ void WaitForKey() {
     ReadOneByte();
   }
   ConsoleWrite(L"\n");
+}
+
+std::uint64_t AddressSpaceSize() {
+  const std::uint64_t addressable = std::numeric_limits<std::uintptr_t>::max();
+  rlimit limit{};
+  if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return addressable;
+  return std::min<std::uint64_t>(limit.rlim_cur, addressable);
 }
 
 bool PathExists(const std::wstring& path) {

@@ -22,8 +22,10 @@ struct ConsoleStream {
 ConsoleStream g_output;
 ConsoleStream g_error;
 
-// ReadFile, WriteFile and WriteConsoleW take DWORD counts; stay far below the limit.
-constexpr std::size_t kMaxTransfer = std::size_t{1} << 30;
+// Bytes per ReadFile or WriteFile call. Older Windows (XP, 32-bit systems) can refuse a
+// single transfer of tens of MiB with ERROR_NO_SYSTEM_RESOURCES; this is still large
+// enough that the calls cost nothing next to the bytes they move.
+constexpr std::size_t kMaxTransfer = std::size_t{8} << 20;
 constexpr std::size_t kMaxConsoleChunk = 8192;  // characters per WriteConsoleW call
 
 HANDLE ToHandle(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
@@ -134,6 +136,14 @@ std::wstring TextFromUtf8(std::string_view bytes) {
 void WaitForKey() {
   std::fflush(nullptr);
   std::system("pause");
+}
+
+std::uint64_t AddressSpaceSize() {
+  MEMORYSTATUSEX status{};
+  status.dwLength = sizeof status;
+  // The least that any process of this pointer width has.
+  if (GlobalMemoryStatusEx(&status) == 0) return std::uint64_t{1} << (8 * sizeof(void*) - 1);
+  return status.ullTotalVirtual;
 }
 
 bool PathExists(const std::wstring& path) {

@@ -39,6 +39,13 @@ class PlatformTest : public ::testing::Test {
   testing::TempDir dir_;
 };
 
+// The XP build has no unit tests: what its address space holds shows in the end-to-end
+// tests of large entries.
+TEST(AddressSpaceTest, SixtyFourBitProcessesHaveFarMoreThanFourGibibytes) {
+  if (sizeof(void*) < 8) GTEST_SKIP() << "a 32-bit build";
+  EXPECT_GE(AddressSpaceSize(), std::uint64_t{1} << 40);
+}
+
 TEST_F(PlatformTest, PathExistsForDirectoriesAndFilesOnly) {
   std::filesystem::create_directory(dir_.Path() / "Extracted");
   MakeFile("LINKDATA_A_ENG.BIN", "x");

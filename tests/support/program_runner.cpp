@@ -153,7 +153,7 @@ RunningProgram::RunningProgram(const std::vector<std::wstring>& arguments, const
     if (program.UnderWine()) {
       setenv("WINEPREFIX", program.WinePrefix.c_str(), 1);
       setenv("WINEARCH", program.WineArch.c_str(), 1);
-      setenv("WINEDEBUG", "-all", 1);
+      setenv("WINEDEBUG", launch.TraceWineFileCalls ? "-all,trace+file" : "-all", 1);
     }
     setenv("LANG", language.c_str(), 1);
     unsetenv("LC_ALL");

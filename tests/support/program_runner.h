@@ -82,6 +82,9 @@ struct Launch {
   // RunningProgram::Signal reaches: under wine the Windows program is a process that the
   // one started leaves behind.
   bool OwnProcessGroup = false;
+  // A Windows program's file calls (ReadFile, WriteFile, ...), one line each, traced by
+  // wine on standard error.
+  bool TraceWineFileCalls = false;
 };
 
 class RunningProgram {

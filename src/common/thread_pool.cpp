@@ -117,13 +117,19 @@ ThreadPool::Ticket ThreadPool::Submit(std::function<void()> job) {
   return Ticket(std::move(state));
 }
 
-void ThreadPool::Ticket::Wait() {
+void ThreadPool::Ticket::WaitOnce() {
+  if (waited_) return;
+  waited_ = true;
   state_->Done.Acquire();
+}
+
+void ThreadPool::Ticket::Wait() {
+  WaitOnce();
   if (std::exception_ptr error = std::exchange(state_->Error, nullptr)) std::rethrow_exception(error);
 }
 
 void ThreadPool::Ticket::Abandon() {
-  state_->Done.Acquire();
+  WaitOnce();
   state_->Error = nullptr;
 }
 

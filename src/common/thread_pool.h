@@ -33,7 +33,8 @@ class ThreadPool {
 
   struct JobState;
 
-  // A submitted job, to be waited for once.
+  // A submitted job, waited for once: after the first Wait or Abandon, the others return
+  // at once (a wait that threw is done too, so that an owner going away does not wait again).
   class Ticket {
    public:
     // Returns when the job has run, rethrowing what it threw.
@@ -45,7 +46,10 @@ class ThreadPool {
    private:
     friend class ThreadPool;
     explicit Ticket(std::shared_ptr<JobState> state) : state_(std::move(state)) {}
+    void WaitOnce();
+
     std::shared_ptr<JobState> state_;
+    bool waited_ = false;
   };
 
   // Runs `job` on a worker; without workers, at once on the calling thread.

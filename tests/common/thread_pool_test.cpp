@@ -62,6 +62,8 @@ TEST_P(ThreadPoolTest, SubmittedJobsRunAndReportTheirErrors) {
 
   ThreadPool::Ticket failing = pool.Submit([] { throw std::runtime_error("job"); });
   EXPECT_THROW(failing.Wait(), std::runtime_error);
+  // Its owner, going away, abandons it once more: the job has run, nothing is waited for.
+  EXPECT_NO_THROW(failing.Abandon());
 
   // An abandoned job has run when Abandon returns, and what it threw goes nowhere.
   std::atomic<bool> ran{false};

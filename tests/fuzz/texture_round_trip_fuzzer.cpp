@@ -42,9 +42,9 @@ Span TakePart(Span& input) {
 }
 
 void CheckPngRoundTrip(const ldporter::RgbaImage& image) {
-  const std::optional<std::vector<std::uint8_t>> png = ldporter::WritePng(image);
-  if (!png) return;
-  const ldporter::PngRead read = ldporter::ReadPng(*png);
+  const ldporter::PngWrite png = ldporter::WritePng(image);
+  if (png.Outcome != ldporter::PngWriteOutcome::kWritten) return;
+  const ldporter::PngRead read = ldporter::ReadPng(png.File);
   Check(read.Outcome == ldporter::PngReadOutcome::kRead && read.Image == image, "a PNG written reads back the same");
 }
 
@@ -67,7 +67,7 @@ void CheckRebuild(Span original, const ldporter::ParsedDds& parsed, const ldport
   Check(reread.Outcome == ldporter::DdsParseOutcome::kParsed && reread.Payload.size() == parsed.Payload.size(),
         "a rebuilt DDS reads back in its shape");
   if (parsed.Shape.Kind == ldporter::TextureKind::kRgba32) {
-    Check(ldporter::DecodeLevel(parsed.Shape.Kind, image.Width, image.Height, reread.Payload) == image,
+    Check(ldporter::DecodeLevel(parsed.Shape.Kind, image.Width, image.Height, reread.Payload) == std::optional(image),
           "32-bit pixels are rebuilt exactly");
   }
 }
@@ -100,9 +100,10 @@ void CheckPack(Span entry, const ldporter::ContainerSlice& slice, std::uint32_t 
         "a texture is found where export finds it");
   const bool made =
       outcome == ldporter::ReplacementOutcome::kReplaced || outcome == ldporter::ReplacementOutcome::kUnchanged;
-  Check(packed.Entry.has_value() == made, "an entry is packed exactly when nothing is refused");
+  Check((packed.Outcome == ldporter::PackOutcome::kPacked) == made,
+        "an entry is packed exactly when nothing is refused");
   if (!made) return;
-  const std::vector<std::uint8_t>& out = *packed.Entry;
+  const std::vector<std::uint8_t>& out = packed.Entry;
   const auto begin = static_cast<std::ptrdiff_t>(place->Offset);
   const auto end = static_cast<std::ptrdiff_t>(place->Offset + place->Size);
   Check(out.size() == entry.size() && std::equal(entry.begin(), entry.begin() + begin, out.begin()) &&
@@ -125,12 +126,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Span entry = input;
 
   const ldporter::ParsedDds parsed = ldporter::ParseDds(dds);
-  std::optional<ldporter::RgbaImage> fullSize;
   if (parsed.Outcome == ldporter::DdsParseOutcome::kParsed) {
     Check(parsed.Payload.data() == dds.data() + kHeaderSize && parsed.Payload.size() <= dds.size() - kHeaderSize &&
               parsed.Payload.size() == ldporter::PayloadSize(parsed.Shape),
           "a DDS payload lies behind the header and has its shape's size");
-    fullSize = ldporter::DecodeLevel(parsed.Shape.Kind, parsed.Shape.Width, parsed.Shape.Height, parsed.Payload);
+    const std::optional<ldporter::RgbaImage> fullSize =
+        ldporter::DecodeLevel(parsed.Shape.Kind, parsed.Shape.Width, parsed.Shape.Height, parsed.Payload);
+    Check(fullSize.has_value(), "a level the input holds decodes");
     CheckPngRoundTrip(*fullSize);
     CheckRebuild(dds, parsed, *fullSize);
   }

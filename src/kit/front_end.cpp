@@ -5,9 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "kit/dds_command.h"
 #include "kit/kit_command.h"
 #include "kit/kit_options.h"
 #include "kit/list_command.h"
+#include "kit/pack_command.h"
+#include "kit/png_command.h"
 #include "platform/platform.h"
 
 namespace ldporter {
@@ -43,6 +46,9 @@ int ProgramMain(const std::vector<std::wstring>& arguments) {
   app.require_subcommand(1);
   if (say.Spoken() == kit::Language::kChinese) SpeakChinese(app);
   kit::AddListCommand(app, context);
+  kit::AddPngCommand(app, context);
+  kit::AddDdsCommand(app, context);
+  kit::AddPackCommand(app, context);
 
   // CLI11 takes the arguments last first, without the program's path.
   std::vector<std::string> reversed;

@@ -34,10 +34,10 @@ std::wstring DescribeDdsParse(const Words& say, DdsParseOutcome outcome) {
     case DdsParseOutcome::kParsed: break;
     case DdsParseOutcome::kTooShort: return say(L"shorter than a DDS header", L"比 DDS 文件头还短");
     case DdsParseOutcome::kNotDds: return say(L"not a DDS file", L"不是 DDS 文件");
-    case DdsParseOutcome::kBadHeader: return say(L"a DDS file with a damaged header", L"文件头已损坏的 DDS 文件");
+    case DdsParseOutcome::kBadHeader: return say(L"a DDS file with a damaged header", L"是文件头已损坏的 DDS 文件");
     case DdsParseOutcome::kUnsupportedPixelFormat:
       return say(L"of a pixel format other than DXT1, DXT5 and 32-bit RGBA",
-                 L"既非 DXT1、DXT5 也非 32 位 RGBA 像素格式");
+                 L"的像素格式既非 DXT1、DXT5 也非 32 位 RGBA");
     case DdsParseOutcome::kPayloadTooShort:
       return say(L"cut short: it ends before the levels its header describes",
                  L"不完整：在文件头所述的各级数据之前就结束了");
@@ -63,8 +63,9 @@ std::wstring DescribePngRead(const Words& say, PngReadOutcome outcome) {
     case PngReadOutcome::kNoMemory: break;
     case PngReadOutcome::kNotPng: return say(L"not a PNG file", L"不是 PNG 文件");
     case PngReadOutcome::kTooLarge:
-      return say(L"larger than 32768 pixels a side or 1 GiB of pixels", L"边长超过 32768 像素或像素数据超过 1 GiB");
-    case PngReadOutcome::kDamaged: return say(L"a damaged PNG file", L"已损坏的 PNG 文件");
+      return say(L"larger than {} pixels a side or 1 GiB of pixels", L"的边长超过 {} 像素或像素数据超过 1 GiB",
+                 {std::to_wstring(kMaxPngSide)});
+    case PngReadOutcome::kDamaged: return say(L"a damaged PNG file", L"是已损坏的 PNG 文件");
   }
   return {};
 }

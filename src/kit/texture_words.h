@@ -21,7 +21,7 @@ std::wstring DescribeShape(const Words& say, const DdsShape& shape);
 // {"format", "width", "height", "levels"}
 nlohmann::json ShapeJson(const DdsShape& shape);
 
-// Why ParseDds refused a file: a phrase that follows "it is", "它".
+// Why ParseDds refused a file: a phrase that follows "it is" and "它" (or a file's name).
 std::wstring DescribeDdsParse(const Words& say, DdsParseOutcome outcome);
 const char* DdsParseKey(DdsParseOutcome outcome);
 

@@ -128,15 +128,15 @@ void AddDdsCommand(CLI::App& app, KitContext& context) {
   auto options = std::make_shared<DdsOptions>();
   const Words& say = context.Say;
   CLI::App* command = app.add_subcommand(
-      "dds", Utf8(say(L"Make each PNG file into the DDS file of its name beside it, in that file's format, size and "
-                      L"levels (lower levels by a 2x2 box filter); the DDS file is replaced only once the new one is "
-                      L"whole",
-                      L"将每个 PNG 文件转换为其旁边同名的 DDS 文件，保持该文件的格式、尺寸和级数（较低各级由 2x2 "
-                      L"平均生成）；新文件完整后才替换原 DDS 文件")));
+      "dds", Utf8(say(L"Make each PNG file back into the DDS file of its name beside it, in that file's format, size "
+                      L"and levels",
+                      L"将每个 PNG 文件转换回其旁边的同名 DDS 文件，保持该文件的格式、尺寸和级数")));
   command
       ->add_option(
           "FILE", options->Files,
-          Utf8(say(L"PNG files, each beside the DDS file of its name", L"PNG 文件，每个旁边须有同名的 DDS 文件")))
+          Utf8(say(L"PNG files, each beside the DDS file of its name, which is replaced once the new one is whole; "
+                   L"lower levels are the 2x2 box filter of the picture",
+                   L"PNG 文件，每个旁边须有同名的 DDS 文件，新文件完整后才替换它；较低各级由图片逐级 2x2 平均生成")))
       ->required();
   AddJsonFlag(*command, options->Json, say);
   command->callback([options, &context] { RunDds(*options, context); });

@@ -27,8 +27,8 @@ struct PackOptions {
 
 // Entry numbers as ldporter reads the names of its files: 00012 and 12 are entry 12.
 std::optional<std::uint32_t> EntryNumberOf(std::wstring_view text) {
-  const std::size_t firstDigit = std::min(text.find_first_not_of(L'0'), text.size() - 1);
-  return text.empty() ? std::nullopt : PlainDecimal(text.substr(firstDigit));
+  while (text.size() > 1 && text.front() == L'0') text.remove_prefix(1);
+  return PlainDecimal(text);
 }
 
 void PackEntry(const Workspace& workspace, std::uint32_t entry, PackReport& report, const Words& say) {

@@ -82,7 +82,8 @@ void PackReport::PassedOver(const std::wstring& path) {
                                     L"已跳过 {}：导出的文件名形如 <子文件>_<序号>.dds。", {path}));
 }
 
-void PackReport::AddTexture(const TextureFile& file, const char* outcome, const char* reason, nlohmann::json details) {
+void PackReport::AddTexture(const TextureFile& file, const char* outcome, const char* reason,
+                            const nlohmann::json& details) {
   nlohmann::json texture = {{"file", platform::TextToUtf8(file.Path)},
                             {"sub", file.Name.SubNumber},
                             {"index", file.Name.Index},
@@ -103,18 +104,18 @@ void PackReport::Judged(const TextureFile& file, const ReplacementResult& result
   switch (result.Outcome) {
     case ReplacementOutcome::kReplaced:
       ++replaced_;
-      AddTexture(file, "replaced", nullptr, std::move(details));
+      AddTexture(file, "replaced", nullptr, details);
       if (!json_) context_.Out.Line(say(L"{}: replaced.", L"{}：已替换。", {file.Path}));
       return;
     case ReplacementOutcome::kUnchanged:
       ++unchanged_;
-      AddTexture(file, "unchanged", nullptr, std::move(details));
+      AddTexture(file, "unchanged", nullptr, details);
       if (!json_) context_.Out.Line(say(L"{}: unchanged.", L"{}：未改变。", {file.Path}));
       return;
     default: break;
   }
   ++refused_;
-  AddTexture(file, "refused", ReplacementKey(result.Outcome), std::move(details));
+  AddTexture(file, "refused", ReplacementKey(result.Outcome), details);
   if (!json_)
     context_.Out.Problem(say(L"{} is refused: {}.", L"已拒绝 {}：{}。", {file.Path, WhyRefused(say, result)}));
 }

@@ -36,7 +36,7 @@ class PackReport {
   void Finish(const std::wstring& archive);
 
  private:
-  void AddTexture(const TextureFile& file, const char* outcome, const char* reason, nlohmann::json details);
+  void AddTexture(const TextureFile& file, const char* outcome, const char* reason, const nlohmann::json& details);
 
   KitContext& context_;
   bool json_;

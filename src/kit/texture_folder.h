@@ -15,8 +15,8 @@ struct TextureFileName {
   std::uint32_t Index = 0;
 };
 
-// Nothing for a name export does not write ("1_0 copy.dds", "01_0.dds"); the letter case
-// of ".dds" is the file system's affair.
+// Nothing for a name export does not write ("1_0 copy.dds", "01_0.dds"). The name ends in
+// ".dds", in any letter case, as the directory search found it.
 std::optional<TextureFileName> ParseTextureFileName(std::wstring_view name);
 
 struct TextureFile {

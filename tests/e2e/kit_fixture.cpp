@@ -22,7 +22,7 @@ std::string KitTest::Lines(const std::vector<std::wstring>& lines) {
 }
 
 nlohmann::json KitTest::Json(const RunOutcome& outcome) {
-  const nlohmann::json document = nlohmann::json::parse(outcome.Output, nullptr, /*allow_exceptions=*/false);
+  nlohmann::json document = nlohmann::json::parse(outcome.Output, nullptr, /*allow_exceptions=*/false);
   EXPECT_FALSE(document.is_discarded()) << "not one JSON document: " << outcome.Output;
   return document;
 }

@@ -36,8 +36,9 @@ std::wstring SizeText(std::uint32_t width, std::uint32_t height) {
 // Why the DDS file could not be made from the image, or nothing once it is made.
 std::optional<Conversion> Unmade(Conversion& conversion, const RebuiltDds& rebuilt, const RgbaImage& image,
                                  const Words& say) {
-  const std::wstring& png = conversion.Png;
-  const std::wstring& dds = conversion.Dds;
+  // Copies: a message is worded while the conversion moves into Ended.
+  const std::wstring png = conversion.Png;
+  const std::wstring dds = conversion.Dds;
   switch (rebuilt.Outcome) {
     case DdsRebuildOutcome::kRebuilt: return std::nullopt;
     case DdsRebuildOutcome::kOriginalUnreadable:
@@ -60,10 +61,11 @@ std::optional<Conversion> Unmade(Conversion& conversion, const RebuiltDds& rebui
 }
 
 Conversion ConvertToDds(const std::wstring& pngPath, const Words& say) {
+  // A copy: a message is worded while the conversion moves into Ended.
+  const std::wstring dds = ReplaceSuffix(pngPath, L".png", L".dds");
   Conversion conversion;
-  conversion.Dds = ReplaceSuffix(pngPath, L".png", L".dds");
+  conversion.Dds = dds;
   conversion.Png = pngPath;
-  const std::wstring& dds = conversion.Dds;
   if (!platform::PathExists(dds)) {
     return Ended(std::move(conversion), ConversionOutcome::kRefused, "no_dds",
                  say(L"{} is refused: there is no {} beside it.", L"已拒绝 {}：旁边没有 {}。", {pngPath, dds}));

@@ -24,10 +24,11 @@ struct PngOptions {
 };
 
 Conversion ConvertToPng(const std::wstring& ddsPath, const Words& say) {
+  // Copies: a message is worded while the conversion moves into Ended.
+  const std::wstring png = ReplaceSuffix(ddsPath, L".dds", L".png");
   Conversion conversion;
   conversion.Dds = ddsPath;
-  conversion.Png = ReplaceSuffix(ddsPath, L".dds", L".png");
-  const std::wstring& png = conversion.Png;
+  conversion.Png = png;
   const FileRead file = ReadWholeFile(ddsPath);
   if (file.Outcome != FileReadOutcome::kRead) {
     return Ended(std::move(conversion), ConversionOutcome::kFailed, FileReadKey(file.Outcome),

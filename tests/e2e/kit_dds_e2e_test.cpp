@@ -78,7 +78,8 @@ TEST_F(KitDdsTest, Dxt1WarnsOnceThatTransparencyIsLost) {
                                    L"are opaque in a.dds."}));
   EXPECT_EQ(english.Output, Lines({L"Wrote a.dds from a.png (DXT1 16x16, 1 level).",
                                    L"1 written, 0 refused, 0 could not be read or written."}));
-  const ParsedDds parsed = ParseDds(Read(L"a.dds"));
+  const Bytes rebuilt = Read(L"a.dds");
+  const ParsedDds parsed = ParseDds(rebuilt);
   ASSERT_EQ(parsed.Outcome, DdsParseOutcome::kParsed);
   EXPECT_EQ(Bytes(parsed.Payload.begin(), parsed.Payload.end()), EncodedChain(shape, picture));
 

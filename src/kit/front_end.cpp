@@ -7,10 +7,13 @@
 #include <vector>
 
 #include "kit/backup_command.h"
+#include "kit/dds_command.h"
 #include "kit/kit_command.h"
 #include "kit/kit_options.h"
 #include "kit/list_command.h"
+#include "kit/pack_command.h"
 #include "kit/plan_command.h"
+#include "kit/png_command.h"
 #include "kit/verify_command.h"
 #include "platform/platform.h"
 
@@ -50,6 +53,9 @@ int ProgramMain(const std::vector<std::wstring>& arguments) {
   kit::AddVerifyCommand(app, context);
   kit::AddPlanCommand(app, context);
   kit::AddBackupCommands(app, context);
+  kit::AddPngCommand(app, context);
+  kit::AddDdsCommand(app, context);
+  kit::AddPackCommand(app, context);
 
   // CLI11 takes the arguments last first, without the program's path.
   std::vector<std::string> reversed;

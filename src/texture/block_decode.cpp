@@ -97,12 +97,10 @@ void PutBlock(const BlockPixels& pixels, std::uint32_t blockX, std::uint32_t blo
   }
 }
 
-RgbaImage DecodeBlocks(TextureKind kind, std::uint32_t width, std::uint32_t height,
-                       std::span<const std::uint8_t> level) {
-  RgbaImage image = BlankRgbaImage(width, height);
+void DecodeBlocks(TextureKind kind, std::span<const std::uint8_t> level, RgbaImage& image) {
   const std::size_t blockSize = kind == TextureKind::kDxt1 ? kColourBlockSize : kAlphaBlockSize + kColourBlockSize;
-  const std::uint32_t blocksAcross = BlocksAlong(width);
-  const std::uint32_t blocksDown = BlocksAlong(height);
+  const std::uint32_t blocksAcross = BlocksAlong(image.Width);
+  const std::uint32_t blocksDown = BlocksAlong(image.Height);
   const std::uint8_t* block = level.data();
   BlockPixels pixels;
   for (std::uint32_t blockY = 0; blockY < blocksDown; ++blockY) {
@@ -111,26 +109,29 @@ RgbaImage DecodeBlocks(TextureKind kind, std::uint32_t width, std::uint32_t heig
       PutBlock(pixels, blockX, blockY, image);
     }
   }
-  return image;
 }
 
-RgbaImage DecodeBgra(std::uint32_t width, std::uint32_t height, std::span<const std::uint8_t> level) {
-  RgbaImage image = BlankRgbaImage(width, height);
+void DecodeBgra(std::span<const std::uint8_t> level, RgbaImage& image) {
   for (std::size_t at = 0; at < image.Pixels.size(); at += 4) {
     image.Pixels[at] = level[at + 2];
     image.Pixels[at + 1] = level[at + 1];
     image.Pixels[at + 2] = level[at];
     image.Pixels[at + 3] = level[at + 3];
   }
-  return image;
 }
 
 }  // namespace
 
-RgbaImage DecodeLevel(TextureKind kind, std::uint32_t width, std::uint32_t height,
-                      std::span<const std::uint8_t> level) {
-  if (kind == TextureKind::kRgba32) return DecodeBgra(width, height, level);
-  return DecodeBlocks(kind, width, height, level);
+std::optional<RgbaImage> DecodeLevel(TextureKind kind, std::uint32_t width, std::uint32_t height,
+                                     std::span<const std::uint8_t> level) {
+  std::optional<RgbaImage> image = BlankRgbaImage(width, height);
+  if (!image) return std::nullopt;
+  if (kind == TextureKind::kRgba32) {
+    DecodeBgra(level, *image);
+  } else {
+    DecodeBlocks(kind, level, *image);
+  }
+  return image;
 }
 
 }  // namespace ldporter

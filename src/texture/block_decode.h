@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "texture/rgba_image.h"
@@ -13,11 +14,12 @@ namespace ldporter {
 
 // The level of width × height pixels whose bytes `level` begins with; it holds at least
 // LevelSize(kind, width, height) bytes. Blocks at the right and bottom edges are cut to
-// the level. Throws std::bad_alloc when the image cannot be had.
+// the level. Nothing when the image cannot be had.
 //
 // DXT1 colour blocks whose first colour is at most the second have three colours, the
 // third the mean of the two, and transparent black; DXT5 colour blocks always have four.
 // Colours and alphas between the stored ones are rounded down, as Pillow has them.
-RgbaImage DecodeLevel(TextureKind kind, std::uint32_t width, std::uint32_t height, std::span<const std::uint8_t> level);
+std::optional<RgbaImage> DecodeLevel(TextureKind kind, std::uint32_t width, std::uint32_t height,
+                                     std::span<const std::uint8_t> level);
 
 }  // namespace ldporter

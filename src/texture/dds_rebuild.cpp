@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "common/byte_buffer.h"
 #include "texture/block_encode.h"
 #include "texture/dds_header.h"
 #include "texture/mip_chain.h"
@@ -20,9 +21,13 @@ RebuiltDds RebuildDds(std::span<const std::uint8_t> original, const RgbaImage& i
   }
 
   // Both parts lie inside the original, so their sum is a size the address space holds.
-  rebuilt.File.resize(kDdsHeaderSize + parsed.Payload.size());
-  std::copy_n(original.begin(), kDdsHeaderSize, rebuilt.File.begin());
-  std::span<std::uint8_t> levels = std::span(rebuilt.File).subspan(kDdsHeaderSize);
+  std::optional<std::vector<std::uint8_t>> file = ZeroedBytes(kDdsHeaderSize + parsed.Payload.size());
+  if (!file) {
+    rebuilt.Outcome = DdsRebuildOutcome::kNoMemory;
+    return rebuilt;
+  }
+  std::copy_n(original.begin(), kDdsHeaderSize, file->begin());
+  std::span<std::uint8_t> levels = std::span(*file).subspan(kDdsHeaderSize);
   const RgbaImage* level = &image;
   std::optional<RgbaImage> smaller;
   for (std::uint32_t index = 0; index < shape.LevelCount; ++index) {
@@ -31,10 +36,15 @@ RebuiltDds RebuildDds(std::span<const std::uint8_t> original, const RgbaImage& i
     levels = levels.subspan(size);
     if (index + 1 < shape.LevelCount) {
       smaller = NextMipLevel(*level);
+      if (!smaller) {
+        rebuilt.Outcome = DdsRebuildOutcome::kNoMemory;
+        return rebuilt;
+      }
       level = &*smaller;
     }
   }
   rebuilt.Outcome = DdsRebuildOutcome::kRebuilt;
+  rebuilt.File = std::move(*file);
   return rebuilt;
 }
 

@@ -1,6 +1,6 @@
 // A DDS file made anew from an image in the shape of an existing one: the same 128 header
 // bytes, then every level the header describes encoded from the image and its
-// box-filtered mip levels. Prints nothing; throws std::bad_alloc when memory runs out.
+// box-filtered mip levels. Prints nothing.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +16,7 @@ enum class DdsRebuildOutcome {
   kRebuilt,
   kOriginalUnreadable,  // the original is no DDS file ParseDds reads
   kOtherSize,           // the image's width or height is not the original's
+  kNoMemory,            // the new file or a mip level could not be had
 };
 
 struct RebuiltDds {

@@ -4,8 +4,10 @@
 
 namespace ldporter {
 
-RgbaImage NextMipLevel(const RgbaImage& image) {
-  RgbaImage next = BlankRgbaImage(NextLevelSide(image.Width), NextLevelSide(image.Height));
+std::optional<RgbaImage> NextMipLevel(const RgbaImage& image) {
+  std::optional<RgbaImage> made = BlankRgbaImage(NextLevelSide(image.Width), NextLevelSide(image.Height));
+  if (!made) return std::nullopt;
+  RgbaImage& next = *made;
   // The pixels each next pixel covers: two along a side of more than one pixel, else one.
   const std::uint32_t across = image.Width > 1 ? 2 : 1;
   const std::uint32_t down = image.Height > 1 ? 2 : 1;
@@ -22,14 +24,19 @@ RgbaImage NextMipLevel(const RgbaImage& image) {
       }
     }
   }
-  return next;
+  return made;
 }
 
-std::vector<RgbaImage> MipChain(const RgbaImage& image, std::uint32_t levelCount) {
+std::optional<std::vector<RgbaImage>> MipChain(const RgbaImage& image, std::uint32_t levelCount) {
   std::vector<RgbaImage> levels;
-  if (levelCount > 0) levels.push_back(image);
-  while (levels.size() < levelCount) levels.push_back(NextMipLevel(levels.back()));
-  return levels;
+  if (levelCount == 0) return levels;
+  std::optional<RgbaImage> level = CopyRgbaImage(image);
+  while (level) {
+    levels.push_back(std::move(*level));
+    if (levels.size() == levelCount) return levels;
+    level = NextMipLevel(levels.back());
+  }
+  return std::nullopt;
 }
 
 }  // namespace ldporter

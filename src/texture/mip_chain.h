@@ -1,8 +1,9 @@
 // Smaller levels of a texture made from its full-size image with a box filter. Prints
-// nothing; throws std::bad_alloc when an image cannot be had.
+// nothing; gives nothing when an image cannot be had.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "texture/rgba_image.h"
@@ -13,10 +14,10 @@ namespace ldporter {
 // mean, rounded to nearest (halves up), of the 2×2 pixels it covers, channel by channel;
 // of the 2 pixels along the other side where a side is already 1, and a copy of the one
 // pixel of a 1×1 image. An odd last row or column is left out, as halving drops it.
-RgbaImage NextMipLevel(const RgbaImage& image);
+std::optional<RgbaImage> NextMipLevel(const RgbaImage& image);
 
 // `levelCount` levels, the first a copy of `image`, each next one the box filter of the
 // one before.
-std::vector<RgbaImage> MipChain(const RgbaImage& image, std::uint32_t levelCount);
+std::optional<std::vector<RgbaImage>> MipChain(const RgbaImage& image, std::uint32_t levelCount);
 
 }  // namespace ldporter

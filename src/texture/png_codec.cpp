@@ -7,7 +7,9 @@
 #include <climits>
 #include <cstring>
 #include <memory>
-#include <new>
+#include <optional>
+
+#include "common/byte_buffer.h"
 
 namespace ldporter {
 namespace {
@@ -21,21 +23,11 @@ bool FitsPngLimits(const RgbaImage& image) {
          image.Pixels.size() <= kMaxPngImageBytes;
 }
 
-struct PngOutput {
-  std::vector<std::uint8_t> Bytes;
-  bool OutOfMemory = false;
-};
-
-// Called by stb_image_write with the whole file. stb's code cannot pass an exception on
-// without leaking its buffers, so running out of memory is noted instead.
+// Called by stb_image_write with the whole file; stays empty when its bytes cannot be had.
 void CollectPng(void* context, void* data, int size) {
-  auto* output = static_cast<PngOutput*>(context);
-  const auto* bytes = static_cast<const std::uint8_t*>(data);
-  try {
-    output->Bytes.assign(bytes, bytes + size);
-  } catch (const std::bad_alloc&) {
-    output->OutOfMemory = true;
-  }
+  auto* output = static_cast<std::optional<std::vector<std::uint8_t>>*>(context);
+  *output = ZeroedBytes(static_cast<std::uint64_t>(size));
+  if (*output) std::copy_n(static_cast<const std::uint8_t*>(data), size, (*output)->begin());
 }
 
 }  // namespace
@@ -51,23 +43,25 @@ PngRead ReadPng(std::span<const std::uint8_t> file) {
   const std::unique_ptr<stbi_uc, StbImageFree> pixels(
       stbi_load_from_memory(file.data(), static_cast<int>(file.size()), &width, &height, &channelsInFile, 4));
   if (!pixels) {
-    if (std::strcmp(stbi_failure_reason(), "outofmem") == 0) throw std::bad_alloc();
-    return {PngReadOutcome::kDamaged, {}};
+    const bool outOfMemory = std::strcmp(stbi_failure_reason(), "outofmem") == 0;
+    return {outOfMemory ? PngReadOutcome::kNoMemory : PngReadOutcome::kDamaged, {}};
   }
-  RgbaImage image = BlankRgbaImage(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height));
-  std::copy_n(pixels.get(), image.Pixels.size(), image.Pixels.begin());
-  return {PngReadOutcome::kRead, std::move(image)};
+  std::optional<RgbaImage> image =
+      BlankRgbaImage(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height));
+  if (!image) return {PngReadOutcome::kNoMemory, {}};
+  std::copy_n(pixels.get(), image->Pixels.size(), image->Pixels.begin());
+  return {PngReadOutcome::kRead, std::move(*image)};
 }
 
-std::optional<std::vector<std::uint8_t>> WritePng(const RgbaImage& image) {
-  if (!FitsPngLimits(image)) return std::nullopt;
-  PngOutput output;
+PngWrite WritePng(const RgbaImage& image) {
+  if (!FitsPngLimits(image)) return {PngWriteOutcome::kTooLarge, {}};
+  std::optional<std::vector<std::uint8_t>> output;
   const int width = static_cast<int>(image.Width);
   const int written = stbi_write_png_to_func(CollectPng, &output, width, static_cast<int>(image.Height), 4,
                                              image.Pixels.data(), width * 4);
   // stb_image_write fails only when its own buffers cannot be had.
-  if (written == 0 || output.OutOfMemory) throw std::bad_alloc();
-  return std::move(output.Bytes);
+  if (written == 0 || !output) return {PngWriteOutcome::kNoMemory, {}};
+  return {PngWriteOutcome::kWritten, std::move(*output)};
 }
 
 }  // namespace ldporter

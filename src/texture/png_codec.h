@@ -1,9 +1,8 @@
 // PNG files in memory, through stb_image (reading, PNG only) and stb_image_write. Prints
-// nothing; throws std::bad_alloc when memory runs out.
+// nothing; running out of memory, stb's own buffers included, is an outcome.
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <vector>
 
@@ -21,8 +20,18 @@ struct PngRead {
 // channels keep their high byte); only once CheckPngHeader has found nothing wrong.
 PngRead ReadPng(std::span<const std::uint8_t> file);
 
-// The image as a PNG of 8-bit RGBA; nothing for an image beyond the limits of
-// png_header.h, or without pixels.
-std::optional<std::vector<std::uint8_t>> WritePng(const RgbaImage& image);
+enum class PngWriteOutcome {
+  kWritten,
+  kTooLarge,  // beyond the limits of png_header.h, or without pixels
+  kNoMemory,
+};
+
+struct PngWrite {
+  PngWriteOutcome Outcome = PngWriteOutcome::kTooLarge;
+  std::vector<std::uint8_t> File;  // when written
+};
+
+// The image as a PNG of 8-bit RGBA.
+PngWrite WritePng(const RgbaImage& image);
 
 }  // namespace ldporter

@@ -18,6 +18,7 @@ enum class PngReadOutcome {
   kNotPng,    // no PNG signature
   kTooLarge,  // a side or the whole image larger than the limits above
   kDamaged,   // anything that cannot be decoded, or less data than the pixels need
+  kNoMemory,  // ReadPng alone: the image, or the decoder's own buffers, could not be had
 };
 
 // kRead when the header and the chunks' framing hold up: an IHDR first, of a size within

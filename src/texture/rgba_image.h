@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace ldporter {
@@ -19,8 +20,11 @@ struct RgbaImage {
   friend bool operator==(const RgbaImage&, const RgbaImage&) = default;
 };
 
-// An image of this size with every byte 0. Throws std::bad_alloc when its bytes cannot be
-// had, also when they are more than the address space counts.
-RgbaImage BlankRgbaImage(std::uint32_t width, std::uint32_t height);
+// An image of this size with every byte 0; nothing when its bytes cannot be had, also when
+// they are more than the address space counts.
+std::optional<RgbaImage> BlankRgbaImage(std::uint32_t width, std::uint32_t height);
+
+// A copy of `image`; nothing when its bytes cannot be had.
+std::optional<RgbaImage> CopyRgbaImage(const RgbaImage& image);
 
 }  // namespace ldporter

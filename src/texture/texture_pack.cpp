@@ -1,7 +1,9 @@
 #include "texture/texture_pack.h"
 
 #include <algorithm>
+#include <optional>
 
+#include "common/byte_buffer.h"
 #include "texture/container_scan.h"
 #include "texture/dds_file.h"
 #include "texture/texture_container.h"
@@ -99,11 +101,18 @@ PackedEntry PackTextures(std::span<const std::uint8_t> entry, std::span<const Te
     packed.Results.push_back(JudgeReplacement(entry, containers, replacements, i, writes));
   }
   if (std::any_of(packed.Results.begin(), packed.Results.end(), IsRefused)) return packed;
-  std::vector<std::uint8_t>& packedEntry = packed.Entry.emplace(entry.begin(), entry.end());
+  std::optional<std::vector<std::uint8_t>> packedEntry = ZeroedBytes(entry.size());
+  if (!packedEntry) {
+    packed.Outcome = PackOutcome::kNoMemory;
+    return packed;
+  }
+  std::copy(entry.begin(), entry.end(), packedEntry->begin());
   for (const PayloadWrite& write : writes) {
     std::copy(write.Payload.begin(), write.Payload.end(),
-              packedEntry.begin() + static_cast<std::ptrdiff_t>(write.Offset));
+              packedEntry->begin() + static_cast<std::ptrdiff_t>(write.Offset));
   }
+  packed.Outcome = PackOutcome::kPacked;
+  packed.Entry = std::move(*packedEntry);
   return packed;
 }
 

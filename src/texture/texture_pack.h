@@ -1,9 +1,8 @@
 // Textures of a decoded entry replaced by DDS files: the way back for the DDS files that
-// export cut out of it. Prints nothing; throws std::bad_alloc when memory runs out.
+// export cut out of it. Prints nothing.
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <vector>
 
@@ -36,11 +35,16 @@ struct ReplacementResult {
   DdsShape File;                                        // the file's, once it is read
 };
 
+enum class PackOutcome {
+  kPacked,
+  kRefused,   // a replacement was refused, so that no entry is written half packed
+  kNoMemory,  // the packed entry could not be had
+};
+
 struct PackedEntry {
+  PackOutcome Outcome = PackOutcome::kRefused;
   std::vector<ReplacementResult> Results;  // one per replacement, in their order
-  // The entry with every replacement made; nothing when any was refused, so that no entry
-  // is written half packed.
-  std::optional<std::vector<std::uint8_t>> Entry;
+  std::vector<std::uint8_t> Entry;         // when packed: with every replacement made
 };
 
 // The payload replaced is what export copied into the texture's DDS file: every level of

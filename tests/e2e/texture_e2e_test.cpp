@@ -147,9 +147,10 @@ TEST(SampleTextureE2eTest, EveryTextureOfTheSampleOpensAsMade) {
     ASSERT_EQ(pillow.ExitCode, 0) << pillow.Output;
     Bytes decoded;
     std::size_t levelAt = 0;
-    for (const RgbaImage& level : MipChain(texture.Picture, texture.Shape.LevelCount)) {
+    const std::vector<RgbaImage> chain = MipChain(texture.Picture, texture.Shape.LevelCount).value();
+    for (const RgbaImage& level : chain) {
       const RgbaImage image =
-          DecodeLevel(texture.Shape.Kind, level.Width, level.Height, parsed.Payload.subspan(levelAt));
+          DecodeLevel(texture.Shape.Kind, level.Width, level.Height, parsed.Payload.subspan(levelAt)).value();
       decoded.insert(decoded.end(), image.Pixels.begin(), image.Pixels.end());
       levelAt += static_cast<std::size_t>(LevelSize(texture.Shape.Kind, level.Width, level.Height));
     }

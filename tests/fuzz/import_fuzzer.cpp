@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <span>
 #include <vector>
@@ -64,6 +65,15 @@ std::uint64_t GrowthLimit(const Bytes& archive, const Facts& facts, const Bytes&
   return ldporter::RoundUpToBlock(start) + ldporter::RoundUpToBlock(data) - archive.size();
 }
 
+// The first `count` bytes of the file, which has at least that many.
+Bytes FirstBytes(const std::filesystem::path& path, std::size_t count) {
+  Bytes bytes(count);
+  std::ifstream in(path, std::ios::binary);
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(count));
+  Check(in.gcount() == static_cast<std::streamsize>(count), "the archive is as long as it was at least");
+  return bytes;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -96,7 +106,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(length >= archive.size(), "the archive never shrinks");
   Check(length - archive.size() <= GrowthLimit(archive, facts, file),
         "the archive grows by no more than the entry's new data");
-  const Bytes after = ldporter::testing::ReadFileBytes(archivePath);
+  // What lies past the old end is the new data, and may lie past a declared table of up to
+  // a gigabyte: only the bytes the archive had are read back.
+  const Bytes after = FirstBytes(archivePath, archive.size());
   const std::size_t headerSize = std::min(archive.size(), ldporter::kArchiveHeaderSize);
   Check(std::equal(archive.begin(), archive.begin() + static_cast<std::ptrdiff_t>(headerSize), after.begin()),
         "import never writes the header");

@@ -73,7 +73,7 @@ Bytes RoundTripInput(const Bytes& dds, const Bytes& png, const Bytes& entry) {
 }
 
 Bytes PictureAsPng(std::uint32_t width, std::uint32_t height) {
-  return ldporter::WritePng(SamplePicture(width, height, "DXT5", true)).value();
+  return ldporter::WritePng(SamplePicture(width, height, "DXT5", true)).File;
 }
 
 // DDS files of textures of MixedTextures as export writes them, and of none, with PNG

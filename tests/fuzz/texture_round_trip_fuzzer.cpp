@@ -3,7 +3,8 @@
 // length (16 bits, little-endian). What must hold: ParseDds finds a payload inside the
 // file; a PNG read is written and read back the same; a DDS rebuilt from an image keeps
 // the original's header and reads back in its shape, exactly for 32-bit RGBA; packing
-// changes nothing of the entry but the payload of the one texture replaced.
+// changes nothing of the entry but the payload of the one texture replaced, for the DDS
+// file given and for the one rebuilt from the PNG, as ldkit dds and then ldkit pack do.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -42,24 +43,26 @@ Span TakePart(Span& input) {
 }
 
 void CheckPngRoundTrip(const ldporter::RgbaImage& image) {
-  const std::optional<std::vector<std::uint8_t>> png = ldporter::WritePng(image);
-  if (!png) return;
-  const ldporter::PngRead read = ldporter::ReadPng(*png);
+  const ldporter::PngWrite png = ldporter::WritePng(image);
+  if (png.Outcome != ldporter::PngWriteOutcome::kWritten) return;
+  const ldporter::PngRead read = ldporter::ReadPng(png.File);
   Check(read.Outcome == ldporter::PngReadOutcome::kRead && read.Image == image, "a PNG written reads back the same");
 }
 
-void CheckRebuild(Span original, const ldporter::ParsedDds& parsed, const ldporter::RgbaImage& image) {
-  const ldporter::RebuiltDds rebuilt = ldporter::RebuildDds(original, image);
+// The rebuilt file; empty when the original or the image is refused.
+std::vector<std::uint8_t> CheckRebuild(Span original, const ldporter::ParsedDds& parsed,
+                                       const ldporter::RgbaImage& image) {
+  ldporter::RebuiltDds rebuilt = ldporter::RebuildDds(original, image);
   if (parsed.Outcome != ldporter::DdsParseOutcome::kParsed) {
     Check(
         rebuilt.Outcome == ldporter::DdsRebuildOutcome::kOriginalUnreadable && rebuilt.OriginalParse == parsed.Outcome,
         "an unreadable original is refused for the reason ParseDds gives");
-    return;
+    return {};
   }
   const bool sameSize = image.Width == parsed.Shape.Width && image.Height == parsed.Shape.Height;
   Check(rebuilt.Outcome == (sameSize ? ldporter::DdsRebuildOutcome::kRebuilt : ldporter::DdsRebuildOutcome::kOtherSize),
         "a DDS is rebuilt from an image of its size and no other");
-  if (!sameSize) return;
+  if (!sameSize) return {};
   Check(rebuilt.File.size() == kHeaderSize + parsed.Payload.size() &&
             std::equal(original.begin(), original.begin() + kHeaderSize, rebuilt.File.begin()),
         "a rebuilt DDS is the original's header and levels of the original's size");
@@ -67,9 +70,10 @@ void CheckRebuild(Span original, const ldporter::ParsedDds& parsed, const ldport
   Check(reread.Outcome == ldporter::DdsParseOutcome::kParsed && reread.Payload.size() == parsed.Payload.size(),
         "a rebuilt DDS reads back in its shape");
   if (parsed.Shape.Kind == ldporter::TextureKind::kRgba32) {
-    Check(ldporter::DecodeLevel(parsed.Shape.Kind, image.Width, image.Height, reread.Payload) == image,
+    Check(ldporter::DecodeLevel(parsed.Shape.Kind, image.Width, image.Height, reread.Payload) == std::optional(image),
           "32-bit pixels are rebuilt exactly");
   }
+  return std::move(rebuilt.File);
 }
 
 struct Place {
@@ -100,9 +104,10 @@ void CheckPack(Span entry, const ldporter::ContainerSlice& slice, std::uint32_t 
         "a texture is found where export finds it");
   const bool made =
       outcome == ldporter::ReplacementOutcome::kReplaced || outcome == ldporter::ReplacementOutcome::kUnchanged;
-  Check(packed.Entry.has_value() == made, "an entry is packed exactly when nothing is refused");
+  Check((packed.Outcome == ldporter::PackOutcome::kPacked) == made,
+        "an entry is packed exactly when nothing is refused");
   if (!made) return;
-  const std::vector<std::uint8_t>& out = *packed.Entry;
+  const std::vector<std::uint8_t>& out = packed.Entry;
   const auto begin = static_cast<std::ptrdiff_t>(place->Offset);
   const auto end = static_cast<std::ptrdiff_t>(place->Offset + place->Size);
   Check(out.size() == entry.size() && std::equal(entry.begin(), entry.begin() + begin, out.begin()) &&
@@ -125,27 +130,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Span entry = input;
 
   const ldporter::ParsedDds parsed = ldporter::ParseDds(dds);
-  std::optional<ldporter::RgbaImage> fullSize;
   if (parsed.Outcome == ldporter::DdsParseOutcome::kParsed) {
     Check(parsed.Payload.data() == dds.data() + kHeaderSize && parsed.Payload.size() <= dds.size() - kHeaderSize &&
               parsed.Payload.size() == ldporter::PayloadSize(parsed.Shape),
           "a DDS payload lies behind the header and has its shape's size");
-    fullSize = ldporter::DecodeLevel(parsed.Shape.Kind, parsed.Shape.Width, parsed.Shape.Height, parsed.Payload);
+    const std::optional<ldporter::RgbaImage> fullSize =
+        ldporter::DecodeLevel(parsed.Shape.Kind, parsed.Shape.Width, parsed.Shape.Height, parsed.Payload);
+    Check(fullSize.has_value(), "a level the input holds decodes");
     CheckPngRoundTrip(*fullSize);
     CheckRebuild(dds, parsed, *fullSize);
   }
 
+  std::vector<std::uint8_t> fromPng;
   const ldporter::PngRead read = ldporter::ReadPng(png);
   if (read.Outcome == ldporter::PngReadOutcome::kRead) {
     Check(read.Image.Width <= ldporter::kMaxPngSide && read.Image.Height <= ldporter::kMaxPngSide &&
               read.Image.Pixels.size() == std::size_t{read.Image.Width} * read.Image.Height * 4,
           "a PNG read is an image within the limits");
     CheckPngRoundTrip(read.Image);
-    CheckRebuild(dds, parsed, read.Image);
+    fromPng = CheckRebuild(dds, parsed, read.Image);
   }
 
   for (const ldporter::ContainerSlice& slice : ldporter::FindTextureContainers(entry)) {
-    for (std::uint32_t index = 0; index < kTexturesTried; ++index) CheckPack(entry, slice, index, dds);
+    for (std::uint32_t index = 0; index < kTexturesTried; ++index) {
+      CheckPack(entry, slice, index, dds);
+      if (!fromPng.empty()) CheckPack(entry, slice, index, fromPng);
+    }
   }
   return 0;
 }

@@ -37,7 +37,8 @@ RgbaImage PictureOf(const SampleTextureSpec& spec) {
 BuiltTexture Encoded(const SampleTextureSpec& spec) {
   const TextureKind kind = *TextureKindOf(spec.FormatCode);
   Bytes payload;
-  for (const RgbaImage& level : MipChain(PictureOf(spec), spec.StoredLevels)) {
+  const std::vector<RgbaImage> chain = MipChain(PictureOf(spec), spec.StoredLevels).value();
+  for (const RgbaImage& level : chain) {
     const std::size_t at = payload.size();
     payload.resize(at + static_cast<std::size_t>(LevelSize(kind, level.Width, level.Height)));
     EncodeLevel(kind, level, std::span(payload).subspan(at));

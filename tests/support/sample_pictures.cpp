@@ -66,7 +66,7 @@ void DrawLabel(RgbaImage& image, std::string_view label) {
 }  // namespace
 
 RgbaImage SamplePicture(std::uint32_t width, std::uint32_t height, std::string_view label, bool fading) {
-  RgbaImage image = BlankRgbaImage(width, height);
+  RgbaImage image = BlankRgbaImage(width, height).value();
   const std::uint32_t square = std::max<std::uint32_t>(1, std::min(width, height) / 8);
   for (std::uint32_t y = 0; y < height; ++y) {
     const auto alpha = static_cast<std::uint8_t>(fading ? 255 - 159 * Ramp(y, height) / 255 : 255);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/allocation_probe.h"
 #include "support/case_name.h"
 #include "support/dds_file_builder.h"
 #include "support/temp_dir.h"
@@ -75,7 +76,7 @@ class ColourBlockTest : public ::testing::TestWithParam<ColourCase> {};
 
 TEST_P(ColourBlockTest, IndicesPickThePalette) {
   const ColourCase& c = GetParam();
-  const RgbaImage image = DecodeLevel(c.Kind, 4, 4, c.Block);
+  const RgbaImage image = DecodeLevel(c.Kind, 4, 4, c.Block).value();
   for (std::uint32_t y = 0; y < 4; ++y) {
     for (std::uint32_t x = 0; x < 4; ++x) EXPECT_EQ(PixelOf(image, x, y), c.Palette[x]) << x << "," << y;
   }
@@ -118,7 +119,7 @@ class AlphaBlockTest : public ::testing::TestWithParam<AlphaCase> {};
 
 TEST_P(AlphaBlockTest, IndicesPickTheAlphas) {
   const AlphaCase& c = GetParam();
-  const RgbaImage image = DecodeLevel(TextureKind::kDxt5, 4, 4, c.Block);
+  const RgbaImage image = DecodeLevel(TextureKind::kDxt5, 4, 4, c.Block).value();
   for (std::uint32_t i = 0; i < 16; ++i) {
     EXPECT_EQ(PixelOf(image, i % 4, i / 4)[3], c.Alphas[kAlphaIndexPerPixel[i]]) << "pixel " << i;
     EXPECT_EQ(PixelOf(image, i % 4, i / 4)[0], 255) << "the colour block's red, pixel " << i;
@@ -146,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(Blocks, AlphaBlockTest, ::testing::ValuesIn(kAlphaCases
 TEST(DecodeLevelTest, EdgeBlocksAreCutToTheLevel) {
   // 5×3: two blocks across, one down; only the first column of the second block shows.
   const Bytes level = Concat(ColourBlock(kRed, kRed, {}), ColourBlock(kBlue, kBlue, {}));
-  const RgbaImage image = DecodeLevel(TextureKind::kDxt1, 5, 3, level);
+  const RgbaImage image = DecodeLevel(TextureKind::kDxt1, 5, 3, level).value();
   ASSERT_EQ(image.Pixels.size(), std::size_t{5} * 3 * 4);
   for (std::uint32_t y = 0; y < 3; ++y) {
     for (std::uint32_t x = 0; x < 5; ++x) {
@@ -155,14 +156,22 @@ TEST(DecodeLevelTest, EdgeBlocksAreCutToTheLevel) {
   }
 }
 
+TEST(DecodeLevelTest, NoImageWhenItsBytesCannotBeHad) {
+  const DdsShape shape{TextureKind::kDxt1, 64, 64, 1};
+  const Bytes level = testing::PatternPayload(shape, 4);
+  const testing::AllocationRefusal refusal(64 * 64 * 4 - 1);
+  EXPECT_FALSE(DecodeLevel(TextureKind::kDxt1, 64, 64, level));
+  EXPECT_TRUE(DecodeLevel(TextureKind::kDxt1, 32, 32, level));
+}
+
 TEST(DecodeLevelTest, OnePixelIsTheBlocksFirst) {
-  const RgbaImage image = DecodeLevel(TextureKind::kDxt1, 1, 1, ColourBlock(kRed, kBlue, {1, 0}));
+  const RgbaImage image = DecodeLevel(TextureKind::kDxt1, 1, 1, ColourBlock(kRed, kBlue, {1, 0})).value();
   EXPECT_EQ(FirstRow(image), (std::vector<Pixel>{{0, 0, 255, 255}}));
 }
 
 TEST(DecodeLevelTest, Rgba32ComesFromBlueGreenRedAlpha) {
   const Bytes level = {1, 2, 3, 4, 50, 60, 70, 80};
-  const RgbaImage image = DecodeLevel(TextureKind::kRgba32, 2, 1, level);
+  const RgbaImage image = DecodeLevel(TextureKind::kRgba32, 2, 1, level).value();
   EXPECT_EQ(FirstRow(image), (std::vector<Pixel>{{3, 2, 1, 4}, {70, 60, 50, 80}}));
 }
 
@@ -192,7 +201,7 @@ TEST_P(DecodeLikePillowTest, EveryPixelOfEveryLevel) {
   std::uint32_t height = shape.Height;
   for (std::uint32_t level = 0; level < shape.LevelCount; ++level) {
     const auto levelBytes = std::span(payload).subspan(levelAt);
-    const RgbaImage image = DecodeLevel(shape.Kind, width, height, levelBytes);
+    const RgbaImage image = DecodeLevel(shape.Kind, width, height, levelBytes).value();
     ASSERT_LE(pixelAt + image.Pixels.size(), pillow.Pixels.size()) << "level " << level;
     for (std::size_t at = 0; at < image.Pixels.size(); ++at) {
       ASSERT_EQ(image.Pixels[at], pillow.Pixels[pixelAt + at])

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "support/allocation_probe.h"
 #include "support/case_name.h"
 #include "support/dds_file_builder.h"
 #include "texture/block_decode.h"
@@ -21,7 +22,7 @@ using testing::Bytes;
 
 // Red across, green down, blue along the diagonal, alpha against it.
 RgbaImage Gradient(std::uint32_t width, std::uint32_t height) {
-  RgbaImage image = BlankRgbaImage(width, height);
+  RgbaImage image = BlankRgbaImage(width, height).value();
   for (std::uint32_t y = 0; y < height; ++y) {
     for (std::uint32_t x = 0; x < width; ++x) {
       std::uint8_t* pixel = image.PixelAt(x, y);
@@ -70,7 +71,8 @@ TEST(RebuildDdsTest, KeepsTheHeaderAndEncodesEveryLevelOfTheBoxFilter) {
     ASSERT_EQ(rebuilt.File.size(), original.size());
     EXPECT_TRUE(std::equal(original.begin(), original.begin() + 128, rebuilt.File.begin()));
     Bytes levels;
-    for (const RgbaImage& level : MipChain(image, shape.LevelCount)) {
+    const std::vector<RgbaImage> chain = MipChain(image, shape.LevelCount).value();
+    for (const RgbaImage& level : chain) {
       Bytes encoded(static_cast<std::size_t>(LevelSize(shape.Kind, level.Width, level.Height)));
       EncodeLevel(shape.Kind, level, encoded);
       levels.insert(levels.end(), encoded.begin(), encoded.end());
@@ -96,14 +98,14 @@ TEST_P(RebuildRoundTripTest, ComesBackWithinTheBlockCompressionError) {
   const RoundTripCase& c = GetParam();
   const DdsShape shape{c.Kind, 64, 64, c.Kind == TextureKind::kRgba32 ? 1U : 7U};
   const RgbaImage image = Gradient(64, 64);
-  const PngRead edited = ReadPng(WritePng(image).value());
+  const PngRead edited = ReadPng(WritePng(image).File);
   ASSERT_EQ(edited.Outcome, PngReadOutcome::kRead);
 
   const RebuiltDds rebuilt = RebuildDds(Original(shape), edited.Image);
   ASSERT_EQ(rebuilt.Outcome, DdsRebuildOutcome::kRebuilt);
   const ParsedDds parsed = ParseDds(rebuilt.File);
   ASSERT_EQ(parsed.Outcome, DdsParseOutcome::kParsed);
-  const PngRead back = ReadPng(WritePng(DecodeLevel(c.Kind, 64, 64, parsed.Payload)).value());
+  const PngRead back = ReadPng(WritePng(DecodeLevel(c.Kind, 64, 64, parsed.Payload).value()).File);
   ASSERT_EQ(back.Outcome, PngReadOutcome::kRead);
 
   const LevelError error = Difference(image, back.Image);
@@ -156,6 +158,21 @@ TEST(RebuildDdsTest, LeavesOutWhatTheOriginalCarriesBehindItsLevels) {
   const RebuiltDds rebuilt = RebuildDds(original, Gradient(2, 2));
   ASSERT_EQ(rebuilt.Outcome, DdsRebuildOutcome::kRebuilt);
   EXPECT_EQ(rebuilt.File.size(), length);
+}
+
+// A DXT1 file of 512×512 and two levels takes 163968 bytes; the 256×256 level below the
+// image takes 262144 before it is encoded.
+TEST(RebuildDdsTest, RunningOutOfMemoryIsAnOutcome) {
+  const DdsShape shape{TextureKind::kDxt1, 512, 512, 2};
+  const Bytes original = Original(shape);
+  const RgbaImage image = Gradient(512, 512);
+  for (const std::size_t limit : {std::size_t{100000}, std::size_t{200000}}) {
+    const testing::AllocationRefusal refusal(limit);
+    const RebuiltDds rebuilt = RebuildDds(original, image);
+    EXPECT_EQ(rebuilt.Outcome, DdsRebuildOutcome::kNoMemory) << limit;
+    EXPECT_TRUE(rebuilt.File.empty()) << limit;
+  }
+  EXPECT_EQ(RebuildDds(original, image).Outcome, DdsRebuildOutcome::kRebuilt);
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ namespace {
 using Pixel = std::array<std::uint8_t, 4>;
 
 RgbaImage Image(std::uint32_t width, std::uint32_t height, const std::vector<Pixel>& pixels) {
-  RgbaImage image = BlankRgbaImage(width, height);
+  RgbaImage image = BlankRgbaImage(width, height).value();
   for (std::size_t i = 0; i < pixels.size(); ++i)
     std::copy(pixels[i].begin(), pixels[i].end(), &image.Pixels.at(i * 4));
   return image;
@@ -56,14 +56,14 @@ INSTANTIATE_TEST_SUITE_P(Levels, NextMipLevelTest, ::testing::ValuesIn(kLevelCas
 
 TEST(MipChainTest, EachLevelIsTheBoxFilterOfTheOneBefore) {
   const RgbaImage image = Grey(8, 2, {0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120, 130, 140, 150});
-  const std::vector<RgbaImage> chain = MipChain(image, 5);
+  const std::optional<std::vector<RgbaImage>> chain = MipChain(image, 5);
   // Level 1 averages 0, 10, 80, 90 and so on; the levels below 1×1 stay 1×1.
   const std::vector<RgbaImage> expected = {image, Grey(4, 1, {45, 65, 85, 105}), Grey(2, 1, {55, 95}), Grey(1, 1, {75}),
                                            Grey(1, 1, {75})};
-  EXPECT_EQ(chain, expected);
+  EXPECT_EQ(chain, std::optional(expected));
 }
 
-TEST(MipChainTest, NoLevelsAskedForGivesNone) { EXPECT_TRUE(MipChain(Grey(2, 2, {1, 2, 3, 4}), 0).empty()); }
+TEST(MipChainTest, NoLevelsAskedForGivesNone) { EXPECT_TRUE(MipChain(Grey(2, 2, {1, 2, 3, 4}), 0).value().empty()); }
 
 }  // namespace
 }  // namespace ldporter

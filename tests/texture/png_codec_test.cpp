@@ -6,6 +6,7 @@
 #include <random>
 #include <vector>
 
+#include "support/allocation_probe.h"
 #include "support/case_name.h"
 #include "support/png_builder.h"
 #include "support/temp_dir.h"
@@ -22,7 +23,7 @@ using testing::PngChunk;
 
 RgbaImage RandomImage(std::uint32_t width, std::uint32_t height, unsigned seed) {
   std::mt19937 random(seed);
-  RgbaImage image = BlankRgbaImage(width, height);
+  RgbaImage image = BlankRgbaImage(width, height).value();
   for (std::uint8_t& byte : image.Pixels) byte = static_cast<std::uint8_t>(random() >> 24);
   return image;
 }
@@ -132,9 +133,9 @@ TEST(ReadPngTest, EveryCutOfAFileIsRefused) {
 TEST(WritePngTest, ReadsBackAsWritten) {
   for (const auto& [width, height] : {std::pair{1U, 1U}, {5U, 3U}, {64U, 33U}}) {
     const RgbaImage image = RandomImage(width, height, width * 31 + height);
-    const std::optional<Bytes> file = WritePng(image);
-    ASSERT_TRUE(file);
-    const PngRead read = ReadPng(*file);
+    const PngWrite file = WritePng(image);
+    ASSERT_EQ(file.Outcome, PngWriteOutcome::kWritten);
+    const PngRead read = ReadPng(file.File);
     ASSERT_EQ(read.Outcome, PngReadOutcome::kRead) << width << "x" << height;
     EXPECT_EQ(read.Image, image) << width << "x" << height;
   }
@@ -143,10 +144,10 @@ TEST(WritePngTest, ReadsBackAsWritten) {
 TEST(WritePngTest, PillowReadsTheImageWritten) {
 #if LDPORTER_HAS_DDS_READERS
   const RgbaImage image = RandomImage(13, 7, 5);
-  const std::optional<Bytes> file = WritePng(image);
-  ASSERT_TRUE(file);
+  const PngWrite file = WritePng(image);
+  ASSERT_EQ(file.Outcome, PngWriteOutcome::kWritten);
   const testing::TempDir folder;
-  testing::WriteFileBytes(folder.Path() / "image.png", *file);
+  testing::WriteFileBytes(folder.Path() / "image.png", file.File);
   const testing::PillowLevels pillow = testing::DecodeWithPillow(folder.Path() / "image.png", 1, folder.Path() / "out");
   ASSERT_EQ(pillow.ExitCode, 0) << pillow.Output;
   EXPECT_EQ(pillow.Pixels, image.Pixels);
@@ -155,11 +156,25 @@ TEST(WritePngTest, PillowReadsTheImageWritten) {
 #endif
 }
 
+// stb's own buffers come from malloc, which the refusal leaves alone; the image read and
+// the file written do not.
+TEST(PngCodecTest, RunningOutOfMemoryIsAnOutcome) {
+  const RgbaImage image = RandomImage(256, 256, 3);
+  const PngWrite file = WritePng(image);
+  ASSERT_EQ(file.Outcome, PngWriteOutcome::kWritten);
+  ASSERT_GT(file.File.size(), 200000U);
+  const testing::AllocationRefusal refusal(200000);
+  EXPECT_EQ(ReadPng(file.File).Outcome, PngReadOutcome::kNoMemory);
+  const PngWrite refused = WritePng(image);
+  EXPECT_EQ(refused.Outcome, PngWriteOutcome::kNoMemory);
+  EXPECT_TRUE(refused.File.empty());
+}
+
 TEST(WritePngTest, RefusesImagesBeyondTheLimits) {
-  EXPECT_FALSE(WritePng(RgbaImage{}));
-  EXPECT_FALSE(WritePng(BlankRgbaImage(kMaxPngSide + 1, 1)));
-  EXPECT_FALSE(WritePng(BlankRgbaImage(1, kMaxPngSide + 1)));
-  EXPECT_TRUE(WritePng(BlankRgbaImage(kMaxPngSide, 1)));
+  EXPECT_EQ(WritePng(RgbaImage{}).Outcome, PngWriteOutcome::kTooLarge);
+  EXPECT_EQ(WritePng(BlankRgbaImage(kMaxPngSide + 1, 1).value()).Outcome, PngWriteOutcome::kTooLarge);
+  EXPECT_EQ(WritePng(BlankRgbaImage(1, kMaxPngSide + 1).value()).Outcome, PngWriteOutcome::kTooLarge);
+  EXPECT_EQ(WritePng(BlankRgbaImage(kMaxPngSide, 1).value()).Outcome, PngWriteOutcome::kWritten);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "support/allocation_probe.h"
 #include "support/case_name.h"
 #include "support/dds_file_builder.h"
 #include "support/sample_content.h"
@@ -65,8 +66,8 @@ TEST(PackTexturesTest, AWholeEntryContainerGetsTheTexturesAndNothingElseChanges)
   EXPECT_EQ(Outcomes(packed), (std::vector{ReplacementOutcome::kReplaced, ReplacementOutcome::kReplaced}));
   const Bytes expected = Overwritten(Overwritten(entry, PayloadOffset(3), testing::PatternPayload(kDxt5, 60)),
                                      PayloadOffset(0), testing::PatternPayload(kDxt1, 50));
-  ASSERT_TRUE(packed.Entry);
-  EXPECT_EQ(*packed.Entry, expected);
+  ASSERT_EQ(packed.Outcome, PackOutcome::kPacked);
+  EXPECT_EQ(packed.Entry, expected);
 }
 
 TEST(PackTexturesTest, Rgba32ReplacesTheFullSizeLevelAndKeepsTheStoredOnesBelow) {
@@ -74,10 +75,10 @@ TEST(PackTexturesTest, Rgba32ReplacesTheFullSizeLevelAndKeepsTheStoredOnesBelow)
   const Bytes rgba = DdsOf(kRgbaFullSize, 70);
   const PackedEntry packed = PackTextures(entry, std::vector<TextureReplacement>{{0, 1, rgba}});
   EXPECT_EQ(Outcomes(packed), (std::vector{ReplacementOutcome::kReplaced}));
-  ASSERT_TRUE(packed.Entry);
-  EXPECT_EQ(*packed.Entry, Overwritten(entry, PayloadOffset(1), testing::PatternPayload(kRgbaFullSize, 70)));
-  EXPECT_TRUE(std::all_of(packed.Entry->begin() + static_cast<std::ptrdiff_t>(PayloadOffset(1) + 64),
-                          packed.Entry->begin() + static_cast<std::ptrdiff_t>(PayloadOffset(1) + kRgbaStoredLevels),
+  ASSERT_EQ(packed.Outcome, PackOutcome::kPacked);
+  EXPECT_EQ(packed.Entry, Overwritten(entry, PayloadOffset(1), testing::PatternPayload(kRgbaFullSize, 70)));
+  EXPECT_TRUE(std::all_of(packed.Entry.begin() + static_cast<std::ptrdiff_t>(PayloadOffset(1) + 64),
+                          packed.Entry.begin() + static_cast<std::ptrdiff_t>(PayloadOffset(1) + kRgbaStoredLevels),
                           [](std::uint8_t byte) { return byte == 0x11; }));
 }
 
@@ -97,8 +98,8 @@ TEST(PackTexturesTest, SubFilesAreFoundByTheirPlaceInTheTable) {
   EXPECT_EQ(Outcomes(packed), (std::vector{ReplacementOutcome::kReplaced, ReplacementOutcome::kReplaced}));
   const Bytes expected = Overwritten(Overwritten(entry, fourth + 32 + 4 + 8, testing::PatternPayload(kDxt5, 80)),
                                      second + PayloadOffset(0), testing::PatternPayload(kDxt1, 90));
-  ASSERT_TRUE(packed.Entry);
-  EXPECT_EQ(*packed.Entry, expected);
+  ASSERT_EQ(packed.Outcome, PackOutcome::kPacked);
+  EXPECT_EQ(packed.Entry, expected);
 }
 
 TEST(PackTexturesTest, TheFilesExportWritesChangeNothing) {
@@ -109,8 +110,8 @@ TEST(PackTexturesTest, TheFilesExportWritesChangeNothing) {
   const std::vector<TextureReplacement> replacements = {{0, 0, dxt1}, {0, 1, rgba}, {0, 3, dxt5}};
   const PackedEntry packed = PackTextures(entry, replacements);
   EXPECT_EQ(Outcomes(packed), std::vector<ReplacementOutcome>(3, ReplacementOutcome::kUnchanged));
-  ASSERT_TRUE(packed.Entry);
-  EXPECT_EQ(*packed.Entry, entry);
+  ASSERT_EQ(packed.Outcome, PackOutcome::kPacked);
+  EXPECT_EQ(packed.Entry, entry);
 }
 
 // Each refusal, next to a replacement that would be made: the entry is not packed, and
@@ -132,7 +133,8 @@ TEST_P(PackRefusalTest, NothingIsPackedAndEachIsReported) {
   const std::vector<TextureReplacement> replacements = {{0, 3, dxt5}, {c.SubNumber, c.Index, refused}};
   const PackedEntry packed = PackTextures(entry, replacements);
   EXPECT_EQ(Outcomes(packed), (std::vector{ReplacementOutcome::kReplaced, c.Outcome}));
-  EXPECT_FALSE(packed.Entry);
+  EXPECT_EQ(packed.Outcome, PackOutcome::kRefused);
+  EXPECT_TRUE(packed.Entry.empty());
 }
 
 const RefusalCase kRefusalCases[] = {
@@ -167,7 +169,18 @@ TEST(PackTexturesTest, AnEntryWithoutContainersHasNoTextures) {
   const Bytes dxt1 = DdsOf(kDxt1, 110);
   const PackedEntry packed = PackTextures(entry, std::vector<TextureReplacement>{{0, 0, dxt1}});
   EXPECT_EQ(Outcomes(packed), (std::vector{ReplacementOutcome::kNoSuchTexture}));
-  EXPECT_FALSE(packed.Entry);
+  EXPECT_EQ(packed.Outcome, PackOutcome::kRefused);
+  EXPECT_TRUE(packed.Entry.empty());
+}
+
+TEST(PackTexturesTest, RunningOutOfMemoryForTheEntryIsAnOutcome) {
+  const Bytes entry = FourTextures().Build();
+  const Bytes dxt5 = DdsOf(kDxt5, 120);
+  const testing::AllocationRefusal refusal(entry.size() - 1);
+  const PackedEntry packed = PackTextures(entry, std::vector<TextureReplacement>{{0, 3, dxt5}});
+  EXPECT_EQ(packed.Outcome, PackOutcome::kNoMemory);
+  EXPECT_EQ(Outcomes(packed), (std::vector{ReplacementOutcome::kReplaced}));
+  EXPECT_TRUE(packed.Entry.empty());
 }
 
 }  // namespace

@@ -1,0 +1,55 @@
+// What ldkit png and ldkit dds tell of each file they convert: a line as each file is
+// done, or one JSON document at the end, and the exit status.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "kit/kit_command.h"
+#include "texture/dds_shape.h"
+
+namespace ldporter::kit {
+
+enum class ConversionOutcome {
+  kWritten,
+  kRefused,  // a file the command does not take: status 1
+  kFailed,   // a file that could not be read or written, or memory: status 2
+};
+
+struct Conversion {
+  std::wstring Dds;
+  std::wstring Png;
+  ConversionOutcome Outcome = ConversionOutcome::kWritten;
+  std::string Reason;             // the stable name of why, unless written
+  std::optional<DdsShape> Shape;  // of the DDS file, once it is read
+  std::wstring Message;           // the line that tells it
+  std::vector<std::wstring> Warnings;
+  nlohmann::json Details = nlohmann::json::object();  // further JSON keys of the file
+};
+
+// `conversion` ended, not written: why, and the line that tells it.
+Conversion Ended(Conversion conversion, ConversionOutcome outcome, std::string reason, std::wstring message);
+
+class ConversionReport {
+ public:
+  ConversionReport(KitContext& context, bool json) : context_(context), json_(json) {}
+
+  void Add(Conversion conversion);
+
+  // A path that names nothing to convert.
+  void Missing(const std::wstring& path);
+
+  // The JSON document, or a line of the counts.
+  void Finish();
+
+ private:
+  KitContext& context_;
+  bool json_;
+  nlohmann::json files_ = nlohmann::json::array();
+  std::size_t counts_[3] = {};  // by ConversionOutcome
+};
+
+}  // namespace ldporter::kit

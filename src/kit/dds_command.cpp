@@ -1,0 +1,147 @@
+#include "kit/dds_command.h"
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kit/conversion_report.h"
+#include "kit/kit_files.h"
+#include "kit/kit_options.h"
+#include "kit/texture_words.h"
+#include "platform/platform.h"
+#include "texture/dds_rebuild.h"
+#include "texture/png_codec.h"
+
+namespace ldporter::kit {
+namespace {
+
+struct DdsOptions {
+  std::vector<std::string> Files;
+  bool Json = false;
+};
+
+bool HasTransparentPixels(const RgbaImage& image) {
+  for (std::size_t alpha = 3; alpha < image.Pixels.size(); alpha += 4) {
+    if (image.Pixels[alpha] != 0xFF) return true;
+  }
+  return false;
+}
+
+std::wstring SizeText(std::uint32_t width, std::uint32_t height) {
+  return std::to_wstring(width) + L"x" + std::to_wstring(height);
+}
+
+// Why the DDS file could not be made from the image, or nothing once it is made.
+std::optional<Conversion> Unmade(Conversion& conversion, const RebuiltDds& rebuilt, const RgbaImage& image,
+                                 const Words& say) {
+  // Copies: a message is worded while the conversion moves into Ended.
+  const std::wstring png = conversion.Png;
+  const std::wstring dds = conversion.Dds;
+  switch (rebuilt.Outcome) {
+    case DdsRebuildOutcome::kRebuilt: return std::nullopt;
+    case DdsRebuildOutcome::kOriginalUnreadable:
+      conversion.Details["dds_reason"] = DdsParseKey(rebuilt.OriginalParse);
+      return Ended(std::move(conversion), ConversionOutcome::kRefused, "dds_unreadable",
+                   say(L"{} is refused: {} is {}.", L"已拒绝 {}：{} {}。",
+                       {png, dds, DescribeDdsParse(say, rebuilt.OriginalParse)}));
+    case DdsRebuildOutcome::kOtherSize:
+      conversion.Details["png_width"] = image.Width;
+      conversion.Details["png_height"] = image.Height;
+      return Ended(
+          std::move(conversion), ConversionOutcome::kRefused, "other_size",
+          say(L"{} is refused: it is {} pixels, and {} is {}.", L"已拒绝 {}：其尺寸为 {} 像素，而 {} 为 {}。",
+              {png, SizeText(image.Width, image.Height), dds, SizeText(rebuilt.Shape.Width, rebuilt.Shape.Height)}));
+    case DdsRebuildOutcome::kNoMemory:
+      return Ended(std::move(conversion), ConversionOutcome::kFailed, "no_memory",
+                   say(L"Not enough memory to make {} from {}.", L"内存不足，无法生成 {}（取自 {}）。", {dds, png}));
+  }
+  return std::nullopt;
+}
+
+Conversion ConvertToDds(const std::wstring& pngPath, const Words& say) {
+  // A copy: a message is worded while the conversion moves into Ended.
+  const std::wstring dds = ReplaceSuffix(pngPath, L".png", L".dds");
+  Conversion conversion;
+  conversion.Dds = dds;
+  conversion.Png = pngPath;
+  if (!platform::PathExists(dds)) {
+    return Ended(std::move(conversion), ConversionOutcome::kRefused, "no_dds",
+                 say(L"{} is refused: there is no {} beside it.", L"已拒绝 {}：旁边没有 {}。", {pngPath, dds}));
+  }
+  const FileRead pngFile = ReadWholeFile(pngPath);
+  if (pngFile.Outcome != FileReadOutcome::kRead) {
+    return Ended(std::move(conversion), ConversionOutcome::kFailed, FileReadKey(pngFile.Outcome),
+                 DescribeFileRead(say, pngFile.Outcome, pngPath));
+  }
+  const PngRead image = ReadPng(pngFile.Bytes);
+  if (image.Outcome == PngReadOutcome::kNoMemory) {
+    return Ended(std::move(conversion), ConversionOutcome::kFailed, "no_memory",
+                 say(L"Not enough memory to read {}.", L"内存不足，无法读取 {}。", {pngPath}));
+  }
+  if (image.Outcome != PngReadOutcome::kRead) {
+    return Ended(
+        std::move(conversion), ConversionOutcome::kRefused, PngReadKey(image.Outcome),
+        say(L"{} is refused: it is {}.", L"已拒绝 {}：它{}。", {pngPath, DescribePngRead(say, image.Outcome)}));
+  }
+  const FileRead original = ReadWholeFile(dds);
+  if (original.Outcome != FileReadOutcome::kRead) {
+    return Ended(std::move(conversion), ConversionOutcome::kFailed, FileReadKey(original.Outcome),
+                 DescribeFileRead(say, original.Outcome, dds));
+  }
+  const RebuiltDds rebuilt = RebuildDds(original.Bytes, image.Image);
+  if (rebuilt.Outcome != DdsRebuildOutcome::kOriginalUnreadable) conversion.Shape = rebuilt.Shape;
+  if (std::optional<Conversion> unmade = Unmade(conversion, rebuilt, image.Image, say)) return std::move(*unmade);
+
+  // stb_dxt makes four-colour blocks only, which keep no transparency.
+  const bool alphaDropped = rebuilt.Shape.Kind == TextureKind::kDxt1 && HasTransparentPixels(image.Image);
+  conversion.Details["alpha_dropped"] = alphaDropped;
+  if (alphaDropped) {
+    conversion.Warnings.push_back(
+        say(L"{} has pixels that are not opaque: DXT1 keeps no transparency here, so they are opaque in {}.",
+            L"{} 含有不完全不透明的像素：此处 DXT1 不保存透明度，这些像素在 {} 中将是不透明的。", {pngPath, dds}));
+  }
+  if (!WriteWholeFile(dds, rebuilt.File)) {
+    return Ended(std::move(conversion), ConversionOutcome::kFailed, "write_failed",
+                 say(L"Cannot write {}.", L"无法写入 {}。", {dds}));
+  }
+  conversion.Message =
+      say(L"Wrote {} from {} ({}).", L"已写出 {}，取自 {}（{}）。", {dds, pngPath, DescribeShape(say, rebuilt.Shape)});
+  return conversion;
+}
+
+void RunDds(const DdsOptions& options, KitContext& context) {
+  ConversionReport report(context, options.Json);
+  for (const std::string& argument : options.Files) {
+    const std::wstring path = platform::TextFromUtf8(argument);
+    if (platform::PathExists(path)) {
+      report.Add(ConvertToDds(path, context.Say));
+    } else {
+      report.Missing(path);
+    }
+  }
+  report.Finish();
+}
+
+}  // namespace
+
+void AddDdsCommand(CLI::App& app, KitContext& context) {
+  auto options = std::make_shared<DdsOptions>();
+  const Words& say = context.Say;
+  CLI::App* command = app.add_subcommand(
+      "dds", Utf8(say(L"Make each PNG file back into the DDS file of its name beside it, in that file's format, size "
+                      L"and levels",
+                      L"将每个 PNG 文件转换回其旁边的同名 DDS 文件，保持该文件的格式、尺寸和级数")));
+  command
+      ->add_option(
+          "FILE", options->Files,
+          Utf8(say(L"PNG files, each beside the DDS file of its name, which is replaced once the new one is whole; "
+                   L"lower levels are the 2x2 box filter of the picture",
+                   L"PNG 文件，每个旁边须有同名的 DDS 文件，新文件完整后才替换它；较低各级由图片逐级 2x2 平均生成")))
+      ->required();
+  AddJsonFlag(*command, options->Json, say);
+  command->callback([options, &context] { RunDds(*options, context); });
+}
+
+}  // namespace ldporter::kit

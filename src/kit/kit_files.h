@@ -1,0 +1,45 @@
+// Whole files for ldkit's texture commands: read into memory, written under a temporary
+// name and given their own only once whole, and the files below a folder.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "kit/kit_words.h"
+
+namespace ldporter::kit {
+
+enum class FileReadOutcome { kRead, kOpenFailed, kReadFailed, kNoMemory };
+
+struct FileRead {
+  FileReadOutcome Outcome = FileReadOutcome::kOpenFailed;
+  std::vector<std::uint8_t> Bytes;  // when read
+};
+
+FileRead ReadWholeFile(const std::wstring& path);
+
+// Replaces or creates the file only once all of `bytes` are on the disk; false when that
+// fails, and the file is then as it was.
+bool WriteWholeFile(const std::wstring& path, std::span<const std::uint8_t> bytes);
+
+// A path that exists and does not open as a file, but can be searched as a folder.
+bool IsFolder(const std::wstring& path);
+
+// The files in `folder` and in every folder below it whose names end in `suffix`, letter
+// case ignored, in the order of their paths.
+std::vector<std::wstring> FilesBelow(const std::wstring& folder, std::wstring_view suffix);
+
+// `path` without `suffix` at its end (letter case ignored; kept when it is not there),
+// then `replacement`: a.DDS becomes a.png.
+std::wstring ReplaceSuffix(std::wstring_view path, std::wstring_view suffix, std::wstring_view replacement);
+
+// Why a file could not be read, in the user's words.
+std::wstring DescribeFileRead(const Words& say, FileReadOutcome outcome, std::wstring_view path);
+
+// The stable name of the outcome in JSON.
+const char* FileReadKey(FileReadOutcome outcome);
+
+}  // namespace ldporter::kit

@@ -1,0 +1,163 @@
+#include "kit/pack_report.h"
+
+#include "kit/texture_words.h"
+#include "platform/platform.h"
+
+namespace ldporter::kit {
+namespace {
+
+const char* ReplacementKey(ReplacementOutcome outcome) {
+  switch (outcome) {
+    case ReplacementOutcome::kUnchanged: return "unchanged";
+    case ReplacementOutcome::kReplaced: return "replaced";
+    case ReplacementOutcome::kNoSuchTexture: return "no_such_texture";
+    case ReplacementOutcome::kUnreadableDds: return "dds_unreadable";
+    case ReplacementOutcome::kOtherFormat: return "other_format";
+    case ReplacementOutcome::kOtherSize: return "other_size";
+    case ReplacementOutcome::kOtherLevelCount: return "other_level_count";
+    case ReplacementOutcome::kSameTexture: return "same_texture";
+  }
+  return "";
+}
+
+std::wstring WhyRefused(const Words& say, const ReplacementResult& result) {
+  switch (result.Outcome) {
+    case ReplacementOutcome::kUnchanged:
+    case ReplacementOutcome::kReplaced: break;
+    case ReplacementOutcome::kNoSuchTexture:
+      return say(L"the entry has no texture that export names so", L"条目中没有导出时以此命名的贴图");
+    case ReplacementOutcome::kUnreadableDds: return say(L"it is {}", L"它{}", {DescribeDdsParse(say, result.DdsParse)});
+    case ReplacementOutcome::kOtherFormat:
+    case ReplacementOutcome::kOtherSize:
+    case ReplacementOutcome::kOtherLevelCount:
+      return say(L"it is {}, and the texture is {}", L"它是 {}，而贴图是 {}",
+                 {DescribeShape(say, result.File), DescribeShape(say, result.Texture)});
+    case ReplacementOutcome::kSameTexture:
+      return say(L"another file is for the same texture", L"另一个文件对应同一贴图");
+  }
+  return {};
+}
+
+ExitStatus StatusOf(EntryOutcome outcome) {
+  switch (outcome) {
+    case EntryOutcome::kWritten:
+    case EntryOutcome::kUnchanged: return ExitStatus::kAllWell;
+    case EntryOutcome::kRefused:
+    case EntryOutcome::kNoTextures: return ExitStatus::kFoundProblems;
+    case EntryOutcome::kFailed: return ExitStatus::kCannotRun;
+  }
+  return ExitStatus::kCannotRun;
+}
+
+const char* EntryKey(EntryOutcome outcome) {
+  switch (outcome) {
+    case EntryOutcome::kWritten: return "written";
+    case EntryOutcome::kUnchanged: return "unchanged";
+    case EntryOutcome::kRefused: return "refused";
+    case EntryOutcome::kNoTextures: return "no_textures";
+    case EntryOutcome::kFailed: return "failed";
+  }
+  return "";
+}
+
+nlohmann::json Nullable(const char* key) { return key ? nlohmann::json(key) : nlohmann::json(); }
+
+}  // namespace
+
+void PackReport::BeginEntry(std::uint32_t entry, const std::wstring& entryFile, const std::wstring& importFile) {
+  entryNumber_ = entry;
+  importFile_ = importFile;
+  replaced_ = unchanged_ = refused_ = 0;
+  entry_ = {{"entry", entry},
+            {"entry_file", platform::TextToUtf8(entryFile)},
+            {"import_file", platform::TextToUtf8(importFile)},
+            {"textures", nlohmann::json::array()},
+            {"passed_over", nlohmann::json::array()}};
+}
+
+void PackReport::PassedOver(const std::wstring& path) {
+  entry_["passed_over"].push_back(platform::TextToUtf8(path));
+  if (json_) return;
+  context_.Out.Problem(context_.Say(L"{} is passed over: export names its files <sub-file>_<index>.dds.",
+                                    L"已跳过 {}：导出的文件名形如 <子文件>_<序号>.dds。", {path}));
+}
+
+void PackReport::AddTexture(const TextureFile& file, const char* outcome, const char* reason,
+                            const nlohmann::json& details) {
+  nlohmann::json texture = {{"file", platform::TextToUtf8(file.Path)},
+                            {"sub", file.Name.SubNumber},
+                            {"index", file.Name.Index},
+                            {"outcome", outcome},
+                            {"reason", Nullable(reason)}};
+  texture.update(details);
+  entry_["textures"].push_back(std::move(texture));
+}
+
+void PackReport::Judged(const TextureFile& file, const ReplacementResult& result) {
+  const bool found = result.Outcome != ReplacementOutcome::kNoSuchTexture;
+  const bool read = found && result.Outcome != ReplacementOutcome::kUnreadableDds &&
+                    result.Outcome != ReplacementOutcome::kSameTexture;
+  nlohmann::json details = {{"texture", found ? ShapeJson(result.Texture) : nlohmann::json()},
+                            {"dds", read ? ShapeJson(result.File) : nlohmann::json()}};
+  if (result.Outcome == ReplacementOutcome::kUnreadableDds) details["dds_reason"] = DdsParseKey(result.DdsParse);
+  const Words& say = context_.Say;
+  switch (result.Outcome) {
+    case ReplacementOutcome::kReplaced:
+      ++replaced_;
+      AddTexture(file, "replaced", nullptr, details);
+      if (!json_) context_.Out.Line(say(L"{}: replaced.", L"{}：已替换。", {file.Path}));
+      return;
+    case ReplacementOutcome::kUnchanged:
+      ++unchanged_;
+      AddTexture(file, "unchanged", nullptr, details);
+      if (!json_) context_.Out.Line(say(L"{}: unchanged.", L"{}：未改变。", {file.Path}));
+      return;
+    default: break;
+  }
+  ++refused_;
+  AddTexture(file, "refused", ReplacementKey(result.Outcome), details);
+  if (!json_)
+    context_.Out.Problem(say(L"{} is refused: {}.", L"已拒绝 {}：{}。", {file.Path, WhyRefused(say, result)}));
+}
+
+void PackReport::Unread(const TextureFile& file, FileReadOutcome outcome) {
+  AddTexture(file, "failed", FileReadKey(outcome), {{"texture", nullptr}, {"dds", nullptr}});
+  if (!json_) context_.Out.Problem(DescribeFileRead(context_.Say, outcome, file.Path));
+}
+
+void PackReport::EndEntry(EntryOutcome outcome, const char* reason, const std::wstring& message) {
+  context_.Worsen(StatusOf(outcome));
+  entry_["outcome"] = EntryKey(outcome);
+  entry_["reason"] = Nullable(reason);
+  entry_["replaced"] = replaced_;
+  entry_["unchanged"] = unchanged_;
+  entry_["refused"] = refused_;
+  entries_.push_back(std::move(entry_));
+  if (json_) return;
+  const Words& say = context_.Say;
+  const std::wstring entry = std::to_wstring(entryNumber_);
+  switch (outcome) {
+    case EntryOutcome::kWritten:
+      context_.Out.Line(say(L"Entry {}: {} replaced, {} unchanged; wrote {}.",
+                            L"条目 {}：替换 {} 个，未改变 {} 个；已写出 {}。",
+                            {entry, std::to_wstring(replaced_), std::to_wstring(unchanged_), importFile_}));
+      return;
+    case EntryOutcome::kUnchanged:
+      context_.Out.Line(say(L"Entry {}: no texture changed, so {} is not written.",
+                            L"条目 {}：没有贴图改变，因此不写出 {}。", {entry, importFile_}));
+      return;
+    case EntryOutcome::kRefused:
+      context_.Out.Problem(say(L"Entry {}: {} DDS files refused, so {} is not written.",
+                               L"条目 {}：拒绝了 {} 个 DDS 文件，因此不写出 {}。",
+                               {entry, std::to_wstring(refused_), importFile_}));
+      return;
+    case EntryOutcome::kNoTextures:
+    case EntryOutcome::kFailed: context_.Out.Problem(message); return;
+  }
+}
+
+void PackReport::Finish(const std::wstring& archive) {
+  if (json_) context_.Out.Json({{"archive", platform::TextToUtf8(archive)}, {"entries", std::move(entries_)}});
+}
+
+}  // namespace ldporter::kit

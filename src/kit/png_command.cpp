@@ -1,0 +1,101 @@
+#include "kit/png_command.h"
+
+#include <CLI/CLI.hpp>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "kit/conversion_report.h"
+#include "kit/kit_files.h"
+#include "kit/kit_options.h"
+#include "kit/texture_words.h"
+#include "platform/platform.h"
+#include "texture/block_decode.h"
+#include "texture/dds_parser.h"
+#include "texture/png_codec.h"
+
+namespace ldporter::kit {
+namespace {
+
+struct PngOptions {
+  std::vector<std::string> Paths;
+  bool Json = false;
+};
+
+Conversion ConvertToPng(const std::wstring& ddsPath, const Words& say) {
+  // Copies: a message is worded while the conversion moves into Ended.
+  const std::wstring png = ReplaceSuffix(ddsPath, L".dds", L".png");
+  Conversion conversion;
+  conversion.Dds = ddsPath;
+  conversion.Png = png;
+  const FileRead file = ReadWholeFile(ddsPath);
+  if (file.Outcome != FileReadOutcome::kRead) {
+    return Ended(std::move(conversion), ConversionOutcome::kFailed, FileReadKey(file.Outcome),
+                 DescribeFileRead(say, file.Outcome, ddsPath));
+  }
+  const ParsedDds parsed = ParseDds(file.Bytes);
+  if (parsed.Outcome != DdsParseOutcome::kParsed) {
+    return Ended(
+        std::move(conversion), ConversionOutcome::kRefused, DdsParseKey(parsed.Outcome),
+        say(L"{} is passed over: it is {}.", L"已跳过 {}：它{}。", {ddsPath, DescribeDdsParse(say, parsed.Outcome)}));
+  }
+  const DdsShape& shape = conversion.Shape.emplace(parsed.Shape);
+  const std::optional<RgbaImage> image = DecodeLevel(shape.Kind, shape.Width, shape.Height, parsed.Payload);
+  const PngWrite written = image ? WritePng(*image) : PngWrite{PngWriteOutcome::kNoMemory, {}};
+  switch (written.Outcome) {
+    case PngWriteOutcome::kWritten: break;
+    case PngWriteOutcome::kTooLarge:
+      return Ended(
+          std::move(conversion), ConversionOutcome::kRefused, "too_large_for_png",
+          say(L"{} is passed over: a PNG holds at most {} pixels a side and 1 GiB of pixels.",
+              L"已跳过 {}：PNG 的边长最多 {} 像素，像素数据最多 1 GiB。", {ddsPath, std::to_wstring(kMaxPngSide)}));
+    case PngWriteOutcome::kNoMemory:
+      return Ended(
+          std::move(conversion), ConversionOutcome::kFailed, "no_memory",
+          say(L"Not enough memory to make {} from {}.", L"内存不足，无法生成 {}（取自 {}）。", {png, ddsPath}));
+  }
+  if (!WriteWholeFile(png, written.File)) {
+    return Ended(std::move(conversion), ConversionOutcome::kFailed, "write_failed",
+                 say(L"Cannot write {}.", L"无法写入 {}。", {png}));
+  }
+  conversion.Message =
+      say(L"Wrote {} from {} ({}).", L"已写出 {}，取自 {}（{}）。", {png, ddsPath, DescribeShape(say, shape)});
+  return conversion;
+}
+
+void RunPng(const PngOptions& options, KitContext& context) {
+  ConversionReport report(context, options.Json);
+  for (const std::string& argument : options.Paths) {
+    const std::wstring path = platform::TextFromUtf8(argument);
+    if (!platform::PathExists(path)) {
+      report.Missing(path);
+    } else if (!IsFolder(path)) {
+      report.Add(ConvertToPng(path, context.Say));
+    } else {
+      const std::vector<std::wstring> files = FilesBelow(path, L".dds");
+      if (files.empty()) context.Out.Problem(context.Say(L"No DDS files below {}.", L"{} 下没有 DDS 文件。", {path}));
+      for (const std::wstring& file : files) report.Add(ConvertToPng(file, context.Say));
+    }
+  }
+  report.Finish();
+}
+
+}  // namespace
+
+void AddPngCommand(CLI::App& app, KitContext& context) {
+  auto options = std::make_shared<PngOptions>();
+  const Words& say = context.Say;
+  CLI::App* command = app.add_subcommand(
+      "png", Utf8(say(L"Write a PNG file of the full-size level beside each DDS file (DXT1, DXT5, 32-bit RGBA)",
+                      L"在每个 DDS 文件（DXT1、DXT5、32 位 RGBA）旁写出其原尺寸一级的 PNG 文件")));
+  command
+      ->add_option("PATH", options->Paths,
+                   Utf8(say(L"DDS files, or folders searched for them with every folder below",
+                            L"DDS 文件，或连同各级子目录一起搜索 DDS 文件的目录")))
+      ->required();
+  AddJsonFlag(*command, options->Json, say);
+  command->callback([options, &context] { RunPng(*options, context); });
+}
+
+}  // namespace ldporter::kit

@@ -6,7 +6,6 @@
 #include "archive/decode_window.h"
 #include "archive/entry_range.h"
 #include "common/thread_pool.h"
-#include "common/write_on_threads.h"
 #include "platform/platform.h"
 #include "texture/container_scan.h"
 
@@ -50,14 +49,16 @@ std::optional<ExportEnding> PreparationFailure(const PreparedEntry& prepared, st
   return ending;
 }
 
-// Writes the entry file: its content, then zeros up to its length. A file that is not
-// whole (a full disk, say) must not be reported as exported.
-std::optional<Reason> WriteEntryFile(const std::wstring& path, const PreparedEntry& prepared, ThreadPool& pool) {
+// Writes the entry file: its content in one write, then zeros up to its length. A file
+// that is not whole (a full disk, say) must not be reported as exported. One large write
+// from this thread, while the pool decodes the entries behind it, costs the system far
+// less than many threads writing into one file's cache at once.
+std::optional<Reason> WriteEntryFile(const std::wstring& path, const PreparedEntry& prepared) {
   std::optional<platform::File> file = platform::File::Open(path, platform::File::Mode::kCreateOrTruncate);
   if (!file) return Reason::kFileNotCreated;
   const std::uint8_t zero = 0;
   const bool written =
-      WriteOnThreads(*file, prepared.Content, pool) &&
+      file->WriteAt(0, prepared.Content) &&
       (prepared.Length <= prepared.Content.size() ||
        file->WriteAt(prepared.Length - 1, std::span(&zero, 1)));  // the system fills the gap with zeros
   if (!written) return Reason::kFileNotWritten;
@@ -75,14 +76,14 @@ void ExtractEntryTextures(std::span<const std::uint8_t> content, std::uint32_t e
 
 // Extracts the entry's textures, writes its file and reports it; or why the run ends.
 std::optional<ExportEnding> FinishEntry(const PreparedEntry& prepared, std::uint32_t entry,
-                                        const ExportRequest& request, ExportReporter& reporter, ThreadPool& pool) {
+                                        const ExportRequest& request, ExportReporter& reporter) {
   if (std::optional<ExportEnding> failure = PreparationFailure(prepared, entry)) return failure;
   // Only compressed entries are looked into, and before their file exists.
   if (request.WithTextures && prepared.Compressed) {
     ExtractEntryTextures(prepared.Content, entry, request.Folders.TextureDir, reporter);
   }
   const std::wstring path = JoinPath(request.Folders.ExtractedDir, EntryFileName(entry));
-  if (const std::optional<Reason> failure = WriteEntryFile(path, prepared, pool)) return EntryEnding(*failure, entry);
+  if (const std::optional<Reason> failure = WriteEntryFile(path, prepared)) return EntryEnding(*failure, entry);
   reporter.EntryExported(entry, path);
   return std::nullopt;
 }
@@ -104,7 +105,7 @@ ExportEnding RunExport(const ExportRequest& request, ExportReporter& reporter) {
   ThreadPool pool(OperationThreadCount());
   DecodeWindow window(archive, range.Begin, range.End, pool);
   for (std::uint32_t entry = range.Begin; entry < range.End; ++entry) {
-    if (std::optional<ExportEnding> ending = FinishEntry(window.Next(), entry, request, reporter, pool)) return *ending;
+    if (std::optional<ExportEnding> ending = FinishEntry(window.Next(), entry, request, reporter)) return *ending;
   }
   return {Reason::kFinished};
 }

@@ -1,5 +1,7 @@
 #include "archive/import.h"
 
+#include <limits>
+#include <optional>
 #include <span>
 #include <variant>
 #include <vector>
@@ -22,6 +24,13 @@ struct ImportSetup {
   std::uint64_t ArchiveLength = 0;  // likewise
   std::vector<platform::DirectoryEntry> Found;
 };
+
+// A file's length as it is now; as long as a file can be when it cannot be told.
+std::uint64_t LengthOf(const std::wstring& path) {
+  const std::optional<platform::File> file = platform::File::Open(path, platform::File::Mode::kReadRandomAccess);
+  const std::optional<std::uint64_t> length = file ? file->Size() : std::nullopt;
+  return length.value_or(std::numeric_limits<std::uint64_t>::max());
+}
 
 ImportEnding Ending(Reason why) {
   ImportEnding ending;
@@ -162,12 +171,14 @@ class FileTaker {
     return ending;
   }
 
-  // The file after `current` that names an entry, prepared while `current` is written.
-  void PrepareNextAhead(std::size_t current) {
+  // The file after `current` that names an entry, prepared while `current` is written
+  // when memory affords both.
+  void PrepareNextAhead(std::size_t current, const PreparedFile& writing) {
     for (std::size_t next = current + 1; next < setup_.Found.size(); ++next) {
       const std::variant<std::uint32_t, SkipReason> entry = EntryFor(setup_.Found[next], planner_);
       if (const std::uint32_t* number = std::get_if<std::uint32_t>(&entry)) {
-        ahead_.Start(next, PathOf(next), IsCompressed(*number));
+        const std::wstring path = PathOf(next);
+        if (FileLookahead::Affords(writing, LengthOf(path))) ahead_.Start(next, path, IsCompressed(*number));
         return;
       }
     }
@@ -186,7 +197,7 @@ class FileTaker {
     const EntryRecord old = setup_.Table.At(entry);
     const PreparedFile prepared = ahead_.Take(current, PathOf(current), old.IsCompressed());
     if (const std::optional<Reason> failure = PreparationFailure(prepared.Result)) return Ended(*failure, name);
-    if (FileLookahead::Affords(prepared)) PrepareNextAhead(current);
+    PrepareNextAhead(current, prepared);
     const FilePlacement placement = planner_.Place(entry, prepared);
     if (placement.Where == Placement::kTooFarPastTheEnd) return Ended(Reason::kFileTooFarPastTheEnd, name);
     const Stored stored = store_.Store(entry, prepared, placement);

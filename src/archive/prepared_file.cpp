@@ -1,5 +1,6 @@
 #include "archive/prepared_file.h"
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 #include <span>
@@ -12,10 +13,9 @@
 namespace ldporter {
 namespace {
 
-// Data of the file being written up to which the next one is prepared meanwhile. The
-// next one may need three times its length (content, pieces, result), as much as a file
-// at a time needs; this is what the overlap adds at most.
-constexpr std::size_t kAffordedWhileWriting = 48 * kMiB;
+// What preparing the next file while one is written may add at most to what the larger
+// of the two needs alone.
+constexpr std::uint64_t kAffordedWhileWriting = 48 * kMiB;
 
 PreparedFile Failed(PreparedFile::Outcome outcome) {
   PreparedFile failed;
@@ -80,7 +80,13 @@ void FileLookahead::Abandon() {
   job_.reset();
 }
 
-bool FileLookahead::Affords(const PreparedFile& writing) { return writing.Data.size() <= kAffordedWhileWriting; }
+bool FileLookahead::Affords(const PreparedFile& writing, std::uint64_t nextLength) {
+  // A longer file is refused before anything of it is held.
+  nextLength = std::min<std::uint64_t>(nextLength, std::numeric_limits<std::uint32_t>::max());
+  const std::uint64_t writingLength = std::max<std::uint64_t>(writing.StoredSize, writing.UnpackedSize);
+  const std::uint64_t largerAlone = 3 * std::max(writingLength, nextLength);
+  return writing.Data.size() + 3 * nextLength <= largerAlone + kAffordedWhileWriting;
+}
 
 void FileLookahead::Start(std::size_t key, const std::wstring& path, bool compressed) {
   Abandon();

@@ -36,9 +36,10 @@ class FileLookahead {
   FileLookahead(const FileLookahead&) = delete;
   FileLookahead& operator=(const FileLookahead&) = delete;
 
-  // Whether a file may be prepared while one whose data is `writing` is being written:
-  // the two then need at most 48 MiB more than the largest file alone.
-  static bool Affords(const PreparedFile& writing);
+  // Whether a file of `nextLength` bytes may be prepared while `writing` is written: the
+  // two then need at most 48 MiB more than the larger of the two files alone, which may
+  // need three times its length (content, pieces, result).
+  static bool Affords(const PreparedFile& writing, std::uint64_t nextLength);
 
   // Starts preparing the file, known to the caller by `key`, on the pool.
   void Start(std::size_t key, const std::wstring& path, bool compressed);

@@ -39,6 +39,8 @@ std::optional<ByteBuffer> ZeroedOnThreads(std::uint64_t size, ThreadPool& pool) 
   return bytes;
 }
 
+std::optional<ByteBuffer> UnsetBytes(std::uint64_t size) { return Allocate<ByteBuffer>(size); }
+
 std::optional<std::vector<std::uint8_t>> ZeroedBytes(std::uint64_t size) {
   return Allocate<std::vector<std::uint8_t>>(size);
 }

@@ -9,7 +9,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace ldporter::platform {
@@ -73,24 +72,6 @@ struct DirectoryEntry {
 // order the file system yields them. Empty when the directory cannot be searched.
 std::vector<DirectoryEntry> ListDirectory(const std::wstring& directory, std::wstring_view suffix);
 
-// Bytes of a file mapped into memory for writing; unmapped when the object goes. What is
-// written there reaches the file as written bytes do.
-class FileMapping {
- public:
-  FileMapping(FileMapping&& other) noexcept : bytes_(std::exchange(other.bytes_, {})) {}
-  FileMapping& operator=(FileMapping&&) = delete;
-  FileMapping(const FileMapping&) = delete;
-  FileMapping& operator=(const FileMapping&) = delete;
-  ~FileMapping();
-
-  std::span<std::uint8_t> Bytes() const { return bytes_; }
-
- private:
-  friend class File;
-  explicit FileMapping(std::span<std::uint8_t> bytes) : bytes_(bytes) {}
-  std::span<std::uint8_t> bytes_;
-};
-
 // An open file, closed when the object goes. One thread at a time uses a File: on
 // Windows a positioned read or write moves the handle's own file pointer first.
 class File {
@@ -130,13 +111,6 @@ class File {
 
   // Writes all of `data` at `offset`; false when any part could not be written.
   bool WriteAt(std::uint64_t offset, std::span<const std::uint8_t> data) const;
-
-  // The first `size` bytes of an empty file opened with kCreateOrTruncate, reserved on
-  // the disk and mapped into memory, so that several threads can write them at once (the
-  // system's file cache takes one write call into a file at a time). Nothing when the
-  // system cannot reserve or map them (a full disk, a file system without reservations,
-  // too little address space, Windows): write the bytes with WriteAt then.
-  std::optional<FileMapping> MapForWriting(std::size_t size) const;
 
   // Puts what was written to the file onto the disk itself, where it survives a crash or
   // a power cut; false when the system could not.

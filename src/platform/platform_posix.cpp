@@ -4,7 +4,6 @@
 #include <langinfo.h>
 #include <locale.h>
 #include <signal.h>
-#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <termios.h>
@@ -197,7 +196,7 @@ std::optional<File> File::Open(const std::wstring& path, Mode mode) {
   int flags = O_CLOEXEC;
   switch (mode) {
     case Mode::kReadRandomAccess: flags |= O_RDONLY; break;
-    case Mode::kCreateOrTruncate: flags |= O_RDWR | O_CREAT | O_TRUNC; break;  // a shared mapping reads too
+    case Mode::kCreateOrTruncate: flags |= O_WRONLY | O_CREAT | O_TRUNC; break;
     case Mode::kWriteExisting: flags |= O_WRONLY; break;
     case Mode::kReadSequential: flags |= O_RDONLY; break;
   }
@@ -259,21 +258,6 @@ bool File::WriteAt(std::uint64_t offset, std::span<const std::uint8_t> data) con
     done += static_cast<std::size_t>(wrote);
   }
   return true;
-}
-
-std::optional<FileMapping> File::MapForWriting(std::size_t size) const {
-  if (size == 0 || size > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max())) return std::nullopt;
-  const int fd = ToFd(handle_);
-  // Reserved first: writing to a page of a mapping that the disk has no room for would
-  // end the program with a signal instead of failing a call.
-  if (fallocate(fd, 0, 0, static_cast<off_t>(size)) != 0) return std::nullopt;
-  void* address = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-  if (address == MAP_FAILED) return std::nullopt;  // the bytes are reserved; WriteAt fills them
-  return FileMapping(std::span(static_cast<std::uint8_t*>(address), size));
-}
-
-FileMapping::~FileMapping() {
-  if (!bytes_.empty()) munmap(bytes_.data(), bytes_.size());
 }
 
 bool File::Flush() const {

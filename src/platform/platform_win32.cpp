@@ -230,13 +230,6 @@ bool File::WriteAt(std::uint64_t offset, std::span<const std::uint8_t> data) con
   return SeekTo(file, offset) && WriteAllToHandle(file, data.data(), data.size());
 }
 
-// Not on Windows: a mapping's file is extended without its disk space being taken first
-// where the file system can do so (wine's files are sparse), and a page the disk then has
-// no room for raises an exception instead of failing a call. Files are written with WriteAt.
-std::optional<FileMapping> File::MapForWriting(std::size_t /*size*/) const { return std::nullopt; }
-
-FileMapping::~FileMapping() = default;
-
 bool File::Flush() const { return FlushFileBuffers(ToHandle(handle_)) != 0; }
 
 bool RenameReplacing(const std::wstring& from, const std::wstring& to) {

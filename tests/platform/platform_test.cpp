@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -19,10 +18,8 @@ namespace {
 
 #ifdef _WIN32
 constexpr bool kNamesIgnoreCase = true;
-constexpr bool kMapsFilesForWriting = false;
 #else
 constexpr bool kNamesIgnoreCase = false;
-constexpr bool kMapsFilesForWriting = true;
 #endif
 
 class PlatformTest : public ::testing::Test {
@@ -161,32 +158,6 @@ TEST_F(PlatformTest, WriteAtOverwritesAndExtends) {
   }
   const std::vector<std::uint8_t> bytes = testing::ReadFileBytes(dir_.Path() / "archive");
   EXPECT_EQ(bytes, (std::vector<std::uint8_t>{'a', 'b', 'X', 'Y', 'e', 'f', 0, 0, 'Z'}));
-}
-
-// The file has its size as soon as the mapping is made, and what is written there is in
-// the file once the mapping is gone.
-TEST_F(PlatformTest, MapForWritingReservesTheBytesAndWritesThrough) {
-  {
-    const std::optional<File> file = File::Open(PathOf(L"entry"), File::Mode::kCreateOrTruncate);
-    ASSERT_TRUE(file);
-    EXPECT_FALSE(file->MapForWriting(0));
-    std::optional<FileMapping> mapping = file->MapForWriting(5);
-    if (!kMapsFilesForWriting) {
-      EXPECT_FALSE(mapping);
-      return;
-    }
-    ASSERT_TRUE(mapping);
-    EXPECT_EQ(file->Size(), 5U);
-    ASSERT_EQ(mapping->Bytes().size(), 5U);
-    std::memcpy(mapping->Bytes().data(), "hello", 5);
-  }
-  EXPECT_EQ(testing::ReadFileBytes(dir_.Path() / "entry"), (std::vector<std::uint8_t>{'h', 'e', 'l', 'l', 'o'}));
-
-  MakeFile("archive", "abc");
-  const std::optional<File> readOnly = File::Open(PathOf(L"archive"), File::Mode::kReadRandomAccess);
-  ASSERT_TRUE(readOnly);
-  EXPECT_FALSE(readOnly->MapForWriting(5));
-  EXPECT_EQ(readOnly->Size(), 3U);
 }
 
 TEST_F(PlatformTest, NonAsciiNamesRoundTrip) {

@@ -128,7 +128,8 @@ DecodedEntry DecodeEntry(std::span<const std::uint8_t> stored, ThreadPool& pool)
   // allocated; the walk still runs to find which failure comes first.
   const RecordCensus census = TakeRecordCensus(records);
   cursor.Fill = cursor.PlainSize <= census.Capacity;
-  std::optional<ByteBuffer> output = ZeroedOnThreads(cursor.Fill ? cursor.PlainSize : 0, pool);
+  // A decoded entry is one whose records filled every byte of it, so none is set here.
+  std::optional<ByteBuffer> output = UnsetBytes(cursor.Fill ? cursor.PlainSize : 0);
   if (!output) return Failure(DecodeStatus::kNoMemory);
   cursor.Output = *output;
 

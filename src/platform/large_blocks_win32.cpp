@@ -1,0 +1,14 @@
+// Large blocks on Windows: the process heap's.
+#include <cstdlib>
+
+#include "platform/large_blocks.h"
+
+namespace ldporter::platform {
+
+const bool kLargeBlocksAreKept = false;
+
+void* AllocateLargeBlock(std::size_t size) { return std::malloc(size); }
+
+void FreeLargeBlock(void* block, std::size_t /*size*/) noexcept { std::free(block); }
+
+}  // namespace ldporter::platform

@@ -1,0 +1,45 @@
+#include "archive/prepared_file.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace ldporter {
+namespace {
+
+struct AffordCase {
+  const char* Name;
+  std::uint64_t WritingLength;  // the file's own length
+  std::uint64_t WritingData;    // what it stores
+  bool Compressed;
+  std::uint64_t NextLength;
+  bool Affords;
+};
+
+// Preparing the next file while one is written may add at most 48 MiB to what the larger
+// of the two needs alone, three times its length.
+TEST(FileLookaheadTest, AffordsTheNextFileWithinFortyEightMebibytesOfTheLargerAlone) {
+  constexpr std::uint64_t kM = kMiB;
+  const AffordCase cases[] = {
+      {"small data beside any file", 64 * kM, 20 * kM, true, 64 * kM, true},
+      {"48 MiB of data beside a larger file", 60 * kM, 48 * kM, true, 100 * kM, true},
+      {"49 MiB of data beside a larger file", 60 * kM, 49 * kM, true, 100 * kM, false},
+      {"a large plain file beside a smaller one", 64 * kM, 64 * kM, false, 40 * kM, true},
+      {"a large plain file beside one just small enough", 64 * kM, 64 * kM, false, 58 * kM, true},
+      {"a large plain file beside one too large", 64 * kM, 64 * kM, false, 59 * kM, false},
+      {"an incompressible compressed file beside a smaller one", 64 * kM, 64 * kM + 8192, true, 46 * kM, true},
+      {"a file whose length is unknown", 10 * kM, 10 * kM, false, std::numeric_limits<std::uint64_t>::max(), true},
+      {"large data beside a file whose length is unknown", 64 * kM, 64 * kM, false,
+       std::numeric_limits<std::uint64_t>::max(), false},
+  };
+  for (const AffordCase& c : cases) {
+    PreparedFile writing;
+    writing.Data = ByteBuffer(c.WritingData);
+    writing.StoredSize = static_cast<std::uint32_t>(c.Compressed ? c.WritingData : c.WritingLength);
+    writing.UnpackedSize = c.Compressed ? static_cast<std::uint32_t>(c.WritingLength) : 0;
+    EXPECT_EQ(FileLookahead::Affords(writing, c.NextLength), c.Affords) << c.Name;
+  }
+}
+
+}  // namespace
+}  // namespace ldporter

@@ -17,7 +17,8 @@ inline constexpr std::size_t kLargeBlockSize = std::size_t{2} << 20;
 extern const bool kLargeBlocksAreKept;
 
 // A block of at least `size` bytes (kLargeBlockSize or more), aligned for any object, its
-// bytes unset; null when the system has no room for it. Safe from any thread.
+// bytes unset; null when the system has no room for it even once the kept blocks are
+// given back. Safe from any thread.
 void* AllocateLargeBlock(std::size_t size);
 
 // Gives back a block from AllocateLargeBlock, with the size it was asked for.

@@ -3,10 +3,12 @@
 // lies (mremap keeps the pages it has); one that is too large gives back its tail.
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <mutex>
 #include <type_traits>
+#include <utility>
 
 #include "platform/large_blocks.h"
 
@@ -86,6 +88,20 @@ class KeptBlocks {
     return Resize(block, size);
   }
 
+  // Lets every kept block go; false when none was kept.
+  bool GiveAllBack() {
+    std::array<Block, kKeptBlocksLimit + 1> dropped{};
+    std::size_t droppedCount = 0;
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      droppedCount = std::exchange(count_, 0);
+      keptBytes_ = 0;
+      std::copy_n(blocks_.begin(), droppedCount, dropped.begin());
+    }
+    for (std::size_t i = 0; i < droppedCount; ++i) munmap(dropped[i].Address, dropped[i].Size);
+    return droppedCount > 0;
+  }
+
   // Keeps `block` when it is within bounds, letting the smallest kept ones go to make room.
   void Give(Block block) {
     if (block.Size > kKeptBytesLimit) {
@@ -153,7 +169,9 @@ void* AllocateLargeBlock(std::size_t size) {
   if (size > SIZE_MAX - 2 * kHugePage) return nullptr;
   const std::size_t rounded = RoundUpToHugePage(size);
   if (void* kept = g_keptBlocks.Take(rounded)) return kept;
-  return MapFresh(rounded);
+  if (void* fresh = MapFresh(rounded)) return fresh;
+  // The kept blocks must never be why memory cannot be had.
+  return g_keptBlocks.GiveAllBack() ? MapFresh(rounded) : nullptr;
 }
 
 void FreeLargeBlock(void* block, std::size_t size) noexcept {

@@ -7,6 +7,13 @@
 #include <thread>
 #include <vector>
 
+#ifndef _WIN32
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <fstream>
+#endif
+
 namespace ldporter::platform {
 namespace {
 
@@ -82,6 +89,43 @@ TEST(LargeBlocksTest, SizeBeyondTheAddressSpaceIsNull) {
   EXPECT_EQ(AllocateLargeBlock(SIZE_MAX - 4096), nullptr);
   EXPECT_EQ(AllocateLargeBlock(SIZE_MAX / 2), nullptr);
 }
+
+#ifndef _WIN32
+// Pages of address space this process has mapped.
+std::uint64_t MappedBytes() {
+  std::ifstream statm("/proc/self/statm");
+  std::uint64_t pages = 0;
+  statm >> pages;
+  return pages * static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE));
+}
+
+// Blocks kept for reuse never make memory short: when the address space has no room for
+// a block beside them, they are let go and the block is had.
+TEST(LargeBlocksTest, KeptBlocksMakeRoomWhenTheAddressSpaceIsFull) {
+  if (!kLargeBlocksAreKept) GTEST_SKIP() << "the heap's blocks";
+  constexpr std::size_t kKept = 30 * kMiB;
+  constexpr std::size_t kWanted = 90 * kMiB;
+  void* first = AllocateLargeBlock(kKept);
+  void* second = AllocateLargeBlock(kKept);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  FreeLargeBlock(first, kKept);
+  FreeLargeBlock(second, kKept);
+
+  rlimit unlimited{};
+  ASSERT_EQ(getrlimit(RLIMIT_AS, &unlimited), 0);
+  // Room for the wanted block only once the kept ones are gone.
+  const rlimit limited{MappedBytes() + 40 * kMiB, unlimited.rlim_max};
+  ASSERT_EQ(setrlimit(RLIMIT_AS, &limited), 0);
+  void* wanted = AllocateLargeBlock(kWanted);
+  ASSERT_EQ(setrlimit(RLIMIT_AS, &unlimited), 0);
+
+  ASSERT_NE(wanted, nullptr);
+  Fill(wanted, kWanted, 7);
+  EXPECT_TRUE(Holds(wanted, kWanted, 7));
+  FreeLargeBlock(wanted, kWanted);
+}
+#endif
 
 }  // namespace
 }  // namespace ldporter::platform

@@ -13,6 +13,7 @@
 
 #include "e2e/import_workspace.h"
 #include "support/case_name.h"
+#include "support/import_base_archive.h"
 #include "support/sample_content.h"
 
 namespace ldporter::testing {
@@ -60,35 +61,15 @@ TEST_P(ImportE2eTest, LeavesWhatTheCaseSays) {
 
 std::uint64_t DataPosition(const BuiltRecord& record) { return static_cast<std::uint64_t>(record.Offset) * 2048; }
 
-// Entries: 0 plain, 100 bytes; 1 plain, 5000 bytes (a slot of 6144); 2 plain and empty
-// (a slot of 0); 3 compressed, 70000 bytes (three pieces); 4 compressed, 3000 bytes;
-// 5 plain, 10 bytes.
-ArchiveBuilder BaseBuilder() {
-  ArchiveBuilder builder;
-  builder.Reserved(0xDEADBEEF)
-      .Plain(TextContent(100, 0))
-      .Plain(TextContent(5000, 1))
-      .Plain({})
-      .Compressed(TextContent(70000, 3))
-      .Compressed(TextContent(3000, 4))
-      .Plain(TextContent(10, 5));
-  return builder;
-}
-
-const Bytes& Base() {
-  static const Bytes kArchive = BaseBuilder().Build();
-  return kArchive;
-}
-
-BuiltRecord BaseRecord(std::uint32_t entry) { return BaseBuilder().Records().at(entry); }
+BuiltRecord BaseRecord(std::uint32_t entry) { return ImportBaseBuilder().Records().at(entry); }
 
 ImportCase Case(const char* name, std::vector<ImportFile> files, std::vector<Outcome> accepted,
-                const Bytes& archive = Base()) {
+                const Bytes& archive = ImportBase()) {
   return {{name}, archive, true, std::move(files), {}, std::move(accepted)};
 }
 
 // A plain file that fits entry n's slot of the base archive.
-Outcome PlainInPlace(std::uint32_t entry, const std::string& name, const Bytes& content, const Bytes& before = Base()) {
+Outcome PlainInPlace(std::uint32_t entry, const std::string& name, const Bytes& content, const Bytes& before = ImportBase()) {
   const BuiltRecord old = BaseRecord(entry);
   ArchiveEdit after(before);
   after.Overwrite(DataPosition(old), content)
@@ -98,14 +79,14 @@ Outcome PlainInPlace(std::uint32_t entry, const std::string& name, const Bytes& 
 
 // A plain file too long for entry n's slot.
 Outcome PlainAppended(std::uint32_t entry, const std::string& name, const Bytes& content,
-                      const Bytes& before = Base()) {
+                      const Bytes& before = ImportBase()) {
   ArchiveEdit after(before);
   const std::int64_t offset = after.Append(content);
   after.SetRecord(entry, {offset, static_cast<std::uint32_t>(content.size()), 0});
   return {ImportedLine(kPlainAppended, name), after.Result(), {{entry, content}}};
 }
 
-Outcome Unchanged(std::wstring output, const Bytes& archive = Base()) { return {std::move(output), archive, {}}; }
+Outcome Unchanged(std::wstring output, const Bytes& archive = ImportBase()) { return {std::move(output), archive, {}}; }
 
 // The slot cases: 5000 bytes stored take a slot of 6144.
 ImportCase PlainFillsItsSlotExactly() {
@@ -150,7 +131,7 @@ ImportCase CompressedInPlace() {
   const Bytes content = TextContent(60000, 14);
   const Bytes encoded = ChunkLikeTheArchives(content);
   const BuiltRecord old = BaseRecord(3);
-  ArchiveEdit after(Base());
+  ArchiveEdit after(ImportBase());
   after.Overwrite(DataPosition(old), encoded)
       .SetRecord(3, {old.Offset, static_cast<std::uint32_t>(encoded.size()), 60000});
   return Case("CompressedInPlace", {{"00003.data", content}},
@@ -161,7 +142,7 @@ ImportCase CompressedInPlace() {
 ImportCase CompressedGrownIsAppended() {
   const Bytes content = NoiseContent(10000, 15);
   const Bytes encoded = ChunkLikeTheArchives(content);
-  ArchiveEdit after(Base());
+  ArchiveEdit after(ImportBase());
   const std::int64_t offset = after.Append(encoded);
   after.SetRecord(4, {offset, static_cast<std::uint32_t>(encoded.size()), 10000});
   return Case("CompressedGrownIsAppended", {{"00004.data", content}},
@@ -174,7 +155,7 @@ ImportCase TwoAppendsEachBeginOnABlockBoundary() {
   const Bytes compressed = NoiseContent(5000, 17);
   const Bytes encoded = ChunkLikeTheArchives(compressed);
   auto inOrder = [&](bool plainFirst) {
-    ArchiveEdit after(Base());
+    ArchiveEdit after(ImportBase());
     Outcome outcome;
     for (int step = 0; step < 2; ++step) {
       if ((step == 0) == plainFirst) {
@@ -201,7 +182,7 @@ ImportCase SameEntryUnderTwoNames() {
   const Bytes large = TextContent(7000, 19);
   const BuiltRecord old = BaseRecord(1);
   auto inOrder = [&](bool smallFirst) {
-    ArchiveEdit after(Base());
+    ArchiveEdit after(ImportBase());
     Outcome outcome;
     for (int step = 0; step < 2; ++step) {
       if ((step == 0) == smallFirst) {
@@ -222,7 +203,7 @@ ImportCase SameEntryUnderTwoNames() {
 // An archive whose length is not a multiple of 2048 is padded with zeros up to the next
 // one, where the appended data then begins.
 ImportCase UnalignedArchiveIsPaddedBeforeAnAppend() {
-  Bytes unaligned = Base();
+  Bytes unaligned = ImportBase();
   unaligned.insert(unaligned.end(), 100, 0xEE);
   const Bytes content = TextContent(7000, 20);
   return Case("UnalignedArchiveIsPaddedBeforeAnAppend", {{"00001.data", content}},
@@ -319,7 +300,7 @@ ImportCase SlotPastTheEndStaysPastItWhateverTheRunAppends() {
 // away.
 ImportCase DamagedSlot(const char* name, std::int64_t offset) {
   const Bytes content = TextContent(100, 26);
-  ArchiveEdit before(Base());
+  ArchiveEdit before(ImportBase());
   before.SetRecord(1, {offset, 100, 0});
   ArchiveEdit after(before.Result());
   after.SetRecord(1, {after.Append(content), 100, 0});
@@ -434,20 +415,20 @@ ImportCase ArchiveIsADirectory() {
   return c;
 }
 
-Bytes WrongMagic() { return BaseBuilder().Magic(0x00102A48).Build(); }
-Bytes BlockSize512() { return BaseBuilder().BlockSize(512).Build(); }
+Bytes WrongMagic() { return ImportBaseBuilder().Magic(0x00102A48).Build(); }
+Bytes BlockSize512() { return ImportBaseBuilder().BlockSize(512).Build(); }
 
 INSTANTIATE_TEST_SUITE_P(
     Preparation, ImportE2eTest,
     ::testing::Values(
-        Prepared("NoImportDirectory", Base(), false, {}, L"导入目录不存在！\n"),
+        Prepared("NoImportDirectory", ImportBase(), false, {}, L"导入目录不存在！\n"),
         Prepared("NoImportDirectoryNorArchive", std::nullopt, false, {}, L"导入目录不存在！\n"),
         Prepared("NoArchive", std::nullopt, true, kOneFile, L"文件“LINKDATA_A_ENG.BIN”不存在！\n"),
         ArchiveIsADirectory(), Prepared("WrongMagic", WrongMagic(), true, kOneFile, L"LINKDATA 文件格式错误！\n"),
         Prepared("WrongMagicBeforeTheSearch", WrongMagic(), true, {}, L"LINKDATA 文件格式错误！\n"),
         Prepared("EmptyArchiveFile", Bytes{}, true, kOneFile, L"LINKDATA 文件格式错误！\n"),
-        Prepared("NothingToImport", Base(), true, {}, L"未找到可以导入的文件！\n"),
-        Prepared("OnlyOtherNames", Base(), true, {{"notes.txt", {1}}, {"00001.dat", {1}}, {"00001.data.bak", {1}}},
+        Prepared("NothingToImport", ImportBase(), true, {}, L"未找到可以导入的文件！\n"),
+        Prepared("OnlyOtherNames", ImportBase(), true, {{"notes.txt", {1}}, {"00001.dat", {1}}, {"00001.data.bak", {1}}},
                  L"未找到可以导入的文件！\n"),
         Prepared("BlockSizeOtherThan2048", BlockSize512(), true, kOneFile,
                  L"LINKDATA 文件块大小不是 2048，无法导入！\n"),
@@ -458,8 +439,8 @@ class ImportArchiveChoiceE2eTest : public ImportWorkspace {};
 
 // `i 4` works on archive B with the files of Import/B alone.
 TEST_F(ImportArchiveChoiceE2eTest, ChosenArchiveTakesItsOwnImportDirectory) {
-  WriteArchive(Base());
-  WriteFileBytes(Folder() / "LINKDATA_B_ENG.BIN", Base());
+  WriteArchive(ImportBase());
+  WriteFileBytes(Folder() / "LINKDATA_B_ENG.BIN", ImportBase());
   PutImportFile({"00000.data", TextContent(40, 26)});
   fs::create_directories(Folder() / "Import" / "B");
   const Bytes content = TextContent(50, 27);
@@ -468,7 +449,7 @@ TEST_F(ImportArchiveChoiceE2eTest, ChosenArchiveTakesItsOwnImportDirectory) {
   const RunOutcome outcome = RunProgram({L"i", L"4"}, Folder());
   EXPECT_EQ(outcome.Output, ImportOutput(L"向 LINKDATA_B_ENG.BIN 中导入未压缩文件 00000.data 成功！\n"));
   EXPECT_EQ(ReadFileBytes(Folder() / "LINKDATA_B_ENG.BIN"), PlainInPlace(0, "00000.data", content).ArchiveAfter);
-  EXPECT_EQ(Archive(), Base());
+  EXPECT_EQ(Archive(), ImportBase());
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "e2e/import_workspace.h"
 #include "e2e/kit_fixture.h"
 #include "support/case_name.h"
+#include "support/import_base_archive.h"
 #include "support/sample_content.h"
 
 namespace ldporter::testing {
@@ -20,33 +21,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Entries: 0 plain, 100 bytes; 1 plain, 5000 bytes (a slot of 6144); 2 plain and empty
-// (a slot of 0); 3 compressed, 70000 bytes; 4 compressed, 3000 bytes; 5 plain, 10 bytes.
-ArchiveBuilder BaseBuilder() {
-  ArchiveBuilder builder;
-  builder.Reserved(0xDEADBEEF)
-      .Plain(TextContent(100, 0))
-      .Plain(TextContent(5000, 1))
-      .Plain({})
-      .Compressed(TextContent(70000, 3))
-      .Compressed(TextContent(3000, 4))
-      .Plain(TextContent(10, 5));
-  return builder;
-}
-
 constexpr std::uint32_t kBaseEntries = 6;
 
-const Bytes& Base() {
-  static const Bytes kArchive = BaseBuilder().Build();
-  return kArchive;
-}
-
 std::uint64_t Slot(std::uint32_t entry) {
-  return (std::uint64_t{ReadRecord(Base(), entry).StoredSize} + 2047) / 2048 * 2048;
+  return (std::uint64_t{ReadRecord(ImportBase(), entry).StoredSize} + 2047) / 2048 * 2048;
 }
 
 std::uint64_t Position(std::uint32_t entry) {
-  return static_cast<std::uint64_t>(ReadRecord(Base(), entry).Offset) * 2048;
+  return static_cast<std::uint64_t>(ReadRecord(ImportBase(), entry).Offset) * 2048;
 }
 
 // What a row of the plan says, as the JSON holds it.
@@ -127,15 +109,15 @@ TEST_P(KitPlanCaseTest, SaysWhatImportWouldDoWithEachFile) {
   EXPECT_EQ(ReadFileBytes(ArchivePath()), archive) << "plan writes nothing";
 }
 
-Bytes BaseArchive() { return Base(); }
+Bytes BaseArchive() { return ImportBase(); }
 
 Bytes BlockSize4096() {
-  ArchiveBuilder builder = BaseBuilder();
+  ArchiveBuilder builder = ImportBaseBuilder();
   builder.BlockSize(4096);
   return builder.Build();
 }
 
-const std::uint64_t kBaseSize = Base().size();
+const std::uint64_t kBaseSize = ImportBase().size();
 const std::uint32_t kNoiseStored = static_cast<std::uint32_t>(ChunkLikeTheArchives(NoiseContent(20000, 7)).size());
 
 INSTANTIATE_TEST_SUITE_P(
@@ -202,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName());
 
 TEST_F(KitPlanTest, FileOf4GiBEndsTheRun) {
-  WriteArchive(Base());
+  WriteArchive(ImportBase());
   Put("00001.data", {});
   fs::resize_file(ImportDir() / "00001.data", std::uint64_t{1} << 32);
   const RunOutcome outcome = PlanJson();
@@ -214,7 +196,7 @@ TEST_F(KitPlanTest, FileOf4GiBEndsTheRun) {
 }
 
 TEST_F(KitPlanTest, TextInEnglish) {
-  WriteArchive(Base());
+  WriteArchive(ImportBase());
   Put("00004.data", NoiseContent(20000, 7));
   ASSERT_EQ(kNoiseStored, 20028U);
   ASSERT_EQ(kBaseSize, 34816U);
@@ -228,7 +210,7 @@ TEST_F(KitPlanTest, TextInEnglish) {
 }
 
 TEST_F(KitPlanTest, TextInChinese) {
-  WriteArchive(Base());
+  WriteArchive(ImportBase());
   Put("00003.data", {});
   const RunOutcome outcome = Plan(KitLanguage::kChinese);
   EXPECT_EQ(outcome.ExitStatus, 1) << outcome.Errors;
@@ -274,7 +256,7 @@ TEST_P(KitPlanRefusalTest, CannotPlanAndSaysWhy) {
 INSTANTIATE_TEST_SUITE_P(
     Folders, KitPlanRefusalTest,
     ::testing::Values(
-        RefusalCase{{"NoImportDirectory"}, Base(), false, L"{} does not exist.", L"{} 不存在。"},
+        RefusalCase{{"NoImportDirectory"}, ImportBase(), false, L"{} does not exist.", L"{} 不存在。"},
         RefusalCase{
             {"NoArchive"}, std::nullopt, true, L"LINKDATA_A_ENG.BIN does not exist.", L"LINKDATA_A_ENG.BIN 不存在。"},
         RefusalCase{{"WrongMagic"},
@@ -285,7 +267,7 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName());
 
 TEST_F(KitPlanTest, ArchiveWhoseNameGivesNoWorkspace) {
-  WriteFileBytes(Folder() / "other.bin", Base());
+  WriteFileBytes(Folder() / "other.bin", ImportBase());
   const RunOutcome outcome = Kit({L"plan", L"other.bin"});
   EXPECT_EQ(outcome.ExitStatus, 2);
   EXPECT_EQ(outcome.Errors,
@@ -353,7 +335,7 @@ void ExpectImportFollowsThePlan(const nlohmann::json& plan, const std::map<std::
 class KitPlanThenImportTest : public KitPlanTest {
  protected:
   void PlanThenImport(const std::map<std::string, Bytes>& files, int planStatus) {
-    WriteArchive(Base());
+    WriteArchive(ImportBase());
     for (const auto& [name, content] : files) Put(name, content);
     fs::create_directories(ImportDir() / "d.data");
     const RunOutcome planned = PlanJson();
@@ -361,7 +343,7 @@ class KitPlanThenImportTest : public KitPlanTest {
     const nlohmann::json plan = Json(planned);
     const RunOutcome imported = Ldporter({L"i", L"3"});
     EXPECT_EQ(imported.ExitStatus, 0);
-    ExpectImportFollowsThePlan(plan, files, Base(), imported, ReadFileBytes(ArchivePath()));
+    ExpectImportFollowsThePlan(plan, files, ImportBase(), imported, ReadFileBytes(ArchivePath()));
   }
 };
 

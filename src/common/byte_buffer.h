@@ -66,7 +66,8 @@ struct UnsetAllocator : std::allocator<T> {
 // A byte vector whose bytes are not set when it is sized: every function that makes one
 // says how they are set. A std::vector<std::uint8_t> of n bytes zeroes them all on the
 // thread that makes it, and for a large entry that first touch of every page alone takes
-// about as long as decoding the entry on every core; these are zeroed by the pool's threads.
+// about as long as decoding the entry on every core; these are zeroed by the pool's threads,
+// or not at all where their maker writes every byte.
 using ByteBuffer = std::vector<std::uint8_t, UnsetAllocator<std::uint8_t>>;
 
 // `size` zero bytes, zeroed a part per thread; nothing when they cannot be had (also when

@@ -8,6 +8,8 @@
 
 #include "kit/backup_command.h"
 #include "kit/dds_command.h"
+#include "kit/export_command.h"
+#include "kit/import_command.h"
 #include "kit/kit_command.h"
 #include "kit/kit_options.h"
 #include "kit/list_command.h"
@@ -43,12 +45,15 @@ int ProgramMain(const std::vector<std::wstring>& arguments) {
       kit::Words(platform::UserLanguageIsChinese() ? kit::Language::kChinese : kit::Language::kEnglish), {}};
   const kit::Words& say = context.Say;
 
-  CLI::App app(Utf8(say(L"ldkit: lists, verifies and backs up LINKDATA archives, and plans ldporter's imports",
-                        L"ldkit：列出、检查和备份 LINKDATA 存档，并预演 ldporter 的导入")),
-               "ldkit");
+  CLI::App app(
+      Utf8(say(L"ldkit: exports and imports the entries of LINKDATA archives, lists, verifies and backs them up",
+               L"ldkit：导出和导入 LINKDATA 存档的条目，并列出、检查和备份存档")),
+      "ldkit");
   app.set_help_flag("-h,--help", Utf8(say(L"show this help and exit", L"显示此帮助并退出")));
   app.require_subcommand(1);
   if (say.Spoken() == kit::Language::kChinese) SpeakChinese(app);
+  kit::AddExportCommand(app, context);
+  kit::AddImportCommand(app, context);
   kit::AddListCommand(app, context);
   kit::AddVerifyCommand(app, context);
   kit::AddPlanCommand(app, context);

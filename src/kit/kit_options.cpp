@@ -1,6 +1,7 @@
 #include "kit/kit_options.h"
 
 #include <CLI/CLI.hpp>
+#include <limits>
 
 #include "platform/platform.h"
 
@@ -15,6 +16,17 @@ void AddArchiveArgument(CLI::App& command, std::string& archive, const Words& sa
                            L"LINKDATA file",
                            L"存档编号 1 到 5（与 ldporter 相同，位于当前目录），或 LINKDATA 文件的路径")))
       ->required();
+}
+
+std::optional<std::uint32_t> WholeDecimal(std::string_view text) {
+  if (text.empty()) return std::nullopt;
+  std::uint64_t value = 0;
+  for (const char digit : text) {
+    if (digit < '0' || digit > '9') return std::nullopt;
+    value = value * 10 + static_cast<std::uint64_t>(digit - '0');
+    if (value > std::numeric_limits<std::uint32_t>::max()) return std::nullopt;
+  }
+  return static_cast<std::uint32_t>(value);
 }
 
 void AddJsonFlag(CLI::App& command, bool& json, const Words& say) {

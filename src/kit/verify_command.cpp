@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "archive/archive_verify.h"
+#include "kit/entry_fault_words.h"
 #include "kit/kit_archive.h"
 #include "kit/kit_options.h"
 #include "platform/platform.h"
@@ -24,31 +25,6 @@ struct VerifyOptions {
 };
 
 std::wstring Number(std::uint64_t number) { return std::to_wstring(number); }
-
-const char* FaultKey(EntryFault fault) {
-  switch (fault) {
-    case EntryFault::kBadRecord: return "bad_record";
-    case EntryFault::kLengthMismatch: return "length_mismatch";
-    case EntryFault::kPastEnd: return "past_end";
-    case EntryFault::kNone: break;
-  }
-  return "none";
-}
-
-std::wstring DescribeFault(const Words& say, EntryFault fault, std::uint32_t entry) {
-  switch (fault) {
-    case EntryFault::kBadRecord:
-      return say(L"Entry {}: a record of its data is damaged.", L"条目 {}：数据中有损坏的记录。", {Number(entry)});
-    case EntryFault::kLengthMismatch:
-      return say(L"Entry {}: its records decode to another length than its length field says.",
-                 L"条目 {}：记录解码后的长度与其长度字段不符。", {Number(entry)});
-    case EntryFault::kPastEnd:
-      return say(L"Entry {}: its data runs past the end of the archive.", L"条目 {}：数据超出了存档的末尾。",
-                 {Number(entry)});
-    case EntryFault::kNone: break;
-  }
-  return {};
-}
 
 // Gathers what the run finds and, as text, tells each damaged entry as it is met.
 class VerifyFindings final : public VerifyReporter {

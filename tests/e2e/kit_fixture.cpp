@@ -31,4 +31,17 @@ nlohmann::json KitTest::Json(const RunOutcome& outcome) {
   return document;
 }
 
+std::map<std::string, Bytes> KitTest::Tree(const std::filesystem::path& folder) {
+  std::map<std::string, Bytes> tree;
+  for (const auto& item : std::filesystem::recursive_directory_iterator(folder)) {
+    const std::string name = std::filesystem::relative(item.path(), folder).generic_string();
+    if (item.is_directory()) {
+      tree[name + "/"] = {};
+    } else {
+      tree[name] = ReadFileBytes(item.path());
+    }
+  }
+  return tree;
+}
+
 }  // namespace ldporter::testing

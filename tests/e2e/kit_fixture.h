@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -35,6 +36,10 @@ class KitTest : public ::testing::Test {
 
   // Standard output as JSON; a test failure when it is not one JSON document.
   static nlohmann::json Json(const RunOutcome& outcome);
+
+  // Every file and folder below `folder` by its path from there ("/" between names, a
+  // folder's with "/" at its end), with a file's bytes.
+  static std::map<std::string, Bytes> Tree(const std::filesystem::path& folder);
 
  private:
   TempDir folder_;

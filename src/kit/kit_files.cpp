@@ -68,6 +68,11 @@ std::wstring ReplaceSuffix(std::wstring_view path, std::wstring_view suffix, std
   return std::wstring(stem) + std::wstring(replacement);
 }
 
+std::size_t FileNameStart(std::wstring_view path) {
+  const std::size_t separator = path.find_last_of(std::wstring{L'/', platform::kPathSeparator});
+  return separator == std::wstring_view::npos ? 0 : separator + 1;
+}
+
 std::wstring DescribeFileRead(const Words& say, FileReadOutcome outcome, std::wstring_view path) {
   switch (outcome) {
     case FileReadOutcome::kRead: break;

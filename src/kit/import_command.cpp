@@ -14,6 +14,7 @@
 #include "kit/import_words.h"
 #include "kit/kit_archive.h"
 #include "kit/kit_options.h"
+#include "kit/mistaken_files.h"
 #include "platform/platform.h"
 
 namespace ldporter::kit {
@@ -138,10 +139,11 @@ nlohmann::json FilesAsJson(const std::vector<PlanRow>& planned, const std::vecto
 }
 
 nlohmann::json RunAsJson(const NamedArchive& archive, BackupState backup, nlohmann::json files,
-                         const ImportEnding& ending, const Why& ended) {
+                         const std::vector<std::wstring>& ignored, const ImportEnding& ending, const Why& ended) {
   return {{"archive", platform::TextToUtf8(archive.Path)},
           {"backup", BackupKey(backup)},
           {"files", std::move(files)},
+          {"ignored", IgnoredAsJson(ignored)},
           {"growth", ending.Growth},
           {"ending", ended.Key}};
 }
@@ -191,7 +193,11 @@ void RunKitImport(const ImportOptions& options, KitContext& context) {
     return;
   }
   planned.AddEnding(plan, *planEnded);
-  if (asText) PrintPlanSummary(archive, request, planned.Rows, plan, context);
+  const std::vector<std::wstring> ignored = MistakenFiles(request.ImportDir);
+  if (asText) {
+    PrintFolderWarnings(planned.Rows, ignored, context);
+    PrintPlanSummary(archive, request, planned.Rows, plan, context);
+  }
   const std::optional<BackupState> backup = SecureBackup(options, BackupFilesOf(archive.Path), asText, context);
   if (!backup) return;
 
@@ -204,8 +210,8 @@ void RunKitImport(const ImportOptions& options, KitContext& context) {
     return;
   }
   if (options.Json) {
-    context.Out.Json(
-        RunAsJson(archive, *backup, FilesAsJson(planned.Rows, progress.Taken.Rows, ending, *ended), ending, *ended));
+    context.Out.Json(RunAsJson(archive, *backup, FilesAsJson(planned.Rows, progress.Taken.Rows, ending, *ended),
+                               ignored, ending, *ended));
   } else {
     PrintOutcome(archive, progress.Taken.Rows, ending, *ended, context);
   }

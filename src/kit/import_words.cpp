@@ -89,6 +89,29 @@ void ImportRows::AddEnding(const ImportEnding& ending, const Why& ended) {
                   std::nullopt});
 }
 
+bool EmptiesAnEntry(const PlanRow& row) { return row.Data && row.Data->StoredSize == 0 && row.Data->SlotSize > 0; }
+
+nlohmann::json IgnoredAsJson(const std::vector<std::wstring>& ignored) {
+  nlohmann::json names = nlohmann::json::array();
+  for (const std::wstring& name : ignored) names.push_back(platform::TextToUtf8(name));
+  return names;
+}
+
+void PrintFolderWarnings(const std::vector<PlanRow>& rows, const std::vector<std::wstring>& ignored,
+                         const KitContext& context) {
+  const Words& say = context.Say;
+  for (const std::wstring& name : ignored) {
+    context.Out.Line(say(L"{} is ignored: import takes the files named <entry>.data alone.",
+                         L"已忽略 {}：导入只接受名为 <条目>.data 的文件。", {name}));
+  }
+  for (const PlanRow& row : rows) {
+    if (!EmptiesAnEntry(row)) continue;
+    context.Out.Line(say(L"Warning: {} is empty, so entry {} will be empty; its data now takes {} bytes.",
+                         L"警告：{} 是空文件，条目 {} 将变为空；其数据现在占用 {} 字节。",
+                         {row.File, std::to_wstring(*row.Entry), std::to_wstring(row.Data->SlotSize)}));
+  }
+}
+
 nlohmann::json RowAsJson(const PlanRow& row) {
   const std::optional<Placed>& data = row.Data;
   return {{"file", platform::TextToUtf8(row.File)},
@@ -98,7 +121,8 @@ nlohmann::json RowAsJson(const PlanRow& row) {
           {"compressed", data ? nlohmann::json(data->Compressed) : nlohmann::json()},
           {"stored_size", data ? nlohmann::json(data->StoredSize) : nlohmann::json()},
           {"slot_size", data ? nlohmann::json(data->SlotSize) : nlohmann::json()},
-          {"offset", data ? nlohmann::json(data->Offset) : nlohmann::json()}};
+          {"offset", data ? nlohmann::json(data->Offset) : nlohmann::json()},
+          {"empties_entry", EmptiesAnEntry(row)}};
 }
 
 bool EndsEarly(const ImportEnding& ending) { return ending.Why != Reason::kFinished && ending.Why != Reason::kNoFiles; }

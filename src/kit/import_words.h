@@ -64,8 +64,20 @@ class ImportRows final : public ImportReporter {
   const Words& say_;
 };
 
-// A row's keys in JSON: file, entry, action, reason, compressed, stored_size, slot_size, offset.
+// Whether the row's file is empty and takes the place of an entry's data.
+bool EmptiesAnEntry(const PlanRow& row);
+
+// A row's keys in JSON: file, entry, action, reason, compressed, stored_size, slot_size,
+// offset, empties_entry.
 nlohmann::json RowAsJson(const PlanRow& row);
+
+// The names as JSON strings.
+nlohmann::json IgnoredAsJson(const std::vector<std::wstring>& ignored);
+
+// The warnings of a folder before its import: the files that look put there by mistake
+// (see MistakenFiles), and each empty file that empties an entry.
+void PrintFolderWarnings(const std::vector<PlanRow>& rows, const std::vector<std::wstring>& ignored,
+                         const KitContext& context);
 
 // How an import that ran or would run ended early: a file named no entry, or the run ended
 // before the last file.

@@ -12,6 +12,7 @@
 #include "kit/kit_archive.h"
 #include "kit/kit_options.h"
 #include "kit/kit_table.h"
+#include "kit/mistaken_files.h"
 #include "platform/platform.h"
 
 namespace ldporter::kit {
@@ -23,12 +24,13 @@ struct PlanOptions {
 };
 
 nlohmann::json PlanAsJson(const NamedArchive& archive, const ImportRequest& request, const std::vector<PlanRow>& rows,
-                          const ImportEnding& ending, const Why& ended) {
+                          const std::vector<std::wstring>& ignored, const ImportEnding& ending, const Why& ended) {
   nlohmann::json files = nlohmann::json::array();
   for (const PlanRow& row : rows) files.push_back(RowAsJson(row));
   return {{"archive", platform::TextToUtf8(archive.Path)},
           {"import_dir", platform::TextToUtf8(request.ImportDir)},
           {"files", std::move(files)},
+          {"ignored", IgnoredAsJson(ignored)},
           {"growth", ending.Growth},
           {"ending", ended.Key}};
 }
@@ -64,10 +66,12 @@ void RunPlan(const PlanOptions& options, KitContext& context) {
   }
   planned.AddEnding(ending, *ended);
   const std::vector<PlanRow>& rows = planned.Rows;
+  const std::vector<std::wstring> ignored = MistakenFiles(request.ImportDir);
   if (options.Json) {
-    context.Out.Json(PlanAsJson(archive, request, rows, ending, *ended));
+    context.Out.Json(PlanAsJson(archive, request, rows, ignored, ending, *ended));
   } else {
     if (!rows.empty()) PrintRows(rows, context.Say, context.Out);
+    PrintFolderWarnings(rows, ignored, context);
     PrintPlanSummary(archive, request, rows, ending, context);
   }
   if (planned.RefusedANumber || EndsEarly(ending)) context.Worsen(ExitStatus::kFoundProblems);

@@ -168,6 +168,37 @@ TEST_F(KitImportTest, TellsThePlanFirstThenEachFile) {
       << chinese.Output;
 }
 
+// Files import passes over without a word that look put there by mistake, and an empty
+// file that empties an entry: plan and import both tell them.
+TEST_F(KitImportTest, PlanAndImportTellFilesThatLookLikeMistakes) {
+  WriteArchive(ImportBase());
+  Put({{"00012.data.txt", TextContent(10, 1)},
+       {"0_0.dds", {}},
+       {"0_0.PNG", {}},
+       {"readme.txt", {}},
+       {"00001.data", {}},
+       {"00005.data", TextContent(5, 2)}});
+  const nlohmann::json ignored = {"00012.data.txt", "0_0.PNG", "0_0.dds"};
+  const std::vector<std::wstring> warnings = {
+      L"00012.data.txt is ignored: import takes the files named <entry>.data alone.",
+      L"0_0.PNG is ignored: import takes the files named <entry>.data alone.",
+      L"0_0.dds is ignored: import takes the files named <entry>.data alone.",
+      L"Warning: 00001.data is empty, so entry 1 will be empty; its data now takes 6144 bytes."};
+  for (const wchar_t* command : {L"plan", L"import"}) {
+    SCOPED_TRACE(TheProgram().ConsoleBytes(command));
+    WriteArchive(ImportBase());
+    const nlohmann::json document = Json(Kit({command, L"3", L"--json"}));
+    EXPECT_EQ(document["ignored"], ignored);
+    for (const nlohmann::json& file : document["files"]) EXPECT_EQ(file["empties_entry"], file["file"] == "00001.data");
+    WriteArchive(ImportBase());
+    const RunOutcome text = Kit({command, L"3"});
+    EXPECT_EQ(text.ExitStatus, 0) << text.Errors;
+    for (const std::wstring& warning : warnings) {
+      EXPECT_NE(text.Output.find(TheProgram().ConsoleBytes(warning + L"\n")), std::string::npos) << text.Output;
+    }
+  }
+}
+
 // The backup's copy fails part-way, as on a full disk (a file-size limit below the
 // archive's size): nothing is imported, and the way on is told.
 TEST_F(KitImportTest, ABackupThatCannotBeMadeImportsNothing) {

@@ -95,9 +95,10 @@ TEST_F(KitPngTest, AnEditedPictureSurvivesASecondPng) {
   EXPECT_EQ(report["written"], 1);
   EXPECT_EQ(Read(L"tex/a.png"), edited);
   const RunOutcome text = Kit({L"png", Native(L"tex/a.dds")});
-  EXPECT_EQ(text.Output, Lines({L"Kept " + Native(L"tex/a.png") + L": its pixels are not those of " +
-                                    Native(L"tex/a.dds") + L", so it was edited since it was made (--force replaces it).",
-                                L"1 edited pictures kept.", L"0 written, 0 refused, 0 could not be read or written."}));
+  EXPECT_EQ(text.Output,
+            Lines({L"Kept " + Native(L"tex/a.png") + L": its pixels are not those of " + Native(L"tex/a.dds") +
+                       L", so it was edited since it was made (--force replaces it).",
+                   L"1 edited pictures kept.", L"0 written, 0 refused, 0 could not be read or written."}));
 
   const RunOutcome forced = Kit({L"png", Native(L"tex/a.dds"), L"--force"});
   EXPECT_EQ(forced.ExitStatus, 0) << forced.Errors;

@@ -1,7 +1,6 @@
 #include "kit/export_command.h"
 
 #include <CLI/CLI.hpp>
-#include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -22,15 +21,9 @@ using Reason = ExportEnding::Reason;
 
 struct ExportOptions {
   std::string Archive;
-  std::optional<std::string> First;
-  std::optional<std::string> Last;
+  RangeArguments Range;
   bool Textures = false;
   bool Json = false;
-};
-
-struct EntryRangeArguments {
-  std::uint32_t First = 0;
-  std::uint32_t Last = 0;
 };
 
 std::wstring Number(std::uint64_t number) { return std::to_wstring(number); }
@@ -39,25 +32,11 @@ std::wstring Mebibytes(std::uint64_t bytes) { return Number((bytes + (1U << 19))
 
 // FIRST and LAST as whole decimal numbers, FIRST not above LAST; nothing, with the
 // problem told, otherwise.
-std::optional<EntryRangeArguments> CheckRange(const ExportOptions& options, KitContext& context) {
-  EntryRangeArguments range{0, std::numeric_limits<std::uint32_t>::max()};
-  const std::pair<const std::optional<std::string>&, std::uint32_t&> arguments[] = {{options.First, range.First},
-                                                                                    {options.Last, range.Last}};
-  for (const auto& [text, value] : arguments) {
-    if (!text) continue;
-    const std::optional<std::uint32_t> number = WholeDecimal(*text);
-    if (!number) {
-      context.Out.Problem(context.Say(L"{} is not an entry number: give a whole decimal number such as 12.",
-                                      L"{} 不是条目编号：请给出一个十进制整数，例如 12。",
-                                      {platform::TextFromUtf8(*text)}));
-      context.Worsen(ExitStatus::kCannotRun);
-      return std::nullopt;
-    }
-    value = *number;
-  }
-  if (range.First > range.Last) {
+std::optional<EntryNumbers> CheckRange(const ExportOptions& options, KitContext& context) {
+  const std::optional<EntryNumbers> range = ReadRange(options.Range, context);
+  if (range && range->First > range->Last) {
     context.Out.Problem(context.Say(L"FIRST ({}) is above LAST ({}).", L"FIRST（{}）大于 LAST（{}）。",
-                                    {Number(range.First), Number(range.Last)}));
+                                    {Number(range->First), Number(range->Last)}));
     context.Worsen(ExitStatus::kCannotRun);
     return std::nullopt;
   }
@@ -190,7 +169,7 @@ void TellEnding(const ExportEnding& ending, const NamedArchive& archive, const W
 }
 
 void RunKitExport(const ExportOptions& options, KitContext& context) {
-  const std::optional<EntryRangeArguments> arguments = CheckRange(options, context);
+  const std::optional<EntryNumbers> arguments = CheckRange(options, context);
   if (!arguments) return;
   const NamedArchive archive = NameArchive(platform::TextFromUtf8(options.Archive));
   const Workspace* folders = WorkspaceOf(archive, context);
@@ -231,16 +210,14 @@ void AddExportCommand(CLI::App& app, KitContext& context) {
       "export", Utf8(say(L"Export entries into Extracted/<name> as ldporter e does, going on past an entry that fails",
                          L"像 ldporter e 一样把条目导出到 Extracted/<名称>，遇到出错的条目时继续")));
   AddArchiveArgument(*command, options->Archive, say);
-  command->add_option(
-      "FIRST", options->First,
-      Utf8(say(L"the first entry to export, a decimal number (default 0)", L"要导出的第一个条目，十进制数（默认 0）")));
-  command->add_option("LAST", options->Last,
-                      Utf8(say(L"the last entry to export (default the archive's last); a range past the archive is "
-                               L"cut to it",
-                               L"要导出的最后一个条目（默认为存档的最后一个）；超出存档的范围会被截断")));
-  command->add_flag("--textures", options->Textures,
-                    Utf8(say(L"also write the textures of the entries as DDS files into Extracted/<name>/Textures",
-                             L"同时把条目中的纹理以 DDS 文件写入 Extracted/<名称>/Textures")));
+  AddRangeArguments(
+      *command, options->Range,
+      say(L"the first entry to export, a decimal number (default 0)", L"要导出的第一个条目，十进制数（默认 0）"),
+      say(L"the last entry to export (default the archive's last); a range past the archive is cut to it",
+          L"要导出的最后一个条目（默认为存档的最后一个）；超出存档的范围会被截断"),
+      options->Textures,
+      say(L"also write the textures of the entries as DDS files into Extracted/<name>/Textures",
+          L"同时把条目中的纹理以 DDS 文件写入 Extracted/<名称>/Textures"));
   AddJsonFlag(*command, options->Json, say);
   command->callback([options, &context] { RunKitExport(*options, context); });
 }

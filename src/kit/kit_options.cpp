@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <limits>
+#include <utility>
 
 #include "platform/platform.h"
 
@@ -27,6 +28,32 @@ std::optional<std::uint32_t> WholeDecimal(std::string_view text) {
     if (value > std::numeric_limits<std::uint32_t>::max()) return std::nullopt;
   }
   return static_cast<std::uint32_t>(value);
+}
+
+void AddRangeArguments(CLI::App& command, RangeArguments& range, const std::wstring& firstHelp,
+                       const std::wstring& lastHelp, bool& textures, const std::wstring& texturesHelp) {
+  command.add_option("FIRST", range.First, Utf8(firstHelp));
+  command.add_option("LAST", range.Last, Utf8(lastHelp));
+  command.add_flag("--textures", textures, Utf8(texturesHelp));
+}
+
+std::optional<EntryNumbers> ReadRange(const RangeArguments& range, KitContext& context) {
+  EntryNumbers numbers{0, std::numeric_limits<std::uint32_t>::max()};
+  const std::pair<const std::optional<std::string>&, std::uint32_t&> arguments[] = {{range.First, numbers.First},
+                                                                                    {range.Last, numbers.Last}};
+  for (const auto& [text, value] : arguments) {
+    if (!text) continue;
+    const std::optional<std::uint32_t> number = WholeDecimal(*text);
+    if (!number) {
+      context.Out.Problem(context.Say(L"{} is not an entry number: give a whole decimal number such as 12.",
+                                      L"{} 不是条目编号：请给出一个十进制整数，例如 12。",
+                                      {platform::TextFromUtf8(*text)}));
+      context.Worsen(ExitStatus::kCannotRun);
+      return std::nullopt;
+    }
+    value = *number;
+  }
+  return numbers;
 }
 
 void AddJsonFlag(CLI::App& command, bool& json, const Words& say) {

@@ -4,12 +4,14 @@
 // started together never both write it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "e2e/kit_fixture.h"
@@ -193,6 +195,94 @@ TEST_F(ArchiveLockTest, AKilledHolderLeavesTheArchiveFree) {
   EXPECT_EQ(outcome.Output.find(TheProgram().ConsoleBytes(L"打开 LINKDATA 文件失败！")), std::string::npos)
       << outcome.Output;
   EXPECT_NE(ReadFileBytes(ArchivePath()), Current());
+}
+
+// Two imports started together in two folders whose archives are one file, reached
+// through a link: the reproduction of two imports that both wrote at the archive's end.
+class TwoImportsTest : public KitTest {
+ protected:
+  struct Side {
+    fs::path Folder;
+    std::map<std::uint32_t, Bytes> Files;  // entry: its new content
+  };
+
+  void SetUp() override {
+    first_ = {Folder() / "f1", {{0, TextContent(kSize, 10)}, {5, TextContent(kSize, 11)}}};
+    second_ = {Folder() / "f2", {{3, TextContent(kSize, 12)}, {0, TextContent(kSize, 13)}}};
+    for (const Side* side : {&first_, &second_}) {
+      fs::create_directories(side->Folder / "Import" / "A");
+      for (const auto& [entry, content] : side->Files) {
+        WriteFileBytes(side->Folder / "Import" / "A" / EntryName(entry), content);
+      }
+    }
+    WriteFileBytes(first_.Folder / "LINKDATA_A_ENG.BIN", ImportBase());
+    fs::create_symlink(fs::path("..") / "f1" / "LINKDATA_A_ENG.BIN", second_.Folder / "LINKDATA_A_ENG.BIN");
+    original_ = ExportAll();
+  }
+
+  static std::string EntryName(std::uint32_t entry) {
+    std::string digits = std::to_string(entry);
+    return std::string(5 - digits.size(), '0') + digits + ".data";
+  }
+
+  // Every entry as ldporter exports it now, from the first folder.
+  std::vector<Bytes> ExportAll() const {
+    Launch launch;
+    launch.Run = Launch::Executable::kCompanion;
+    const RunOutcome outcome = RunProgram({L"e", L"3", L"0", L"5"}, first_.Folder, launch);
+    EXPECT_EQ(outcome.Output.find(TheProgram().ConsoleBytes(L"失败")), std::string::npos) << outcome.Output;
+    std::vector<Bytes> entries;
+    for (std::uint32_t entry = 0; entry < 6; ++entry) {
+      entries.push_back(ReadFileBytes(first_.Folder / "Extracted" / "A" / EntryName(entry)));
+    }
+    return entries;
+  }
+
+  // Each entry as before, or as the one run that wrote it and said so; an entry both
+  // runs wrote, as either wrote it.
+  void ExpectEveryEntryWhole(bool firstImported, bool secondImported) const {
+    const std::vector<Bytes> now = ExportAll();
+    for (std::uint32_t entry = 0; entry < now.size(); ++entry) {
+      SCOPED_TRACE(entry);
+      std::vector<const Bytes*> allowed;
+      for (const auto& [side, imported] : {std::pair{&first_, firstImported}, std::pair{&second_, secondImported}}) {
+        if (imported && side->Files.contains(entry)) allowed.push_back(&side->Files.at(entry));
+      }
+      if (allowed.empty()) allowed.push_back(&original_[entry]);
+      EXPECT_TRUE(std::any_of(allowed.begin(), allowed.end(), [&](const Bytes* b) { return *b == now[entry]; }))
+          << "entry " << entry << " holds " << now[entry].size() << " bytes that no run wrote";
+    }
+  }
+
+  static constexpr std::size_t kSize = std::size_t{3} << 20;
+  Side first_;
+  Side second_;
+  std::vector<Bytes> original_;
+};
+
+TEST_F(TwoImportsTest, NeverBothWriteTheArchive) {
+  Launch launch;
+  launch.Run = Launch::Executable::kCompanion;
+  const std::string refused = TheProgram().ConsoleBytes(L"打开 LINKDATA 文件失败！\n") + TheProgram().WaitPrompt();
+  const std::string imported = TheProgram().ConsoleBytes(L" 成功！\n");
+  for (int round = 0; round < 4; ++round) {
+    SCOPED_TRACE(round);
+    WriteFileBytes(first_.Folder / "LINKDATA_A_ENG.BIN", ImportBase());
+    RunningProgram one({L"i", L"3"}, first_.Folder, false, launch);
+    RunningProgram two({L"i", L"3"}, second_.Folder, false, launch);
+    const RunOutcome outcomes[] = {one.Finish(), two.Finish()};
+    bool took[2] = {false, false};
+    for (int i = 0; i < 2; ++i) {
+      const std::string& output = outcomes[i].Output;
+      std::size_t successes = 0;
+      for (std::size_t at = output.find(imported); at != std::string::npos; at = output.find(imported, at + 1)) {
+        ++successes;
+      }
+      took[i] = successes == 2;
+      EXPECT_TRUE(took[i] || output == refused) << output;
+    }
+    ExpectEveryEntryWhole(took[0], took[1]);
+  }
 }
 
 }  // namespace

@@ -11,8 +11,8 @@
 // mutex whose holder dies (it is then abandoned, and the next writer has it).
 #include <windows.h>
 
-#include <cstdio>
 #include <optional>
+#include <string>
 
 #include "platform/file_lock.h"
 
@@ -46,16 +46,22 @@ std::optional<FileIdentity> IdentityOf(const std::wstring& path) {
   return identity;
 }
 
+void AppendHex(std::wstring& text, DWORD value) {
+  text += L'.';
+  for (int shift = 28; shift >= 0; shift -= 4) text += L"0123456789abcdef"[(value >> shift) & 0xF];
+}
+
 // In the global namespace, so that the programs of every session on the machine meet.
 std::wstring MutexName(const FileIdentity& identity) {
-  wchar_t name[64];
-  std::swprintf(name, sizeof name / sizeof name[0], L"Global\\ldporter.archive.%08lx.%08lx.%08lx",
-                static_cast<unsigned long>(identity.Volume), static_cast<unsigned long>(identity.IndexHigh),
-                static_cast<unsigned long>(identity.IndexLow));
+  std::wstring name = L"Global\\ldporter.archive";
+  AppendHex(name, identity.Volume);
+  AppendHex(name, identity.IndexHigh);
+  AppendHex(name, identity.IndexLow);
   return name;
 }
 
-bool OwnsAt(HANDLE mutex) {
+// Whether this thread now owns the mutex; a holder that died leaves it to the next.
+bool TakeAtOnce(HANDLE mutex) {
   const DWORD waited = WaitForSingleObject(mutex, 0);
   return waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED;
 }
@@ -65,10 +71,10 @@ bool OwnsAt(HANDLE mutex) {
 bool WriterHolds(const FileIdentity& identity) {
   const HANDLE mutex = OpenMutexW(SYNCHRONIZE, FALSE, MutexName(identity).c_str());
   if (mutex == nullptr) return GetLastError() != ERROR_FILE_NOT_FOUND;
-  const bool free = OwnsAt(mutex);
-  if (free) ReleaseMutex(mutex);
+  const bool unowned = TakeAtOnce(mutex);
+  if (unowned) ReleaseMutex(mutex);
   CloseHandle(mutex);
-  return !free;
+  return !unowned;
 }
 
 // True when some handle of the file shares no writing: a reader's, or the game's.
@@ -102,7 +108,7 @@ std::variant<FileLock, FileLock::Refusal> FileLock::Take(const std::wstring& pat
   if (!identity) return Refusal::kNotOpened;
   const HANDLE mutex = CreateMutexW(nullptr, FALSE, MutexName(*identity).c_str());
   if (mutex == nullptr) return Refusal::kInUse;
-  if (!OwnsAt(mutex)) {
+  if (!TakeAtOnce(mutex)) {
     CloseHandle(mutex);
     return Refusal::kInUse;
   }

@@ -159,6 +159,21 @@ TEST_F(ArchiveLockTest, RestoreIsKeptOutByAnExclusiveLockToo) {
   EXPECT_EQ(ReadFileBytes(ArchivePath()), Current());
 }
 
+// An import that has ended and waits for a key holds nothing: a reader goes ahead.
+TEST_F(ArchiveLockTest, AnImportWaitingForAKeyHoldsNothing) {
+  Launch launch;
+  launch.Run = Launch::Executable::kCompanion;
+  RunningProgram import({L"i", L"3"}, Folder(), true, launch);
+  // The prompt may be followed by a line feed only once the key has come.
+  const std::string prompt = TheProgram().WaitPrompt();
+  ASSERT_TRUE(import.PrintsWithin(prompt.ends_with("\n") ? prompt.substr(0, prompt.size() - 1) : prompt,
+                                  std::chrono::seconds(60)));
+  EXPECT_EQ(Kit({L"list", L"3"}).ExitStatus, 0);
+  import.WriteToStdin("k");
+  const RunOutcome outcome = import.Finish();
+  EXPECT_EQ(outcome.Output.find(TheProgram().ConsoleBytes(L"失败")), std::string::npos) << outcome.Output;
+}
+
 struct WordsCase : NamedCase<WordsCase> {
   KitLanguage Language;
   std::wstring Problem;

@@ -71,8 +71,8 @@ class ArchiveLockTest : public KitTest {
 
   // The archive as it stands when the lock is taken: another state than its backup.
   static const Bytes& Current() {
-    static const Bytes current = ImportBaseBuilder().Plain(TextContent(3000, 3)).Build();
-    return current;
+    static const Bytes kCurrent = ImportBaseBuilder().Plain(TextContent(3000, 3)).Build();
+    return kCurrent;
   }
 
   bool HasFile(const std::string& name) const { return fs::exists(Folder() / name); }

@@ -37,6 +37,7 @@ ExitStatus StatusOf(BackupOutcome outcome) {
     case BackupOutcome::kBackupUnwritable:
     case BackupOutcome::kChecksumUnwritable:
     case BackupOutcome::kArchiveUnwritable:
+    case BackupOutcome::kInUse:
     case BackupOutcome::kStopped:
     case BackupOutcome::kOutOfMemory: break;
   }
@@ -59,6 +60,7 @@ const char* OutcomeKey(BackupOutcome outcome) {
     case BackupOutcome::kBackupUnwritable: return "backup_unwritable";
     case BackupOutcome::kChecksumUnwritable: return "checksum_unwritable";
     case BackupOutcome::kArchiveUnwritable: return "archive_unwritable";
+    case BackupOutcome::kInUse: return "in_use";
     case BackupOutcome::kStopped: return "stopped";
     case BackupOutcome::kOutOfMemory: return "out_of_memory";
   }

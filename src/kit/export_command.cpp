@@ -175,7 +175,7 @@ void RunKitExport(const ExportOptions& options, KitContext& context) {
   const Workspace* folders = WorkspaceOf(archive, context);
   if (folders == nullptr) return;
   // The index read here gives the range as the export cuts it, and the bytes it will read.
-  const std::optional<OpenedArchive> opened = OpenArchive(archive, context);
+  const std::optional<OpenedArchive> opened = OpenArchive(archive, options.Json, context);
   if (!opened) return;
   const EntryRange range = ClampRange(arguments->First, arguments->Last, opened->Table.EntryCount());
   ExportRequest request;

@@ -168,10 +168,10 @@ void PrintOutcome(const NamedArchive& archive, const std::vector<PlanRow>& taken
                        {Number(imported), archive.FileName, Number(taken.size() - imported), Number(ending.Growth)}));
 }
 
-void TellRunFailure(const ImportEnding& ending, const NamedArchive& archive, const ImportRequest& request,
+void TellRunFailure(const ImportEnding& ending, const NamedArchive& archive, const ImportRequest& request, bool json,
                     KitContext& context) {
   if (ending.Why != Reason::kNoMemory) {
-    TellPlanFailure(ending, archive, request, context);
+    TellPlanFailure(ending, archive, request, json, context);
     return;
   }
   context.Out.Problem(context.Say(L"Not enough memory to import {}; the files before it were imported.",
@@ -189,7 +189,7 @@ void RunKitImport(const ImportOptions& options, KitContext& context) {
   const ImportEnding plan = PlanImport(request, planned);
   const std::optional<Why> planEnded = EndingWhy(context.Say, plan.Why);
   if (!planEnded) {
-    TellPlanFailure(plan, archive, request, context);
+    TellPlanFailure(plan, archive, request, !asText, context);
     return;
   }
   planned.AddEnding(plan, *planEnded);
@@ -206,7 +206,7 @@ void RunKitImport(const ImportOptions& options, KitContext& context) {
   context.Out.EndProgress();
   const std::optional<Why> ended = EndingWhy(context.Say, ending.Why);
   if (!ended) {
-    TellRunFailure(ending, archive, request, context);
+    TellRunFailure(ending, archive, request, options.Json, context);
     return;
   }
   if (options.Json) {

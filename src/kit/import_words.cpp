@@ -44,6 +44,7 @@ std::optional<Why> EndingWhy(const Words& say, Reason reason) {
     case Reason::kImportDirMissing:
     case Reason::kArchiveMissing:
     case Reason::kIndexUnreadable:
+    case Reason::kArchiveInUse:
     case Reason::kNoMemory: break;
   }
   return std::nullopt;
@@ -162,10 +163,11 @@ void PrintPlanSummary(const NamedArchive& archive, const ImportRequest& request,
            std::to_wstring(skipped), std::to_wstring(ending.Growth)}));
 }
 
-void TellPlanFailure(const ImportEnding& ending, const NamedArchive& archive, const ImportRequest& request,
+void TellPlanFailure(const ImportEnding& ending, const NamedArchive& archive, const ImportRequest& request, bool json,
                      KitContext& context) {
   const Words& say = context.Say;
   switch (ending.Why) {
+    case Reason::kArchiveInUse: TellInUse(archive, json, context); return;
     case Reason::kImportDirMissing:
       context.Out.Problem(say(L"{} does not exist.", L"{} 不存在。", {request.ImportDir}));
       break;

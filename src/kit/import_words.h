@@ -87,8 +87,9 @@ bool EndsEarly(const ImportEnding& ending);
 void PrintPlanSummary(const NamedArchive& archive, const ImportRequest& request, const std::vector<PlanRow>& rows,
                       const ImportEnding& ending, const KitContext& context);
 
-// Why the plan could not be made, told, for the endings that have no Why.
-void TellPlanFailure(const ImportEnding& ending, const NamedArchive& archive, const ImportRequest& request,
+// Why the plan could not be made, told, for the endings that have no Why (an archive in
+// use as TellInUse tells it, with its document when `json`).
+void TellPlanFailure(const ImportEnding& ending, const NamedArchive& archive, const ImportRequest& request, bool json,
                      KitContext& context);
 
 }  // namespace ldporter::kit

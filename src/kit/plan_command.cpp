@@ -61,7 +61,7 @@ void RunPlan(const PlanOptions& options, KitContext& context) {
   const ImportEnding ending = PlanImport(request, planned);
   const std::optional<Why> ended = EndingWhy(context.Say, ending.Why);
   if (!ended) {
-    TellPlanFailure(ending, archive, request, context);
+    TellPlanFailure(ending, archive, request, options.Json, context);
     return;
   }
   planned.AddEnding(ending, *ended);

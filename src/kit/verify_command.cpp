@@ -164,7 +164,7 @@ void RunVerify(const VerifyOptions& options, KitContext& context) {
   const std::optional<EntryNumbers> range = ReadRange(options.Range, context);
   if (!range) return;
   const NamedArchive archive = NameArchive(platform::TextFromUtf8(options.Archive));
-  const std::optional<OpenedArchive> opened = OpenArchive(archive, context);
+  const std::optional<OpenedArchive> opened = OpenArchive(archive, options.Json, context);
   if (!opened) return;
   VerifyFindings findings(context, !options.Json);
   const VerifyEnding ending = VerifyEntries(*opened, {range->First, range->Last, options.Textures}, findings);

@@ -43,9 +43,7 @@ class KitExportTest : public KitTest {
   // ldporter of the same build, run in a folder of its own with the same archive.
   RunOutcome LdporterBeside(const Bytes& archive, const std::vector<std::wstring>& arguments) const {
     WriteFileBytes(other_.Path() / "LINKDATA_A_ENG.BIN", archive);
-    Launch launch;
-    launch.Companion = true;
-    return RunProgram(arguments, other_.Path(), launch);
+    return LdporterIn(other_.Path(), arguments);
   }
   const fs::path& Other() const { return other_.Path(); }
 

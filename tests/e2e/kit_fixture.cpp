@@ -13,10 +13,10 @@ Launch KitTest::KitLaunch(KitLanguage language) {
   return launch;
 }
 
-RunOutcome KitTest::Ldporter(const std::vector<std::wstring>& arguments) const {
+RunOutcome KitTest::LdporterIn(const std::filesystem::path& folder, const std::vector<std::wstring>& arguments) {
   Launch launch;
-  launch.Companion = true;
-  return RunProgram(arguments, Folder(), launch);
+  launch.Run = testing::Launch::Executable::kCompanion;
+  return RunProgram(arguments, folder, launch);
 }
 
 std::string KitTest::Lines(const std::vector<std::wstring>& lines) {

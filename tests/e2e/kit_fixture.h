@@ -29,7 +29,9 @@ class KitTest : public ::testing::Test {
   // How Kit starts ldkit, for a test that starts it otherwise.
   static Launch KitLaunch(KitLanguage language = KitLanguage::kEnglish);
   // ldporter of the same build, as RunProgram runs it.
-  RunOutcome Ldporter(const std::vector<std::wstring>& arguments) const;
+  RunOutcome Ldporter(const std::vector<std::wstring>& arguments) const { return LdporterIn(Folder(), arguments); }
+  // The same in another folder.
+  static RunOutcome LdporterIn(const std::filesystem::path& folder, const std::vector<std::wstring>& arguments);
 
   // The bytes ldkit writes for `lines`, each followed by a line feed.
   static std::string Lines(const std::vector<std::wstring>& lines);

@@ -38,9 +38,7 @@ class KitImportTest : public KitTest {
   // The archive that ldporter's import leaves of `archive` with the same files.
   Bytes ImportedByLdporter(const Bytes& archive) const {
     WriteFileBytes(Other() / "LINKDATA_A_ENG.BIN", archive);
-    Launch launch;
-    launch.Companion = true;
-    EXPECT_EQ(RunProgram({L"i", L"3"}, Other(), launch).ExitStatus, 0);
+    EXPECT_EQ(LdporterIn(Other(), {L"i", L"3"}).ExitStatus, 0);
     return ReadFileBytes(Other() / "LINKDATA_A_ENG.BIN");
   }
 

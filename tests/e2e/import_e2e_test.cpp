@@ -69,7 +69,8 @@ ImportCase Case(const char* name, std::vector<ImportFile> files, std::vector<Out
 }
 
 // A plain file that fits entry n's slot of the base archive.
-Outcome PlainInPlace(std::uint32_t entry, const std::string& name, const Bytes& content, const Bytes& before = ImportBase()) {
+Outcome PlainInPlace(std::uint32_t entry, const std::string& name, const Bytes& content,
+                     const Bytes& before = ImportBase()) {
   const BuiltRecord old = BaseRecord(entry);
   ArchiveEdit after(before);
   after.Overwrite(DataPosition(old), content)
@@ -428,8 +429,8 @@ INSTANTIATE_TEST_SUITE_P(
         Prepared("WrongMagicBeforeTheSearch", WrongMagic(), true, {}, L"LINKDATA 文件格式错误！\n"),
         Prepared("EmptyArchiveFile", Bytes{}, true, kOneFile, L"LINKDATA 文件格式错误！\n"),
         Prepared("NothingToImport", ImportBase(), true, {}, L"未找到可以导入的文件！\n"),
-        Prepared("OnlyOtherNames", ImportBase(), true, {{"notes.txt", {1}}, {"00001.dat", {1}}, {"00001.data.bak", {1}}},
-                 L"未找到可以导入的文件！\n"),
+        Prepared("OnlyOtherNames", ImportBase(), true,
+                 {{"notes.txt", {1}}, {"00001.dat", {1}}, {"00001.data.bak", {1}}}, L"未找到可以导入的文件！\n"),
         Prepared("BlockSizeOtherThan2048", BlockSize512(), true, kOneFile,
                  L"LINKDATA 文件块大小不是 2048，无法导入！\n"),
         Prepared("BlockSizeOtherThan2048NothingToImport", BlockSize512(), true, {}, L"未找到可以导入的文件！\n")),

@@ -81,6 +81,7 @@ class File {
     kCreateOrTruncate,  // for writing; an existing file is emptied
     kWriteExisting,     // existing file, write only, never created
     kReadSequential,    // as kReadRandomAccess, for reading from start to end
+    kCreateNew,         // for writing; a new file, never one that is there or a link's target
   };
 
   struct ReadResult {
@@ -116,6 +117,11 @@ class File {
   // a power cut; false when the system could not.
   bool Flush() const;
 
+  // Gives this file the permissions of the file at `model`, where there is one (the mode
+  // bits on POSIX; Windows files take theirs from their folder). False only when they
+  // cannot be set.
+  bool TakePermissionsOf(const std::wstring& model) const;
+
  private:
   explicit File(std::intptr_t handle) : handle_(handle) {}
   void Close() noexcept;
@@ -135,8 +141,14 @@ class File {
 // in one directory.
 bool RenameReplacing(const std::wstring& from, const std::wstring& to);
 
-// Removes one closed file; false when it is not there or cannot be removed.
+// Removes one closed file; false when it is not there or cannot be removed. A symbolic
+// link is removed itself, never the file it leads to.
 bool RemoveFile(const std::wstring& path);
+
+// The path of the file that `path` names once every symbolic link on the way to it is
+// followed; `path` itself where it is no link. A link to a file that is not there gives
+// the path of that file.
+std::wstring FollowLinks(const std::wstring& path);
 
 // A file name as the bytes a listing of its folder shows, which is what checksum tools
 // read: the file system's own bytes on POSIX, UTF-8 on Windows.

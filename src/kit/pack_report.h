@@ -28,7 +28,8 @@ class PackReport {
 
   void BeginEntry(std::uint32_t entry, const std::wstring& entryFile, const std::wstring& importFile);
   void PassedOver(const std::wstring& path);
-  void Judged(const TextureFile& file, const ReplacementResult& result);
+  // `overlapped`: for kOverlapsOther, the file whose pixels it disagrees with.
+  void Judged(const TextureFile& file, const ReplacementResult& result, const TextureFile* overlapped);
   void Unread(const TextureFile& file, FileReadOutcome outcome);
   // `reason`: the stable name of why the entry failed; `message` tells it.
   void EndEntry(EntryOutcome outcome, const char* reason = nullptr, const std::wstring& message = {});

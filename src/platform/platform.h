@@ -72,6 +72,17 @@ struct DirectoryEntry {
 // order the file system yields them. Empty when the directory cannot be searched.
 std::vector<DirectoryEntry> ListDirectory(const std::wstring& directory, std::wstring_view suffix);
 
+// What tells a file or folder apart from every other on this machine, whatever the path
+// or the links it is reached by.
+struct FileIdentity {
+  std::uint64_t Volume = 0;
+  std::uint64_t Index = 0;
+  auto operator<=>(const FileIdentity&) const = default;
+};
+
+// The identity of what `path` names, links followed; nothing when it cannot be opened.
+std::optional<FileIdentity> IdentityOf(const std::wstring& path);
+
 // An open file, closed when the object goes. One thread at a time uses a File: on
 // Windows a positioned read or write moves the handle's own file pointer first.
 class File {

@@ -194,6 +194,12 @@ std::vector<DirectoryEntry> ListDirectory(const std::wstring& directory, std::ws
   return entries;
 }
 
+std::optional<FileIdentity> IdentityOf(const std::wstring& path) {
+  struct stat info {};
+  if (stat(EncodeUtf8(path).c_str(), &info) != 0) return std::nullopt;
+  return FileIdentity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+}
+
 std::optional<File> File::Open(const std::wstring& path, Mode mode) {
   int flags = O_CLOEXEC;
   switch (mode) {

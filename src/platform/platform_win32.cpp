@@ -168,6 +168,19 @@ std::vector<DirectoryEntry> ListDirectory(const std::wstring& directory, std::ws
   return entries;
 }
 
+std::optional<FileIdentity> IdentityOf(const std::wstring& path) {
+  // Folders open only with FILE_FLAG_BACKUP_SEMANTICS; no access is asked for.
+  const HANDLE handle = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
+  BY_HANDLE_FILE_INFORMATION information;
+  const bool known = GetFileInformationByHandle(handle, &information) != 0;
+  CloseHandle(handle);
+  if (!known) return std::nullopt;
+  return FileIdentity{information.dwVolumeSerialNumber,
+                      std::uint64_t{information.nFileIndexHigh} << 32 | information.nFileIndexLow};
+}
+
 std::optional<File> File::Open(const std::wstring& path, Mode mode) {
   DWORD access = GENERIC_WRITE;
   DWORD share = FILE_SHARE_WRITE;

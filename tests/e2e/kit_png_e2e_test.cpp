@@ -2,7 +2,9 @@
 // folders searched to every depth; DDS files it cannot take passed over with their reason.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "e2e/kit_texture_fixture.h"
@@ -73,6 +75,23 @@ TEST_F(KitPngTest, TellsEachFileInTheUsersLanguage) {
             Lines({L"已写出 " + Native(L"tex/a.png") + L"，取自 " + Native(L"tex/a.DDS") + L"（DXT5 8x4，2 级）。",
                    L"写出 1 个，拒绝 0 个，0 个无法读取或写入。"}));
   EXPECT_TRUE(Exists(L"tex/a.png"));
+}
+
+// A link below a folder back up to it, and a second link to a folder walked already: each
+// folder is walked once, and its DDS file made into a PNG once.
+TEST_F(KitPngTest, WalksEachFolderOnceWhateverLinksLeadToIt) {
+  const DdsShape shape{TextureKind::kDxt1, 4, 4, 1};
+  Write(L"loop/a/0_0.dds", DdsFileBytes(shape, PatternPayload(shape, 4)));
+  std::error_code error;
+  std::filesystem::create_directory_symlink("..", Folder() / "loop" / "a" / "up", error);
+  if (error) GTEST_SKIP() << "no symbolic links here";
+  std::filesystem::create_directory_symlink("a", Folder() / "loop" / "again", error);
+  ASSERT_FALSE(error);
+  const RunOutcome outcome = Kit({L"png", L"loop", L"--json"});
+  EXPECT_EQ(outcome.ExitStatus, 0) << outcome.Errors;
+  const nlohmann::json report = Json(outcome);
+  ASSERT_EQ(report["files"].size(), 1U) << report.dump();
+  EXPECT_EQ(report["written"], 1);
 }
 
 // A DDS file the program cannot take, in a folder below one with a file it can.

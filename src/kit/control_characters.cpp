@@ -16,10 +16,9 @@ std::wstring EscapeControlCharacters(std::wstring_view text) {
       escaped += c;
       continue;
     }
-    const auto code = static_cast<unsigned>(c);
     escaped += L"\\x";
-    escaped += kHexDigits[code >> 4];
-    escaped += kHexDigits[code & 0xF];
+    escaped += kHexDigits[static_cast<std::size_t>((c >> 4) & 0xF)];
+    escaped += kHexDigits[static_cast<std::size_t>(c & 0xF)];
   }
   return escaped;
 }

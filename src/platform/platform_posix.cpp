@@ -299,8 +299,12 @@ std::wstring FollowLinks(const std::wstring& path) {
     if (length < 0 || static_cast<std::size_t>(length) >= target.size()) break;
     target.resize(static_cast<std::size_t>(length));
     const std::size_t folderEnd = followed.rfind('/');
-    followed =
-        target.starts_with('/') || folderEnd == std::string::npos ? target : followed.substr(0, folderEnd + 1) + target;
+    if (target.starts_with('/') || folderEnd == std::string::npos) {
+      followed = std::move(target);
+    } else {
+      followed.resize(folderEnd + 1);  // a relative target is taken from the link's folder
+      followed += target;
+    }
   }
   return DecodeUtf8(followed);
 }

@@ -69,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(CommandLines, KitUsageErrorTest, ::testing::ValuesIn(kU
 TEST_F(KitCommandLineTest, VersionIsTheOneOfTheRelease) {
   const RunOutcome outcome = Kit({L"--version"});
   EXPECT_EQ(outcome.ExitStatus, 0);
-  EXPECT_EQ(outcome.Output, Lines({L"ldkit " LDPORTER_VERSION_WIDE}));
+  const std::string version = LDPORTER_VERSION_TEXT;
+  EXPECT_EQ(outcome.Output, Lines({L"ldkit " + std::wstring(version.begin(), version.end())}));
 }
 
 // The parser's own headings are in Chinese too, in ldkit's help and in a command's.

@@ -9,9 +9,8 @@ std::optional<StagedFile> StagedFile::Create(std::wstring path, const std::wstri
   platform::RemoveFile(temporaryPath);
   std::optional<platform::File> file = platform::File::Open(temporaryPath, platform::File::Mode::kCreateNew);
   if (!file) return std::nullopt;
-  StagedFile staged(std::move(path), std::move(*file));
-  if (!staged.file_->TakePermissionsOf(permissionsOf)) return std::nullopt;
-  return staged;
+  file->TakePermissionsOf(permissionsOf);
+  return StagedFile(std::move(path), std::move(*file));
 }
 
 StagedFile::~StagedFile() {

@@ -128,10 +128,10 @@ class File {
   // a power cut; false when the system could not.
   bool Flush() const;
 
-  // Gives this file the permissions of the file at `model`, where there is one (the mode
-  // bits on POSIX; Windows files take theirs from their folder). False only when they
-  // cannot be set.
-  bool TakePermissionsOf(const std::wstring& model) const;
+  // Gives this file the permissions of the file at `model`, where there is one and the
+  // file system keeps them (the mode bits on POSIX; Windows files take theirs from their
+  // folder). A file system that cannot keep them (FAT) leaves the file as it was made.
+  void TakePermissionsOf(const std::wstring& model) const;
 
  private:
   explicit File(std::intptr_t handle) : handle_(handle) {}

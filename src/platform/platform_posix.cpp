@@ -276,10 +276,10 @@ bool File::Flush() const {
   return true;
 }
 
-bool File::TakePermissionsOf(const std::wstring& model) const {
+void File::TakePermissionsOf(const std::wstring& model) const {
   struct stat info {};
-  if (stat(EncodeUtf8(model).c_str(), &info) != 0) return true;  // nothing to take them from
-  return fchmod(ToFd(handle_), info.st_mode & 07777) == 0;
+  if (stat(EncodeUtf8(model).c_str(), &info) != 0) return;  // nothing to take them from
+  fchmod(ToFd(handle_), info.st_mode & 07777);
 }
 
 bool RenameReplacing(const std::wstring& from, const std::wstring& to) {

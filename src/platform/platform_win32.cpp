@@ -246,7 +246,7 @@ bool File::WriteAt(std::uint64_t offset, std::span<const std::uint8_t> data) con
 
 bool File::Flush() const { return FlushFileBuffers(ToHandle(handle_)) != 0; }
 
-bool File::TakePermissionsOf(const std::wstring&) const { return true; }
+void File::TakePermissionsOf(const std::wstring&) const {}
 
 bool RenameReplacing(const std::wstring& from, const std::wstring& to) {
   return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;

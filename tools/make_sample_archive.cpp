@@ -10,11 +10,28 @@
 #include "support/mixed_archive.h"
 #include "support/sample_archive.h"
 
+namespace {
+
+void PrintUsage(std::FILE* to, const char* program) {
+  std::fprintf(to,
+               "usage: %s [--size=<MiB>] <archive file to write>\n"
+               "  without --size, the demo's small archive; with it, a large archive of about that size\n"
+               "  with the mix of a game's (the benchmarks' archive)\n",
+               program);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   constexpr std::string_view kSizeOption = "--size=";
+  if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
+    PrintUsage(stdout, argv[0]);
+    return 0;
+  }
   const bool sized = argc == 3 && std::string_view(argv[1]).starts_with(kSizeOption);
-  if (argc != 2 && !sized) {
-    std::fprintf(stderr, "usage: %s [--size=<MiB>] <archive file to write>\n", argv[0]);
+  // Any other option is a mistake, not the name of the file to write.
+  if ((argc != 2 && !sized) || std::string_view(argv[argc - 1]).starts_with("-")) {
+    PrintUsage(stderr, argv[0]);
     return 2;
   }
   const char* path = argv[argc - 1];

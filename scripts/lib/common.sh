@@ -1,11 +1,12 @@
-# Shared by scripts/test and scripts/demo: what they need installed, and the builds.
+# Shared by the scripts: what they need installed, and the builds.
 # Sourced, not run.
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 # LDPORTER_JOBS caps the parallel build and test jobs (a shared machine, say).
 jobs=${LDPORTER_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
-# Debian packages the builds and tests need; wine32 comes from the i386 architecture.
+# Debian packages the builds and tests need; wine32 comes from the i386 architecture. Every
+# script installs these, and adds only what it alone needs.
 base_packages=(cmake make g++ zlib1g-dev libgtest-dev libstb-dev pkg-config locales
                mingw-w64 g++-mingw-w64-x86-64 g++-mingw-w64-i686 libz-mingw-w64-dev
                wine wine64 wine32:i386 python3-pil libnvtt-bin libbenchmark-dev

@@ -138,7 +138,8 @@ BackupOutcome MakeBackup(const std::wstring& archivePath, bool force, const Back
   const bool hadBackup = platform::PathExists(backupPath);
   if (hadBackup && !force) return BackupOutcome::kBackupExists;
 
-  std::optional<StagedFile> copy = StagedFile::Create(backupPath);
+  // A copy of the archive: of the file it is, through any link, with its permissions.
+  std::optional<StagedFile> copy = StagedFile::Create(backupPath, archivePath);
   if (!copy) return BackupOutcome::kBackupUnwritable;
   const PassResult pass =
       CopyHashing(*archive.Opened, archive.Size, copy->File(), ForStep(progress, BackupStep::kCopy));
@@ -173,7 +174,11 @@ BackupOutcome PutBackupInPlace(const std::wstring& archivePath, const BackupProg
   if (const BackupOutcome* refused = std::get_if<BackupOutcome>(&lock)) return *refused;
   const CheckedBackup checked = CheckBackup(archivePath, progress);
   if (checked.Outcome != BackupOutcome::kDone) return checked.Outcome;
-  std::optional<StagedFile> restored = StagedFile::Create(archivePath);
+  // The archive is the file a link of that name leads to, which keeps its permissions; one
+  // that is gone comes back with its backup's, which are the archive's own.
+  const std::wstring archiveFile = platform::FollowLinks(archivePath);
+  std::optional<StagedFile> restored =
+      StagedFile::Create(archiveFile, platform::PathExists(archiveFile) ? archiveFile : BackupPath(archivePath));
   if (!restored) return BackupOutcome::kArchiveUnwritable;
   const PassResult pass =
       CopyHashing(*checked.Backup, checked.Checksum.Size, restored->File(), ForStep(progress, BackupStep::kCopy));

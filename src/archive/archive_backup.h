@@ -58,13 +58,17 @@ std::optional<BackupChecksum> ReadBackupChecksum(const std::wstring& archivePath
 // Copies the archive to its backup and writes the checksum file (step kCopy). An existing
 // backup is refused unless `force`, and is then replaced only once the new one is whole;
 // on any failure no backup is left that was not there before.
+// The backup is a copy of the file the archive's path leads to, links followed, with its
+// permissions.
 BackupOutcome BackupArchive(const std::wstring& archivePath, bool force, const BackupProgress& progress);
 
 // Compares the backup with its checksum file: its size, then its SHA-256 (step kCheck).
 BackupOutcome VerifyBackup(const std::wstring& archivePath, const BackupProgress& progress);
 
 // Verifies the backup (step kCheck), then copies it over the archive (step kCopy); the
-// backup stays. On a mismatch or any failure the archive is left as it was.
+// backup stays. On a mismatch or any failure the archive is left as it was. Where the
+// archive's path is a symbolic link, the file it leads to is replaced and the link stays;
+// the archive keeps its permissions.
 BackupOutcome RestoreArchive(const std::wstring& archivePath, const BackupProgress& progress);
 
 }  // namespace ldporter

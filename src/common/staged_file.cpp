@@ -2,10 +2,14 @@
 
 namespace ldporter {
 
-std::optional<StagedFile> StagedFile::Create(std::wstring path) {
-  std::optional<platform::File> file =
-      platform::File::Open(path + std::wstring(kTemporarySuffix), platform::File::Mode::kCreateOrTruncate);
+std::optional<StagedFile> StagedFile::Create(std::wstring path, const std::wstring& permissionsOf) {
+  const std::wstring temporaryPath = path + std::wstring(kTemporarySuffix);
+  // A name left over by a run that was cut off, or put there by anyone else, is never
+  // written through: it goes, and the file is made anew.
+  platform::RemoveFile(temporaryPath);
+  std::optional<platform::File> file = platform::File::Open(temporaryPath, platform::File::Mode::kCreateNew);
   if (!file) return std::nullopt;
+  file->TakePermissionsOf(permissionsOf);
   return StagedFile(std::move(path), std::move(*file));
 }
 

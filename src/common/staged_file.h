@@ -14,9 +14,15 @@ namespace ldporter {
 
 class StagedFile {
  public:
-  // Creates the temporary file (`path` and kTemporarySuffix), emptying one left over by
-  // a run that was cut off; nothing when it cannot be created.
-  static std::optional<StagedFile> Create(std::wstring path);
+  // Creates the temporary file (`path` and kTemporarySuffix) afresh, in place of anything
+  // of that name left over by a run that was cut off, with the permissions of the file at
+  // `permissionsOf` where there is one; nothing when it cannot be created.
+  static std::optional<StagedFile> Create(std::wstring path, const std::wstring& permissionsOf);
+  // The same with the permissions of the file it is to replace.
+  static std::optional<StagedFile> Create(std::wstring path) {
+    const std::wstring replaced = path;
+    return Create(std::move(path), replaced);
+  }
 
   StagedFile(StagedFile&& other) noexcept
       : path_(std::move(other.path_)), file_(std::move(other.file_)), placed_(std::exchange(other.placed_, true)) {}

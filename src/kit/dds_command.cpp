@@ -15,6 +15,7 @@
 #include "texture/dds_parser.h"
 #include "texture/dds_rebuild.h"
 #include "texture/png_codec.h"
+#include "texture/png_header.h"
 
 namespace ldporter::kit {
 namespace {
@@ -44,8 +45,8 @@ std::wstring SizeText(std::uint32_t width, std::uint32_t height) {
   return std::to_wstring(width) + L"x" + std::to_wstring(height);
 }
 
-// Why the DDS file could not be made from the image, or nothing once it is made.
-std::optional<Conversion> Unmade(Conversion& conversion, const RebuiltDds& rebuilt, const RgbaImage& image,
+// Why the DDS file could not be made from the picture, or nothing once it is made.
+std::optional<Conversion> Unmade(Conversion& conversion, const RebuiltDds& rebuilt, const PngSize& picture,
                                  const Words& say) {
   // Copies: a message is worded while the conversion moves into Ended.
   const std::wstring png = conversion.Png;
@@ -58,17 +59,42 @@ std::optional<Conversion> Unmade(Conversion& conversion, const RebuiltDds& rebui
                    say(L"{} is refused: {} is {}.", L"已拒绝 {}：{} {}。",
                        {png, dds, DescribeDdsParse(say, rebuilt.OriginalParse)}));
     case DdsRebuildOutcome::kOtherSize:
-      conversion.Details["png_width"] = image.Width;
-      conversion.Details["png_height"] = image.Height;
-      return Ended(
-          std::move(conversion), ConversionOutcome::kRefused, "other_size",
-          say(L"{} is refused: it is {} pixels, and {} is {}.", L"已拒绝 {}：其尺寸为 {} 像素，而 {} 为 {}。",
-              {png, SizeText(image.Width, image.Height), dds, SizeText(rebuilt.Shape.Width, rebuilt.Shape.Height)}));
+      conversion.Details["png_width"] = picture.Width;
+      conversion.Details["png_height"] = picture.Height;
+      return Ended(std::move(conversion), ConversionOutcome::kRefused, "other_size",
+                   say(L"{} is refused: it is {} pixels, and {} is {}.", L"已拒绝 {}：其尺寸为 {} 像素，而 {} 为 {}。",
+                       {png, SizeText(picture.Width, picture.Height), dds,
+                        SizeText(rebuilt.Shape.Width, rebuilt.Shape.Height)}));
     case DdsRebuildOutcome::kNoMemory:
       return Ended(std::move(conversion), ConversionOutcome::kFailed, "no_memory",
                    say(L"Not enough memory to make {} from {}.", L"内存不足，无法生成 {}（取自 {}）。", {dds, png}));
   }
   return std::nullopt;
+}
+
+// The refusals that the DDS file and the PNG file's header decide, before the picture
+// is decoded, so that a picture of another size costs no memory for its pixels; kRebuilt
+// when neither refuses it.
+RebuiltDds JudgeBeforeDecoding(std::span<const std::uint8_t> original, const PngSize& picture) {
+  const ParsedDds parsed = ParseDds(original);
+  RebuiltDds judged;
+  judged.OriginalParse = parsed.Outcome;
+  if (parsed.Outcome != DdsParseOutcome::kParsed) return judged;
+  judged.Shape = parsed.Shape;
+  const bool sameSize = parsed.Shape.Width == picture.Width && parsed.Shape.Height == picture.Height;
+  judged.Outcome = sameSize ? DdsRebuildOutcome::kRebuilt : DdsRebuildOutcome::kOtherSize;
+  return judged;
+}
+
+// A PNG file that cannot be read: refused, or failed for want of memory.
+Conversion RefusedPng(Conversion conversion, PngReadOutcome outcome, const Words& say) {
+  const std::wstring png = conversion.Png;
+  if (outcome == PngReadOutcome::kNoMemory) {
+    return Ended(std::move(conversion), ConversionOutcome::kFailed, "no_memory",
+                 say(L"Not enough memory to read {}.", L"内存不足，无法读取 {}。", {png}));
+  }
+  return Ended(std::move(conversion), ConversionOutcome::kRefused, PngReadKey(outcome),
+               say(L"{} is refused: it is {}.", L"已拒绝 {}：它{}。", {png, DescribePngRead(say, outcome)}));
 }
 
 void RunDds(const DdsOptions& options, KitContext& context) {
@@ -101,24 +127,22 @@ Conversion ConvertToDds(const std::wstring& pngPath, const Words& say) {
     return Ended(std::move(conversion), ConversionOutcome::kFailed, FileReadKey(pngFile.Outcome),
                  DescribeFileRead(say, pngFile.Outcome, pngPath));
   }
-  const PngRead image = ReadPng(pngFile.Bytes);
-  if (image.Outcome == PngReadOutcome::kNoMemory) {
-    return Ended(std::move(conversion), ConversionOutcome::kFailed, "no_memory",
-                 say(L"Not enough memory to read {}.", L"内存不足，无法读取 {}。", {pngPath}));
-  }
-  if (image.Outcome != PngReadOutcome::kRead) {
-    return Ended(
-        std::move(conversion), ConversionOutcome::kRefused, PngReadKey(image.Outcome),
-        say(L"{} is refused: it is {}.", L"已拒绝 {}：它{}。", {pngPath, DescribePngRead(say, image.Outcome)}));
-  }
+  const PngReadOutcome header = CheckPngHeader(pngFile.Bytes);
+  if (header != PngReadOutcome::kRead) return RefusedPng(std::move(conversion), header, say);
+  const PngSize picture = PngImageSize(pngFile.Bytes);
   const FileRead original = ReadWholeFile(dds);
   if (original.Outcome != FileReadOutcome::kRead) {
     return Ended(std::move(conversion), ConversionOutcome::kFailed, FileReadKey(original.Outcome),
                  DescribeFileRead(say, original.Outcome, dds));
   }
+  const RebuiltDds judged = JudgeBeforeDecoding(original.Bytes, picture);
+  if (judged.Outcome != DdsRebuildOutcome::kOriginalUnreadable) conversion.Shape = judged.Shape;
+  if (std::optional<Conversion> unmade = Unmade(conversion, judged, picture, say)) return std::move(*unmade);
+
+  const PngRead image = ReadPng(pngFile.Bytes);
+  if (image.Outcome != PngReadOutcome::kRead) return RefusedPng(std::move(conversion), image.Outcome, say);
   const RebuiltDds rebuilt = RebuildDds(original.Bytes, image.Image);
-  if (rebuilt.Outcome != DdsRebuildOutcome::kOriginalUnreadable) conversion.Shape = rebuilt.Shape;
-  if (std::optional<Conversion> unmade = Unmade(conversion, rebuilt, image.Image, say)) return std::move(*unmade);
+  if (std::optional<Conversion> unmade = Unmade(conversion, rebuilt, picture, say)) return std::move(*unmade);
 
   // stb_dxt makes four-colour blocks only, which keep no transparency.
   const bool alphaDropped = rebuilt.Shape.Kind == TextureKind::kDxt1 && HasTransparentPixels(image.Image);

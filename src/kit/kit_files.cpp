@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <set>
 
 #include "common/byte_buffer.h"
 #include "common/staged_file.h"
@@ -11,12 +12,17 @@
 namespace ldporter::kit {
 namespace {
 
-void CollectFilesBelow(const std::wstring& folder, std::wstring_view suffix, std::vector<std::wstring>& files) {
+// Each folder is walked once, however many links lead to it: a link to a folder above
+// its own would lead round for ever.
+void CollectFilesBelow(const std::wstring& folder, std::wstring_view suffix, std::set<platform::FileIdentity>& walked,
+                       std::vector<std::wstring>& files) {
+  const std::optional<platform::FileIdentity> identity = platform::IdentityOf(folder);
+  if (!identity || !walked.insert(*identity).second) return;
   for (const platform::DirectoryEntry& item : platform::ListDirectory(folder, L"")) {
     if (item.Name == L"." || item.Name == L"..") continue;
     const std::wstring path = JoinPath(folder, item.Name);
     if (item.IsDirectory) {
-      CollectFilesBelow(path, suffix, files);
+      CollectFilesBelow(path, suffix, walked, files);
     } else if (EndsWithIgnoringCase(item.Name, suffix)) {
       files.push_back(path);
     }
@@ -57,7 +63,8 @@ bool IsFolder(const std::wstring& path) {
 
 std::vector<std::wstring> FilesBelow(const std::wstring& folder, std::wstring_view suffix) {
   std::vector<std::wstring> files;
-  CollectFilesBelow(folder, suffix, files);
+  std::set<platform::FileIdentity> walked;
+  CollectFilesBelow(folder, suffix, walked, files);
   std::sort(files.begin(), files.end());
   return files;
 }

@@ -29,7 +29,8 @@ bool WriteWholeFile(const std::wstring& path, std::span<const std::uint8_t> byte
 bool IsFolder(const std::wstring& path);
 
 // The files in `folder` and in every folder below it whose names end in `suffix`, letter
-// case ignored, in the order of their paths.
+// case ignored, in the order of their paths. A folder that links lead to more than once
+// is walked once.
 std::vector<std::wstring> FilesBelow(const std::wstring& folder, std::wstring_view suffix);
 
 // `path` without `suffix` at its end (letter case ignored; kept when it is not there),

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "kit/control_characters.h"
 #include "kit/kit_table.h"
 #include "platform/platform.h"
 
@@ -11,12 +12,21 @@ namespace ldporter::kit {
 KitOutput::KitOutput() : showsProgress_(platform::ErrorIsTerminal()) {}
 
 void KitOutput::Line(std::wstring_view text) const {
-  platform::ConsoleWrite(text);
+  platform::ConsoleWrite(EscapeControlCharacters(text));
   platform::ConsoleWrite(L"\n");
 }
 
+void KitOutput::Lines(std::wstring_view text) const {
+  while (!text.empty()) {
+    const std::size_t end = text.find(L'\n');
+    Line(text.substr(0, end));
+    if (end == std::wstring_view::npos) break;
+    text.remove_prefix(end + 1);
+  }
+}
+
 void KitOutput::Problem(std::wstring_view text) const {
-  platform::ErrorWrite(text);
+  platform::ErrorWrite(EscapeControlCharacters(text));
   platform::ErrorWrite(L"\n");
 }
 
@@ -24,7 +34,8 @@ void KitOutput::Json(const nlohmann::json& document) const {
   // A name that is not valid Unicode (bytes of another encoding) gets U+FFFD rather than
   // ending the run.
   const std::string ascii = document.dump(2, ' ', true, nlohmann::json::error_handler_t::replace);
-  Line(std::wstring(ascii.begin(), ascii.end()));
+  platform::ConsoleWrite(std::wstring(ascii.begin(), ascii.end()));
+  platform::ConsoleWrite(L"\n");
 }
 
 void KitOutput::Progress(std::wstring_view what, std::uint64_t done, std::uint64_t total) {

@@ -16,8 +16,12 @@ class KitOutput {
  public:
   KitOutput();
 
+  // One line of text, and one problem: their control characters (of file names, say)
+  // are shown escaped, never sent to the terminal as they are.
   void Line(std::wstring_view text) const;
   void Problem(std::wstring_view text) const;
+  // Text of several lines, each a Line.
+  void Lines(std::wstring_view text) const;
 
   // `document` as ASCII (every other character escaped), so that it reaches a reader as
   // valid JSON whatever the console's code page.

@@ -99,7 +99,11 @@ void PackEntry(const Workspace& workspace, std::uint32_t entry, bool fromPicture
     replacements.push_back({judged[i]->Name.SubNumber, judged[i]->Name.Index, ddsFiles[i].Bytes});
   }
   const PackedEntry packed = PackTextures(read.Bytes, replacements);
-  for (std::size_t i = 0; i < judged.size(); ++i) report.Judged(*judged[i], packed.Results[i]);
+  for (std::size_t i = 0; i < judged.size(); ++i) {
+    const ReplacementResult& result = packed.Results[i];
+    const bool overlaps = result.Outcome == ReplacementOutcome::kOverlapsOther;
+    report.Judged(*judged[i], result, overlaps ? judged[result.OverlapsWith] : nullptr);
+  }
   const bool allRead = judged.size() == folder.Files.size();
 
   if (!allRead) {

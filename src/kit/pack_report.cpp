@@ -16,11 +16,12 @@ const char* ReplacementKey(ReplacementOutcome outcome) {
     case ReplacementOutcome::kOtherSize: return "other_size";
     case ReplacementOutcome::kOtherLevelCount: return "other_level_count";
     case ReplacementOutcome::kSameTexture: return "same_texture";
+    case ReplacementOutcome::kOverlapsOther: return "overlapping_texture";
   }
   return "";
 }
 
-std::wstring WhyRefused(const Words& say, const ReplacementResult& result) {
+std::wstring WhyRefused(const Words& say, const ReplacementResult& result, const TextureFile* other) {
   switch (result.Outcome) {
     case ReplacementOutcome::kUnchanged:
     case ReplacementOutcome::kReplaced: break;
@@ -34,6 +35,12 @@ std::wstring WhyRefused(const Words& say, const ReplacementResult& result) {
                  {DescribeShape(say, result.File), DescribeShape(say, result.Texture)});
     case ReplacementOutcome::kSameTexture:
       return say(L"another file is for the same texture", L"另一个文件对应同一贴图");
+    case ReplacementOutcome::kOverlapsOther:
+      return say(
+          L"its pixel data shares bytes of the entry with that of {}, and the two files differ there; give "
+          L"both the same pixels",
+          L"它的像素数据与 {} 的共用条目中的字节，而两个文件在此处不同；请让两者的像素相同",
+          {other != nullptr ? std::wstring_view(other->Path) : std::wstring_view()});
   }
   return {};
 }
@@ -96,13 +103,14 @@ void PackReport::AddTexture(const TextureFile& file, const char* outcome, const 
   entry_["textures"].push_back(std::move(texture));
 }
 
-void PackReport::Judged(const TextureFile& file, const ReplacementResult& result) {
+void PackReport::Judged(const TextureFile& file, const ReplacementResult& result, const TextureFile* overlapped) {
   const bool found = result.Outcome != ReplacementOutcome::kNoSuchTexture;
   const bool read = found && result.Outcome != ReplacementOutcome::kUnreadableDds &&
                     result.Outcome != ReplacementOutcome::kSameTexture;
   nlohmann::json details = {{"texture", found ? ShapeJson(result.Texture) : nlohmann::json()},
                             {"dds", read ? ShapeJson(result.File) : nlohmann::json()}};
   if (result.Outcome == ReplacementOutcome::kUnreadableDds) details["dds_reason"] = DdsParseKey(result.DdsParse);
+  if (overlapped != nullptr) details["overlaps"] = platform::TextToUtf8(overlapped->Path);
   const Words& say = context_.Say;
   switch (result.Outcome) {
     case ReplacementOutcome::kReplaced:
@@ -120,7 +128,8 @@ void PackReport::Judged(const TextureFile& file, const ReplacementResult& result
   ++refused_;
   AddTexture(file, "refused", ReplacementKey(result.Outcome), details);
   if (!json_)
-    context_.Out.Problem(say(L"{} is refused: {}.", L"已拒绝 {}：{}。", {file.Path, WhyRefused(say, result)}));
+    context_.Out.Problem(
+        say(L"{} is refused: {}.", L"已拒绝 {}：{}。", {file.Path, WhyRefused(say, result, overlapped)}));
 }
 
 void PackReport::Unread(const TextureFile& file, FileReadOutcome outcome) {

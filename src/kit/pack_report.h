@@ -30,7 +30,8 @@ class PackReport {
 
   void BeginEntry(std::uint32_t entry, const std::wstring& entryFile, const std::wstring& importFile);
   void PassedOver(const std::wstring& path);
-  void Judged(const TextureFile& file, const ReplacementResult& result);
+  // `overlapped`: for kOverlapsOther, the file whose pixels it disagrees with.
+  void Judged(const TextureFile& file, const ReplacementResult& result, const TextureFile* overlapped);
   void Unread(const TextureFile& file, FileReadOutcome outcome);
   // The PNG beside `file` is not its picture: warned of, unless --png made the DDS file
   // from it (`made`, told with `message`).

@@ -72,6 +72,17 @@ struct DirectoryEntry {
 // order the file system yields them. Empty when the directory cannot be searched.
 std::vector<DirectoryEntry> ListDirectory(const std::wstring& directory, std::wstring_view suffix);
 
+// What tells a file or folder apart from every other on this machine, whatever the path
+// or the links it is reached by.
+struct FileIdentity {
+  std::uint64_t Volume = 0;
+  std::uint64_t Index = 0;
+  auto operator<=>(const FileIdentity&) const = default;
+};
+
+// The identity of what `path` names, links followed; nothing when it cannot be opened.
+std::optional<FileIdentity> IdentityOf(const std::wstring& path);
+
 // An open file, closed when the object goes. One thread at a time uses a File: on
 // Windows a positioned read or write moves the handle's own file pointer first.
 class File {
@@ -81,6 +92,7 @@ class File {
     kCreateOrTruncate,  // for writing; an existing file is emptied
     kWriteExisting,     // existing file, write only, never created
     kReadSequential,    // as kReadRandomAccess, for reading from start to end
+    kCreateNew,         // for writing; a new file, never one that is there or a link's target
   };
 
   struct ReadResult {
@@ -116,6 +128,11 @@ class File {
   // a power cut; false when the system could not.
   bool Flush() const;
 
+  // Gives this file the permissions of the file at `model`, where there is one and the
+  // file system keeps them (the mode bits on POSIX; Windows files take theirs from their
+  // folder). A file system that cannot keep them (FAT) leaves the file as it was made.
+  void TakePermissionsOf(const std::wstring& model) const;
+
  private:
   explicit File(std::intptr_t handle) : handle_(handle) {}
   void Close() noexcept;
@@ -135,8 +152,14 @@ class File {
 // in one directory.
 bool RenameReplacing(const std::wstring& from, const std::wstring& to);
 
-// Removes one closed file; false when it is not there or cannot be removed.
+// Removes one closed file; false when it is not there or cannot be removed. A symbolic
+// link is removed itself, never the file it leads to.
 bool RemoveFile(const std::wstring& path);
+
+// The path of the file that `path` names once every symbolic link on the way to it is
+// followed; `path` itself where it is no link. A link to a file that is not there gives
+// the path of that file.
+std::wstring FollowLinks(const std::wstring& path);
 
 // A file name as the bytes a listing of its folder shows, which is what checksum tools
 // read: the file system's own bytes on POSIX, UTF-8 on Windows.

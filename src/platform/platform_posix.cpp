@@ -34,6 +34,8 @@ locale_t g_consoleLocale = nullptr;
 // Each read or write call moves at most this much, well inside what ssize_t can report.
 constexpr std::size_t kMaxTransfer = std::size_t{1} << 30;
 
+constexpr int kMaxLinksFollowed = 40;
+
 void WriteAllToFd(int fd, const char* data, std::size_t size) {
   while (size > 0) {
     const ssize_t written = write(fd, data, std::min(size, kMaxTransfer));
@@ -192,6 +194,12 @@ std::vector<DirectoryEntry> ListDirectory(const std::wstring& directory, std::ws
   return entries;
 }
 
+std::optional<FileIdentity> IdentityOf(const std::wstring& path) {
+  struct stat info {};
+  if (stat(EncodeUtf8(path).c_str(), &info) != 0) return std::nullopt;
+  return FileIdentity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+}
+
 std::optional<File> File::Open(const std::wstring& path, Mode mode) {
   int flags = O_CLOEXEC;
   switch (mode) {
@@ -199,6 +207,7 @@ std::optional<File> File::Open(const std::wstring& path, Mode mode) {
     case Mode::kCreateOrTruncate: flags |= O_WRONLY | O_CREAT | O_TRUNC; break;
     case Mode::kWriteExisting: flags |= O_WRONLY; break;
     case Mode::kReadSequential: flags |= O_RDONLY; break;
+    case Mode::kCreateNew: flags |= O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW; break;
   }
   const int fd = open(EncodeUtf8(path).c_str(), flags, 0666);
   if (fd < 0) return std::nullopt;
@@ -267,11 +276,38 @@ bool File::Flush() const {
   return true;
 }
 
+void File::TakePermissionsOf(const std::wstring& model) const {
+  struct stat info {};
+  if (stat(EncodeUtf8(model).c_str(), &info) != 0) return;  // nothing to take them from
+  fchmod(ToFd(handle_), info.st_mode & 07777);
+}
+
 bool RenameReplacing(const std::wstring& from, const std::wstring& to) {
   return rename(EncodeUtf8(from).c_str(), EncodeUtf8(to).c_str()) == 0;
 }
 
 bool RemoveFile(const std::wstring& path) { return unlink(EncodeUtf8(path).c_str()) == 0; }
+
+std::wstring FollowLinks(const std::wstring& path) {
+  std::string followed = EncodeUtf8(path);
+  // As many links as the system itself follows in one path; a loop of links ends there.
+  for (int hop = 0; hop < kMaxLinksFollowed; ++hop) {
+    struct stat info {};
+    if (lstat(followed.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) break;
+    std::string target(static_cast<std::size_t>(info.st_size) + 1, '\0');
+    const ssize_t length = readlink(followed.c_str(), target.data(), target.size());
+    if (length < 0 || static_cast<std::size_t>(length) >= target.size()) break;
+    target.resize(static_cast<std::size_t>(length));
+    const std::size_t folderEnd = followed.rfind('/');
+    if (target.starts_with('/') || folderEnd == std::string::npos) {
+      followed = std::move(target);
+    } else {
+      followed.resize(folderEnd + 1);  // a relative target is taken from the link's folder
+      followed += target;
+    }
+  }
+  return DecodeUtf8(followed);
+}
 
 std::string FileNameBytes(std::wstring_view name) { return EncodeUtf8(name); }
 

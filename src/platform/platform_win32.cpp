@@ -168,6 +168,19 @@ std::vector<DirectoryEntry> ListDirectory(const std::wstring& directory, std::ws
   return entries;
 }
 
+std::optional<FileIdentity> IdentityOf(const std::wstring& path) {
+  // Folders open only with FILE_FLAG_BACKUP_SEMANTICS; no access is asked for.
+  const HANDLE handle = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
+  BY_HANDLE_FILE_INFORMATION information;
+  const bool known = GetFileInformationByHandle(handle, &information) != 0;
+  CloseHandle(handle);
+  if (!known) return std::nullopt;
+  return FileIdentity{information.dwVolumeSerialNumber,
+                      std::uint64_t{information.nFileIndexHigh} << 32 | information.nFileIndexLow};
+}
+
 std::optional<File> File::Open(const std::wstring& path, Mode mode) {
   DWORD access = GENERIC_WRITE;
   DWORD share = FILE_SHARE_WRITE;
@@ -181,6 +194,7 @@ std::optional<File> File::Open(const std::wstring& path, Mode mode) {
       break;
     case Mode::kCreateOrTruncate: disposition = CREATE_ALWAYS; break;
     case Mode::kWriteExisting: break;
+    case Mode::kCreateNew: disposition = CREATE_NEW; break;
     case Mode::kReadSequential:
       access = GENERIC_READ;
       share = FILE_SHARE_READ;
@@ -232,11 +246,38 @@ bool File::WriteAt(std::uint64_t offset, std::span<const std::uint8_t> data) con
 
 bool File::Flush() const { return FlushFileBuffers(ToHandle(handle_)) != 0; }
 
+void File::TakePermissionsOf(const std::wstring&) const {}
+
 bool RenameReplacing(const std::wstring& from, const std::wstring& to) {
   return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
 bool RemoveFile(const std::wstring& path) { return DeleteFileW(path.c_str()) != 0; }
+
+std::wstring FollowLinks(const std::wstring& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) return path;
+  // Windows XP has no symbolic links to files, nor this call: found by name, so that the
+  // XP build imports nothing XP lacks.
+  using FinalPathCall = DWORD(WINAPI*)(HANDLE, LPWSTR, DWORD, DWORD);
+  const HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
+  const FARPROC found = kernel != nullptr ? GetProcAddress(kernel, "GetFinalPathNameByHandleW") : nullptr;
+  if (found == nullptr) return path;
+  const auto finalPath = reinterpret_cast<FinalPathCall>(reinterpret_cast<void (*)()>(found));
+  const HANDLE file = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return path;
+  std::wstring target(MAX_PATH, L'\0');
+  DWORD length = finalPath(file, target.data(), static_cast<DWORD>(target.size()), 0);
+  if (length >= target.size()) {
+    target.resize(length);
+    length = finalPath(file, target.data(), static_cast<DWORD>(target.size()), 0);
+  }
+  CloseHandle(file);
+  if (length == 0 || length >= target.size()) return path;
+  target.resize(length);
+  return target;
+}
 
 std::string FileNameBytes(std::wstring_view name) { return EncodeInCodePage(CP_UTF8, name); }
 

@@ -43,7 +43,10 @@ PngRead ReadPng(std::span<const std::uint8_t> file) {
   const std::unique_ptr<stbi_uc, StbImageFree> pixels(
       stbi_load_from_memory(file.data(), static_cast<int>(file.size()), &width, &height, &channelsInFile, 4));
   if (!pixels) {
-    const bool outOfMemory = std::strcmp(stbi_failure_reason(), "outofmem") == 0;
+    // stb_image gives no reason for some damage (a deflate block of a type that does not
+    // exist).
+    const char* reason = stbi_failure_reason();
+    const bool outOfMemory = reason != nullptr && std::strcmp(reason, "outofmem") == 0;
     return {outOfMemory ? PngReadOutcome::kNoMemory : PngReadOutcome::kDamaged, {}};
   }
   std::optional<RgbaImage> image =

@@ -52,6 +52,11 @@ std::optional<std::uint64_t> CompressedDataSize(std::span<const std::uint8_t> fi
 
 }  // namespace
 
+PngSize PngImageSize(std::span<const std::uint8_t> file) {
+  const std::uint8_t* ihdr = &file[kSignature.size()];
+  return {LoadBe32(ihdr + 8), LoadBe32(ihdr + 12)};
+}
+
 PngReadOutcome CheckPngHeader(std::span<const std::uint8_t> file) {
   if (file.size() < kSignature.size() || !std::equal(kSignature.begin(), kSignature.end(), file.begin())) {
     return PngReadOutcome::kNotPng;

@@ -27,4 +27,13 @@ enum class PngReadOutcome {
 // for pixels it does not carry.
 PngReadOutcome CheckPngHeader(std::span<const std::uint8_t> file);
 
+struct PngSize {
+  std::uint32_t Width = 0;
+  std::uint32_t Height = 0;
+};
+
+// The size the IHDR gives, of a file that CheckPngHeader finds sound: known before a byte
+// of the pixels is decoded.
+PngSize PngImageSize(std::span<const std::uint8_t> file);
+
 }  // namespace ldporter

@@ -50,12 +50,16 @@ bool IsEarlierReplacement(std::span<const TextureReplacement> replacements, std:
                      });
 }
 
+// The payload a replacement puts at its texture's place: new bytes, or the ones there.
 struct PayloadWrite {
-  std::size_t Offset = 0;  // from the entry's start
+  std::size_t Replacement = 0;  // its index
+  std::size_t Offset = 0;       // from the entry's start
   std::span<const std::uint8_t> Payload;
+
+  std::size_t End() const { return Offset + Payload.size(); }
 };
 
-// What becomes of replacement i, and the write it asks for when it changes the entry.
+// What becomes of replacement i, and the write it makes when it is taken.
 ReplacementResult JudgeReplacement(std::span<const std::uint8_t> entry, const std::vector<ContainerSlice>& containers,
                                    std::span<const TextureReplacement> replacements, std::size_t i,
                                    std::vector<PayloadWrite>& writes) {
@@ -81,10 +85,37 @@ ReplacementResult JudgeReplacement(std::span<const std::uint8_t> entry, const st
   const auto current = entry.subspan(place->Offset, place->Size);
   if (std::equal(parsed.Payload.begin(), parsed.Payload.end(), current.begin(), current.end())) {
     result.Outcome = ReplacementOutcome::kUnchanged;
-    return result;
   }
-  writes.push_back({place->Offset, parsed.Payload});
+  writes.push_back({i, place->Offset, parsed.Payload});
   return result;
+}
+
+// Whether two writes give some byte of the entry different values.
+bool Disagree(const PayloadWrite& a, const PayloadWrite& b) {
+  const std::size_t from = std::max(a.Offset, b.Offset);
+  const std::size_t to = std::min(a.End(), b.End());
+  if (from >= to) return false;
+  const auto aShared = a.Payload.subspan(from - a.Offset, to - from);
+  const auto bShared = b.Payload.subspan(from - b.Offset, to - from);
+  return !std::equal(aShared.begin(), aShared.end(), bShared.begin());
+}
+
+// Each write that disagrees with another refuses both; each names the first one it
+// disagrees with.
+void RefuseDisagreeingWrites(const std::vector<PayloadWrite>& writes, std::vector<ReplacementResult>& results) {
+  const auto refuse = [&results](const PayloadWrite& self, const PayloadWrite& other) {
+    ReplacementResult& result = results[self.Replacement];
+    if (result.Outcome == ReplacementOutcome::kOverlapsOther) return;
+    result.Outcome = ReplacementOutcome::kOverlapsOther;
+    result.OverlapsWith = other.Replacement;
+  };
+  for (std::size_t a = 0; a < writes.size(); ++a) {
+    for (std::size_t b = a + 1; b < writes.size(); ++b) {
+      if (!Disagree(writes[a], writes[b])) continue;
+      refuse(writes[a], writes[b]);
+      refuse(writes[b], writes[a]);
+    }
+  }
 }
 
 bool IsRefused(const ReplacementResult& result) {
@@ -100,6 +131,7 @@ PackedEntry PackTextures(std::span<const std::uint8_t> entry, std::span<const Te
   for (std::size_t i = 0; i < replacements.size(); ++i) {
     packed.Results.push_back(JudgeReplacement(entry, containers, replacements, i, writes));
   }
+  RefuseDisagreeingWrites(writes, packed.Results);
   if (std::any_of(packed.Results.begin(), packed.Results.end(), IsRefused)) return packed;
   std::optional<std::vector<std::uint8_t>> packedEntry = ZeroedBytes(entry.size());
   if (!packedEntry) {
@@ -108,6 +140,7 @@ PackedEntry PackTextures(std::span<const std::uint8_t> entry, std::span<const Te
   }
   std::copy(entry.begin(), entry.end(), packedEntry->begin());
   for (const PayloadWrite& write : writes) {
+    // The writes that share bytes agree on them, and unchanged ones write what is there.
     std::copy(write.Payload.begin(), write.Payload.end(),
               packedEntry->begin() + static_cast<std::ptrdiff_t>(write.Offset));
   }

@@ -26,6 +26,8 @@ enum class ReplacementOutcome {
   kOtherSize,        // another width or height
   kOtherLevelCount,  // another number of levels
   kSameTexture,      // an earlier replacement of the list is for the same texture
+  kOverlapsOther,    // its payload shares bytes of the entry with another's (OverlapsWith),
+                     // and the two files give those bytes different values
 };
 
 struct ReplacementResult {
@@ -33,6 +35,7 @@ struct ReplacementResult {
   DdsParseOutcome DdsParse = DdsParseOutcome::kParsed;  // why the file is unreadable
   DdsShape Texture;                                     // the texture's, once it is found
   DdsShape File;                                        // the file's, once it is read
+  std::size_t OverlapsWith = 0;                         // kOverlapsOther: that replacement's index
 };
 
 enum class PackOutcome {
@@ -50,7 +53,9 @@ struct PackedEntry {
 // The payload replaced is what export copied into the texture's DDS file: every level of
 // a block-compressed texture, the full-size level of a 32-bit one (levels it stores behind
 // that stay as they are). Every other byte of the entry stays as it is. Containers are
-// found as export finds them.
+// found as export finds them. Two textures of a container may share their bytes (a table
+// that names one texture twice): their files must then agree on those bytes, or both are
+// refused, so that no edit is silently lost.
 PackedEntry PackTextures(std::span<const std::uint8_t> entry, std::span<const TextureReplacement> replacements);
 
 }  // namespace ldporter

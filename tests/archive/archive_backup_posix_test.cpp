@@ -1,12 +1,14 @@
 // Backup and restore where only POSIX lets a test reach: writes cut off by a file-size
-// limit, coreutils' sha256sum reading the checksum file, and a backup changed while it is
-// being restored (Windows lets nobody write a file that restore is reading).
+// limit, coreutils' sha256sum reading the checksum file, a backup changed while it is
+// being restored (Windows lets nobody write a file that restore is reading), and archives
+// reached through symbolic links, with their mode bits.
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
 
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -117,6 +119,62 @@ TEST_F(BackupFolderTest, RestoreRefusesABackupChangedAfterItsCheck) {
   EXPECT_EQ(RestoreArchive(ArchivePath(), changeOnCopy), BackupOutcome::kDigestMismatch);
   EXPECT_EQ(Names(), names);
   EXPECT_EQ(Read(kArchiveName), edited);
+}
+
+// The archive is a link into another folder, as a game folder kept elsewhere makes it.
+class LinkedArchiveTest : public BackupFolderTest {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directory(PathOf("game"));
+    Write("game/" + kArchiveName, original_);
+    std::filesystem::permissions(PathOf("game/" + kArchiveName), kMode);
+    std::filesystem::create_symlink("game/" + kArchiveName, PathOf(kArchiveName));
+  }
+
+  static constexpr std::filesystem::perms kMode =
+      std::filesystem::perms::owner_read | std::filesystem::perms::owner_write | std::filesystem::perms::group_read;
+  const Bytes original_ = NoiseContent(kPiece + 999, 8);
+};
+
+TEST_F(LinkedArchiveTest, BackupCopiesTheFileTheLinkLeadsTo) {
+  ASSERT_EQ(BackupArchive(ArchivePath(), false, {}), BackupOutcome::kDone);
+  EXPECT_FALSE(std::filesystem::is_symlink(PathOf(kBackupName)));
+  EXPECT_EQ(Read(kBackupName), original_);
+  EXPECT_EQ(std::filesystem::status(PathOf(kBackupName)).permissions(), kMode);
+}
+
+// The link stays a link, the file it leads to gets the backup's bytes and keeps its mode,
+// and no staged file is left in either folder.
+TEST_F(LinkedArchiveTest, RestoreWritesTheFileTheLinkLeadsTo) {
+  ASSERT_EQ(BackupArchive(ArchivePath(), false, {}), BackupOutcome::kDone);
+  Write("game/" + kArchiveName, TextContent(3000, 9));
+  ASSERT_EQ(RestoreArchive(ArchivePath(), {}), BackupOutcome::kDone);
+  EXPECT_TRUE(std::filesystem::is_symlink(PathOf(kArchiveName)));
+  EXPECT_EQ(Read("game/" + kArchiveName), original_);
+  EXPECT_EQ(std::filesystem::status(PathOf("game/" + kArchiveName)).permissions(), kMode);
+  EXPECT_EQ(Names(), (std::set<std::string>{"game", kArchiveName, kBackupName, kChecksumName}));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(PathOf("game")), {}), 1);
+}
+
+// An archive that is gone comes back where the link leads, with the mode the backup kept.
+TEST_F(LinkedArchiveTest, RestoreBringsBackTheFileOfADanglingLink) {
+  ASSERT_EQ(BackupArchive(ArchivePath(), false, {}), BackupOutcome::kDone);
+  std::filesystem::remove(PathOf("game/" + kArchiveName));
+  ASSERT_EQ(RestoreArchive(ArchivePath(), {}), BackupOutcome::kDone);
+  EXPECT_TRUE(std::filesystem::is_symlink(PathOf(kArchiveName)));
+  EXPECT_EQ(Read("game/" + kArchiveName), original_);
+  EXPECT_EQ(std::filesystem::status(PathOf("game/" + kArchiveName)).permissions(), kMode);
+}
+
+// A leftover staging name that is a link (put there by anyone) is not written through.
+TEST_F(LinkedArchiveTest, BackupNeverWritesThroughALinkAtItsStagingName) {
+  const Bytes victim = TextContent(500, 10);
+  Write("victim", victim);
+  std::filesystem::create_symlink("victim", PathOf(kBackupName + ".partial"));
+  ASSERT_EQ(BackupArchive(ArchivePath(), false, {}), BackupOutcome::kDone);
+  EXPECT_EQ(Read("victim"), victim);
+  EXPECT_FALSE(std::filesystem::is_symlink(PathOf(kBackupName)));
+  EXPECT_EQ(Read(kBackupName), original_);
 }
 
 // sha256sum --check, run in the backup's folder, takes the checksum file as its own.

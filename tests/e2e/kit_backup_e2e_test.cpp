@@ -334,6 +334,45 @@ TEST_F(KitBackupTest, RestoreBringsBackAnArchiveThatIsGone) {
   EXPECT_EQ(Read(kArchiveName), Original());
 }
 
+// The links these tests make are the file system's own, which wine follows for a Windows
+// program in every call (deleting one deletes what it leads to) and never shows as the
+// links Windows has.
+constexpr const char* kWineFollowsUnixLinks = "wine shows no Unix symbolic link as a link";
+
+// Links left at the temporary names (by anyone): what they lead to is never written, and
+// the backup and its checksum file are files of their own.
+TEST_F(KitBackupTest, LinksAtTheTemporaryNamesAreNeverWrittenThrough) {
+  if (TheProgram().UnderWine()) GTEST_SKIP() << kWineFollowsUnixLinks;
+  Write(kArchiveName, Original());
+  const Bytes victim = Edited();
+  Write("victim", victim);
+  std::filesystem::create_symlink("victim", PathOf(kBackupName + kPartialSuffix));
+  std::filesystem::create_symlink("victim", PathOf(kChecksumName + kPartialSuffix));
+  const RunOutcome backup = Kit({L"backup", L"3"});
+  EXPECT_EQ(backup.ExitStatus, 0) << backup.Errors;
+  EXPECT_EQ(Read("victim"), victim);
+  EXPECT_FALSE(std::filesystem::is_symlink(PathOf(kBackupName)));
+  EXPECT_FALSE(std::filesystem::is_symlink(PathOf(kChecksumName)));
+  EXPECT_EQ(Read(kBackupName), Original());
+  EXPECT_EQ(Names(), (std::set<std::string>{kArchiveName, kBackupName, kChecksumName, "victim"}));
+}
+
+// An archive that is a link into the game's folder: restore puts the backup in the file
+// the link leads to, and the link stays.
+TEST_F(KitBackupTest, RestoreThroughALinkWritesTheFileItLeadsTo) {
+  if (TheProgram().UnderWine()) GTEST_SKIP() << kWineFollowsUnixLinks;
+  std::filesystem::create_directory(PathOf("game"));
+  Write("game/" + kArchiveName, Original());
+  std::filesystem::create_symlink("game/" + kArchiveName, PathOf(kArchiveName));
+  ASSERT_EQ(Kit({L"backup", L"3"}).ExitStatus, 0);
+  EXPECT_EQ(Read(kBackupName), Original());
+  Write("game/" + kArchiveName, Edited());
+  const RunOutcome restore = Kit({L"restore", L"3"});
+  EXPECT_EQ(restore.ExitStatus, 0) << restore.Errors;
+  EXPECT_TRUE(std::filesystem::is_symlink(PathOf(kArchiveName)));
+  EXPECT_EQ(Read("game/" + kArchiveName), Original());
+}
+
 struct CutOffCase : NamedCase<CutOffCase> {
   std::vector<std::wstring> Arguments;
   std::wstring English;

@@ -122,6 +122,14 @@ Bytes Cut(Bytes bytes, std::size_t length) {
   return bytes;
 }
 
+// A PNG whose header and chunks are sound but whose pixel data cannot be inflated: its
+// first deflate block is of the type that does not exist.
+Bytes WithBrokenPixelData(Bytes png) {
+  constexpr std::size_t kFirstDeflateByte = 8 + 25 + 8 + 2;  // signature, IHDR, IDAT's framing, zlib header
+  png[kFirstDeflateByte] = 0xFF;
+  return png;
+}
+
 class KitDdsRefusalTest : public KitDdsTest, public ::testing::WithParamInterface<RefusalCase> {};
 
 TEST_P(KitDdsRefusalTest, IsRefusedAndTheOthersGoOn) {
@@ -165,6 +173,19 @@ INSTANTIATE_TEST_SUITE_P(
                                   "other_size",
                                   L"bad.png is refused: it is 8x16 pixels, and bad.dds is 8x8.",
                                   L"已拒绝 bad.png：其尺寸为 8x16 像素，而 bad.dds 为 8x8。"},
+                      // The size is the header's, judged before the pixels are decoded.
+                      RefusalCase{{"OtherSizeBeforeDecoding"},
+                                  Original(kShape),
+                                  WithBrokenPixelData(PngOf(GradientPicture(8, 16))),
+                                  "other_size",
+                                  L"bad.png is refused: it is 8x16 pixels, and bad.dds is 8x8.",
+                                  L"已拒绝 bad.png：其尺寸为 8x16 像素，而 bad.dds 为 8x8。"},
+                      RefusalCase{{"PixelDataDamaged"},
+                                  Original(kShape),
+                                  WithBrokenPixelData(PngOf(GradientPicture(8, 8))),
+                                  "png_damaged",
+                                  L"bad.png is refused: it is a damaged PNG file.",
+                                  L"已拒绝 bad.png：它是已损坏的 PNG 文件。"},
                       RefusalCase{{"NotPng"},
                                   Original(kShape),
                                   Bytes(200, 0x50),

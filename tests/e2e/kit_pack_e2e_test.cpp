@@ -253,6 +253,67 @@ INSTANTIATE_TEST_SUITE_P(
                                   L"it is cut short: it ends before the levels its header describes."}),
     CaseName());
 
+// Entry 0 is a container whose table names one 8×8 32-bit texture twice: export writes it
+// as 0_0.dds and 0_1.dds, and packing both must not lose either edit.
+class KitPackSharedTextureTest : public KitTextureTest {
+ protected:
+  void SetUp() override {
+    Bytes container = TextureContainerBuilder()
+                          .Add(MakeTexture(1, 3, 3, 1, PatternPayload(kShape, 4)))
+                          .Add(MakeTexture(1, 3, 3, 1, PatternPayload(kShape, 5)))
+                          .Build();
+    std::copy_n(container.begin() + 32, 4, container.begin() + 36);  // the second names the first
+    ArchiveBuilder archive;
+    archive.Compressed(container);
+    WriteArchive(archive.Build());
+    ASSERT_EQ(Ldporter({L"e", L"3", L"0", L"0", L"y"}).ExitStatus, 0);
+    ASSERT_EQ(Read(L"Extracted/A/Textures/0/0_0.dds"), Read(L"Extracted/A/Textures/0/0_1.dds"));
+  }
+
+  void WritePixels(const std::wstring& file, std::uint8_t value) const {
+    Write(L"Extracted/A/Textures/0/" + file, DdsFileBytes(kShape, Bytes(PayloadSize(kShape), value)));
+  }
+
+  static constexpr DdsShape kShape{TextureKind::kRgba32, 8, 8, 1};
+};
+
+TEST_F(KitPackSharedTextureTest, DifferingPixelsRefuseTheEntryNamingBothFiles) {
+  WritePixels(L"0_0.dds", 0x11);
+  WritePixels(L"0_1.dds", 0x22);
+  const RunOutcome outcome = Kit({L"pack", L"3", L"0"});
+  EXPECT_EQ(outcome.ExitStatus, 1);
+  const std::wstring first = Native(L"Extracted/A/Textures/0/0_0.dds");
+  const std::wstring second = Native(L"Extracted/A/Textures/0/0_1.dds");
+  const std::wstring why = L", and the two files differ there; give both the same pixels.";
+  EXPECT_EQ(outcome.Errors,
+            Lines({first + L" is refused: its pixel data shares bytes of the entry with that of " + second + why,
+                   second + L" is refused: its pixel data shares bytes of the entry with that of " + first + why,
+                   L"Entry 0: 2 DDS files refused, so " + Native(L"Import/A/00000.data") + L" is not written."}));
+  EXPECT_FALSE(Exists(L"Import/A/00000.data"));
+
+  const nlohmann::json report = Json(Kit({L"pack", L"3", L"0", L"--json"}));
+  const nlohmann::json& textures = report["entries"][0]["textures"];
+  ASSERT_EQ(textures.size(), 2U);
+  EXPECT_EQ(textures[0]["reason"], "overlapping_texture");
+  EXPECT_EQ(textures[0]["overlaps"], JsonPath(L"Extracted/A/Textures/0/0_1.dds"));
+  EXPECT_EQ(textures[1]["reason"], "overlapping_texture");
+  EXPECT_EQ(textures[1]["overlaps"], JsonPath(L"Extracted/A/Textures/0/0_0.dds"));
+  EXPECT_FALSE(Exists(L"Import/A/00000.data"));
+}
+
+TEST_F(KitPackSharedTextureTest, EqualPixelsArePacked) {
+  WritePixels(L"0_0.dds", 0x11);
+  WritePixels(L"0_1.dds", 0x11);
+  const RunOutcome outcome = Kit({L"pack", L"3", L"0"});
+  EXPECT_EQ(outcome.ExitStatus, 0) << outcome.Errors;
+  ASSERT_EQ(Ldporter({L"i", L"3"}).ExitStatus, 0);
+  fs::remove_all(Folder() / "Extracted");
+  ASSERT_EQ(Ldporter({L"e", L"3", L"0", L"0", L"y"}).ExitStatus, 0);
+  const Bytes expected = DdsFileBytes(kShape, Bytes(PayloadSize(kShape), 0x11));
+  EXPECT_EQ(Read(L"Extracted/A/Textures/0/0_0.dds"), expected);
+  EXPECT_EQ(Read(L"Extracted/A/Textures/0/0_1.dds"), expected);
+}
+
 TEST_F(KitPackTest, NamesExportDoesNotWriteArePassedOver) {
   Write(Texture(L"0/0_1.dds"), DdsFileBytes(kRgba, PatternPayload(kRgba, 70)));
   for (const wchar_t* name : {L"notes.dds", L"01_0.dds", L"0_1 copy.dds"}) {

@@ -2,7 +2,9 @@
 // folders searched to every depth; DDS files it cannot take passed over with their reason.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "e2e/kit_texture_fixture.h"
@@ -103,6 +105,23 @@ TEST_F(KitPngTest, AnEditedPictureSurvivesASecondPng) {
   const RunOutcome forced = Kit({L"png", Native(L"tex/a.dds"), L"--force"});
   EXPECT_EQ(forced.ExitStatus, 0) << forced.Errors;
   EXPECT_EQ(Read(L"tex/a.png"), made);
+}
+
+// A link below a folder back up to it, and a second link to a folder walked already: each
+// folder is walked once, and its DDS file made into a PNG once.
+TEST_F(KitPngTest, WalksEachFolderOnceWhateverLinksLeadToIt) {
+  const DdsShape shape{TextureKind::kDxt1, 4, 4, 1};
+  Write(L"loop/a/0_0.dds", DdsFileBytes(shape, PatternPayload(shape, 4)));
+  std::error_code error;
+  std::filesystem::create_directory_symlink("..", Folder() / "loop" / "a" / "up", error);
+  if (error) GTEST_SKIP() << "no symbolic links here";
+  std::filesystem::create_directory_symlink("a", Folder() / "loop" / "again", error);
+  ASSERT_FALSE(error);
+  const RunOutcome outcome = Kit({L"png", L"loop", L"--json"});
+  EXPECT_EQ(outcome.ExitStatus, 0) << outcome.Errors;
+  const nlohmann::json report = Json(outcome);
+  ASSERT_EQ(report["files"].size(), 1U) << report.dump();
+  EXPECT_EQ(report["written"], 1);
 }
 
 // A DDS file the program cannot take, in a folder below one with a file it can.

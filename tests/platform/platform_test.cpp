@@ -221,6 +221,20 @@ TEST_F(PlatformTest, RemoveFileRemovesFilesOnly) {
   EXPECT_TRUE(std::filesystem::is_directory(dir_.Path() / "folder"));
 }
 
+TEST_F(PlatformTest, IdentityTellsFoldersApartWhateverTheyAreReachedBy) {
+  std::filesystem::create_directories(dir_.Path() / "a" / "b");
+  const std::optional<FileIdentity> a = IdentityOf(PathOf(L"a"));
+  ASSERT_TRUE(a);
+  EXPECT_EQ(IdentityOf(PathOf(std::wstring(L"a") + kPathSeparator + L"b" + kPathSeparator + L"..")), a);
+  EXPECT_NE(IdentityOf(PathOf(std::wstring(L"a") + kPathSeparator + L"b")), a);
+  EXPECT_FALSE(IdentityOf(PathOf(L"missing")));
+  std::error_code error;
+  std::filesystem::create_directory_symlink("a", dir_.Path() / "link", error);
+  if (!error) {
+    EXPECT_EQ(IdentityOf(PathOf(L"link")), a);
+  }
+}
+
 TEST_F(PlatformTest, FileNameBytesAreUtf8) {
   EXPECT_EQ(FileNameBytes(L"纹理.bak"), "\xE7\xBA\xB9\xE7\x90\x86.bak");
   EXPECT_EQ(FileNameBytes(L"LINKDATA_A_ENG.BIN.bak"), "LINKDATA_A_ENG.BIN.bak");

@@ -109,8 +109,16 @@ Bytes DamagedPixelData() {
   return OneRgbaPixel(8, rows);
 }
 
+// A deflate block of the type that does not exist, where stb_image gives no reason.
+Bytes UnknownBlockType() {
+  Bytes rows = testing::PngDataChunk(std::vector<Bytes>{{1, 2, 3, 4}}).Data;
+  rows[2] = 0xFF;
+  return OneRgbaPixel(8, rows);
+}
+
 const RefusalCase kRefusalCases[] = {
     {{"DamagedPixelData"}, DamagedPixelData(), PngReadOutcome::kDamaged},
+    {{"UnknownDeflateBlockType"}, UnknownBlockType(), PngReadOutcome::kDamaged},
     {{"BitDepthThree"}, OneRgbaPixel(3, {}), PngReadOutcome::kDamaged},
     {{"FewerRowsThanTheHeightNeeds"},
      testing::SimplePng(2, 3, 8, 6, std::span(kTwoRgbaRows)),

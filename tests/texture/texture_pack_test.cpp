@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "common/little_endian.h"
 #include "support/allocation_probe.h"
 #include "support/case_name.h"
 #include "support/dds_file_builder.h"
@@ -163,6 +164,62 @@ TEST(PackTexturesTest, ARefusalSaysWhatItCompared) {
   EXPECT_EQ(packed.Results[1].Texture.Kind, TextureKind::kDxt5);
   EXPECT_EQ(packed.Results[1].DdsParse, DdsParseOutcome::kNotDds);
 }
+
+// A container whose table names one texture twice (indices 0 and 1), as a container that
+// stores one copy of two equal textures does.
+struct SharedPixelsCase : testing::NamedCase<SharedPixelsCase> {
+  std::uint8_t First, Second;  // the seeds of the files for indices 0 and 1; 0: as exported
+  std::vector<ReplacementOutcome> Outcomes;
+  std::vector<std::size_t> OverlapsWith;  // of each refused file
+};
+
+Bytes SharedPixelsContainer() {
+  Bytes container = FourTextures().Build();
+  // Index 1 gets index 0's header; the table's offsets are from its own start.
+  const std::uint32_t first = static_cast<std::uint32_t>(FourTextures().HeaderPosition(0) - 32);
+  StoreLe32(container.data() + 32 + 4, first);
+  return container;
+}
+
+class PackSharedPixelsTest : public ::testing::TestWithParam<SharedPixelsCase> {};
+
+TEST_P(PackSharedPixelsTest, FilesThatDisagreeOnSharedBytesAreBothRefused) {
+  const SharedPixelsCase& c = GetParam();
+  const Bytes entry = SharedPixelsContainer();
+  const Bytes exported = testing::DdsFileBytes(kDxt1, testing::PatternPayload(kDxt1, 1));
+  const Bytes first = c.First == 0 ? exported : DdsOf(kDxt1, c.First);
+  const Bytes second = c.Second == 0 ? exported : DdsOf(kDxt1, c.Second);
+  const Bytes dxt5 = DdsOf(kDxt5, 140);
+  const std::vector<TextureReplacement> replacements = {{0, 0, first}, {0, 1, second}, {0, 3, dxt5}};
+  const PackedEntry packed = PackTextures(entry, replacements);
+  EXPECT_EQ(Outcomes(packed), c.Outcomes);
+  std::vector<std::size_t> overlapsWith;
+  for (const ReplacementResult& result : packed.Results) {
+    if (result.Outcome == ReplacementOutcome::kOverlapsOther) overlapsWith.push_back(result.OverlapsWith);
+  }
+  EXPECT_EQ(overlapsWith, c.OverlapsWith);
+  if (c.OverlapsWith.empty()) {
+    ASSERT_EQ(packed.Outcome, PackOutcome::kPacked);
+    const Bytes payload = c.First == 0 ? testing::PatternPayload(kDxt1, 1) : testing::PatternPayload(kDxt1, c.First);
+    EXPECT_EQ(packed.Entry, Overwritten(Overwritten(entry, PayloadOffset(0), payload), PayloadOffset(3),
+                                        testing::PatternPayload(kDxt5, 140)));
+  } else {
+    EXPECT_EQ(packed.Outcome, PackOutcome::kRefused);
+    EXPECT_TRUE(packed.Entry.empty());
+  }
+}
+
+constexpr auto kReplaced = ReplacementOutcome::kReplaced;
+constexpr auto kUnchanged = ReplacementOutcome::kUnchanged;
+constexpr auto kOverlaps = ReplacementOutcome::kOverlapsOther;
+const SharedPixelsCase kSharedPixelsCases[] = {
+    {{"BothEditedAlike"}, 50, 50, {kReplaced, kReplaced, kReplaced}, {}},
+    {{"BothAsExported"}, 0, 0, {kUnchanged, kUnchanged, kReplaced}, {}},
+    {{"EditedDifferently"}, 50, 60, {kOverlaps, kOverlaps, kReplaced}, {1, 0}},
+    // The file left as it was holds the old pixels, which the edit would change under it.
+    {{"OneEditedOneNot"}, 50, 0, {kOverlaps, kOverlaps, kReplaced}, {1, 0}},
+};
+INSTANTIATE_TEST_SUITE_P(Table, PackSharedPixelsTest, ::testing::ValuesIn(kSharedPixelsCases), testing::CaseName());
 
 TEST(PackTexturesTest, AnEntryWithoutContainersHasNoTextures) {
   const Bytes entry = testing::TextContent(500, 3);

@@ -10,7 +10,7 @@ namespace {
 // begin + length, or the last byte position where that does not fit 64 bits (a damaged Offset).
 std::uint64_t EndOf(std::uint64_t begin, std::uint64_t length) {
   return length > std::numeric_limits<std::uint64_t>::max() - begin ? std::numeric_limits<std::uint64_t>::max()
-                                                                      : begin + length;
+                                                                    : begin + length;
 }
 
 }  // namespace

@@ -32,8 +32,8 @@ class OccupiedRanges {
   bool OtherRecordOverlaps(std::uint32_t entry, std::uint64_t begin, std::uint64_t end) const;
   bool WrittenOverlaps(std::uint64_t begin, std::uint64_t end) const;
 
-  std::vector<RecordData> records_;          // the non-empty ones, by where they begin
-  std::vector<std::uint64_t> furthestEnd_;   // furthestEnd_[i]: the largest End of records_[0..i]
+  std::vector<RecordData> records_;                 // the non-empty ones, by where they begin
+  std::vector<std::uint64_t> furthestEnd_;          // furthestEnd_[i]: the largest End of records_[0..i]
   std::map<std::uint64_t, std::uint64_t> written_;  // begin to end; no two overlap
 };
 

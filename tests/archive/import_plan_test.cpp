@@ -127,7 +127,8 @@ INSTANTIATE_TEST_SUITE_P(
         // the archive padded to a block for it.
         PlaceCase{{"EmptyAppendPadsTheArchive"}, 1, {{5, 100, 0}}, 80, {{0, 0, kAppended, 2048, 0, 1}}, 2048 - 80},
         // 2048 bytes hold the first 127 records of 1000; entry 500's record lies at 8016.
-        PlaceCase{{"RecordPastTheEndOfACutTable"}, 1000, {{0, 0, 0}}, 2048, {{500, 0, kInPlace, 0, 0, 0}}, 8032 - 2048}),
+        PlaceCase{
+            {"RecordPastTheEndOfACutTable"}, 1000, {{0, 0, 0}}, 2048, {{500, 0, kInPlace, 0, 0, 0}}, 8032 - 2048}),
     testing::CaseName());
 
 }  // namespace

@@ -122,7 +122,8 @@ TEST_P(ImportPlanComparisonTest, ImportDoesWhatItsPlanSaid) {
   const testing::RandomImportFolder folder = testing::MakeRandomImportFolder(GetParam());
   testing::WriteFileBytes(ArchivePath(), folder.Archive);
   std::filesystem::create_directories(dir_.Path() / "Import" / "A");
-  for (const auto& [name, content] : folder.Files) testing::WriteFileBytes(dir_.Path() / "Import" / "A" / name, content);
+  for (const auto& [name, content] : folder.Files)
+    testing::WriteFileBytes(dir_.Path() / "Import" / "A" / name, content);
 
   Recorder plan;
   const ImportEnding planned = PlanImport(Request(), plan);

@@ -69,7 +69,8 @@ ImportCase Case(const char* name, std::vector<ImportFile> files, std::vector<Out
 }
 
 // A plain file that fits entry n's slot of the base archive.
-Outcome PlainInPlace(std::uint32_t entry, const std::string& name, const Bytes& content, const Bytes& before = ImportBase()) {
+Outcome PlainInPlace(std::uint32_t entry, const std::string& name, const Bytes& content,
+                     const Bytes& before = ImportBase()) {
   const BuiltRecord old = BaseRecord(entry);
   ArchiveEdit after(before);
   after.Overwrite(DataPosition(old), content)
@@ -346,11 +347,11 @@ ImportCase RecordFarPastTheEndIsRefused() {
   ArchiveBuilder builder;
   builder.Reserved(0xDEADBEEF).EntryCount(0xFFFFFFFF).Plain(TextContent(100, 0));
   const Bytes archive = builder.Build();  // 2048 bytes
-  return Case("RecordFarPastTheEndIsRefused", {{"4000000000.data", {}}},
-              {Unchanged(FileMessage("4000000000.data",
-                                     L" 无法添加：LINKDATA 文件的条目表远远超出文件末尾，文件已损坏！\n"),
-                         archive)},
-              archive);
+  return Case(
+      "RecordFarPastTheEndIsRefused", {{"4000000000.data", {}}},
+      {Unchanged(FileMessage("4000000000.data", L" 无法添加：LINKDATA 文件的条目表远远超出文件末尾，文件已损坏！\n"),
+                 archive)},
+      archive);
 }
 
 // A number outside the table writes nothing and the run goes on with the next file.
@@ -476,8 +477,8 @@ INSTANTIATE_TEST_SUITE_P(
         Prepared("WrongMagicBeforeTheSearch", WrongMagic(), true, {}, L"LINKDATA 文件格式错误！\n"),
         Prepared("EmptyArchiveFile", Bytes{}, true, kOneFile, L"LINKDATA 文件格式错误！\n"),
         Prepared("NothingToImport", ImportBase(), true, {}, L"未找到可以导入的文件！\n"),
-        Prepared("OnlyOtherNames", ImportBase(), true, {{"notes.txt", {1}}, {"00001.dat", {1}}, {"00001.data.bak", {1}}},
-                 L"未找到可以导入的文件！\n"),
+        Prepared("OnlyOtherNames", ImportBase(), true,
+                 {{"notes.txt", {1}}, {"00001.dat", {1}}, {"00001.data.bak", {1}}}, L"未找到可以导入的文件！\n"),
         Prepared("BlockSizeOtherThan2048", BlockSize512(), true, kOneFile,
                  L"LINKDATA 文件块大小不是 2048，无法导入！\n"),
         Prepared("BlockSizeOtherThan2048NothingToImport", BlockSize512(), true, {}, L"未找到可以导入的文件！\n")),

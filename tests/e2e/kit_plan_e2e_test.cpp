@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "e2e/import_workspace.h"
 #include "common/little_endian.h"
+#include "e2e/import_workspace.h"
 #include "e2e/kit_fixture.h"
 #include "support/case_name.h"
 #include "support/import_base_archive.h"
@@ -351,7 +351,8 @@ void ExpectImportFollowsThePlan(const nlohmann::json& plan, const std::map<std::
 // 1 when a file names no entry or the run would end early, else 0.
 int StatusCalledFor(const nlohmann::json& plan) {
   const nlohmann::json& rows = plan["files"];
-  const bool noSuchEntry = std::ranges::any_of(rows, [](const nlohmann::json& row) { return row["reason"] == "no_such_entry"; });
+  const bool noSuchEntry =
+      std::ranges::any_of(rows, [](const nlohmann::json& row) { return row["reason"] == "no_such_entry"; });
   return noSuchEntry || plan["ending"] != "finished" ? 1 : 0;
 }
 
@@ -431,27 +432,33 @@ Bytes CutTable() { return ArchiveBuilder().EntryCount(1000).Plain(TextContent(10
 // Two records name the same 1200 bytes.
 Bytes SharedSlot() { return ArchiveBuilder().Plain(TextContent(1200, 63)).Record({1, 1200, 0}).Build(); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Archives, KitPlanGrowthTest,
-    ::testing::Values(
-        GrowthCase{{"InPlacePastTheEnd"},
-                   LastSlotPastTheEnd,
-                   "0.data",
-                   2000,
-                   {"0.data", 0, "in_place", nullptr, 2000, 2048, 2048},
-                   4048 - 2148},
-        GrowthCase{{"EmptyFileAppendedPadsTheArchive"},
-                   SlotWhollyPastTheEnd,
-                   "0.data",
-                   0,
-                   {"0.data", 0, "append", nullptr, 0, 2048, 2048},
-                   2048 - 80},
-        // Entry 500's record lies at byte 8016.
-        GrowthCase{
-            {"RecordPastTheEndOfACutTable"}, CutTable, "500.data", 0, {"500.data", 500, "in_place", nullptr, 0, 0, 0}, 8032 - 4096},
-        GrowthCase{
-            {"SharedSlotIsAppended"}, SharedSlot, "1.data", 17, {"1.data", 1, "append", nullptr, 17, 2048, 4096}, 2048}),
-    CaseName());
+INSTANTIATE_TEST_SUITE_P(Archives, KitPlanGrowthTest,
+                         ::testing::Values(GrowthCase{{"InPlacePastTheEnd"},
+                                                      LastSlotPastTheEnd,
+                                                      "0.data",
+                                                      2000,
+                                                      {"0.data", 0, "in_place", nullptr, 2000, 2048, 2048},
+                                                      4048 - 2148},
+                                           GrowthCase{{"EmptyFileAppendedPadsTheArchive"},
+                                                      SlotWhollyPastTheEnd,
+                                                      "0.data",
+                                                      0,
+                                                      {"0.data", 0, "append", nullptr, 0, 2048, 2048},
+                                                      2048 - 80},
+                                           // Entry 500's record lies at byte 8016.
+                                           GrowthCase{{"RecordPastTheEndOfACutTable"},
+                                                      CutTable,
+                                                      "500.data",
+                                                      0,
+                                                      {"500.data", 500, "in_place", nullptr, 0, 0, 0},
+                                                      8032 - 4096},
+                                           GrowthCase{{"SharedSlotIsAppended"},
+                                                      SharedSlot,
+                                                      "1.data",
+                                                      17,
+                                                      {"1.data", 1, "append", nullptr, 17, 2048, 4096},
+                                                      2048}),
+                         CaseName());
 
 // A FIFO would make the open wait forever: the plan ends there, as import does.
 TEST_F(KitPlanThenImportTest, FifoEndsTheRunAsAFileThatCannotBeOpened) {

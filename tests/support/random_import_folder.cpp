@@ -37,7 +37,7 @@ std::vector<Entry> DrawEntries(Draw& draw, std::uint32_t count, std::uint64_t ne
     const std::uint32_t seed = draw.Below(1000);
     switch (draw.Below(9)) {
       case 0: entry.Record = {static_cast<std::int64_t>(nextBlock), 0, 0}; break;  // empty
-      case 1:  // the same data as the entry before
+      case 1:                                                                      // the same data as the entry before
         if (i > 0) entry.Record = entries.back().Record;
         break;
       case 2:  // beginning a block into the data of the entry before
@@ -46,7 +46,9 @@ std::vector<Entry> DrawEntries(Draw& draw, std::uint32_t count, std::uint64_t ne
           entry.Record = {before.Offset + 1, 1 + draw.Below(before.StoredSize - kBlock), 0};
         }
         break;
-      case 3: entry.Record = {static_cast<std::int64_t>(40 + draw.Below(40)), 1 + draw.Below(3000), 0}; break;  // past the end
+      case 3:
+        entry.Record = {static_cast<std::int64_t>(40 + draw.Below(40)), 1 + draw.Below(3000), 0};
+        break;                                                    // past the end
       case 4: entry.Record = {0, 1 + draw.Below(100), 0}; break;  // over the header
       case 5:
       case 6: {
@@ -114,8 +116,10 @@ RandomImportFolder MakeRandomImportFolder(std::uint32_t seed) {
   const std::vector<Entry> entries = DrawEntries(draw, count, (tableEnd + kBlock - 1) / kBlock);
   RandomImportFolder folder{Lay(entries, entryCount), {}};
   // Cut short somewhere (maybe inside the table), or longer by less than a block.
-  if (draw.OneIn(4)) folder.Archive.resize(16 + draw.Below(static_cast<std::uint32_t>(folder.Archive.size() - 15)));
-  else if (draw.OneIn(3)) folder.Archive.resize(folder.Archive.size() + 1 + draw.Below(kBlock - 1), 0xEE);
+  if (draw.OneIn(4))
+    folder.Archive.resize(16 + draw.Below(static_cast<std::uint32_t>(folder.Archive.size() - 15)));
+  else if (draw.OneIn(3))
+    folder.Archive.resize(folder.Archive.size() + 1 + draw.Below(kBlock - 1), 0xEE);
 
   const std::uint32_t files = 1 + draw.Below(4);
   for (std::uint32_t i = 0; i < files; ++i) {

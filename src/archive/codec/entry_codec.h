@@ -38,9 +38,9 @@ std::uint64_t DecodeFootprint(std::span<const std::uint8_t> stored, unsigned thr
 
 enum class EncodeStatus {
   kOk,
-  kRefused,   // an empty input, or one of more than kMaxEncodePieces pieces
-  kFailed,    // zlib failed on a piece
-  kNoMemory,  // a piece's or the result's buffer could not be had
+  kRefused,    // an empty input, or one of more than kMaxEncodePieces pieces
+  kFailed,     // zlib failed on a piece
+  kNoMemory,   // a piece's or the result's buffer could not be had
   kAbandoned,  // the caller no longer wanted it: the pieces not begun were not encoded
 };
 

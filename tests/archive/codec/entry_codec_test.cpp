@@ -200,7 +200,8 @@ TEST(EncodeEntryAbandonTest, NoPieceIsBegunOnceTheCallerNoLongerWantsIt) {
   for (const int wantedAsks : {0, 3}) {
     AtEveryThreadCount([&](ThreadPool& pool) {
       std::atomic<int> asks{0};
-      const EncodedEntry entry = EncodeEntry(plain, pool, [&asks, wantedAsks] { return asks.fetch_add(1) < wantedAsks; });
+      const EncodedEntry entry =
+          EncodeEntry(plain, pool, [&asks, wantedAsks] { return asks.fetch_add(1) < wantedAsks; });
       EXPECT_EQ(entry.Status, EncodeStatus::kAbandoned);
       EXPECT_TRUE(entry.Bytes.empty());
       // Each thread asks once more at most after the first no.

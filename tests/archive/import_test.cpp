@@ -58,15 +58,7 @@ class Recorder final : public ImportReporter {
   std::vector<Heard> Files;
 };
 
-std::uint64_t TableEnd(const Bytes& archive) {
-  return 16 + 16 * std::uint64_t{archive[4] | archive[5] << 8 | archive[6] << 16 | std::uint32_t{archive[7]} << 24};
-}
-
-// The entries whose records the file holds wholly.
-std::uint32_t RecordsIn(const Bytes& archive) {
-  const std::uint64_t inFile = archive.size() < 16 ? 0 : (archive.size() - 16) / 16;
-  return static_cast<std::uint32_t>(std::min(inFile, TableEnd(archive) / 16 - 1));
-}
+std::uint64_t TableEnd(const Bytes& archive) { return 16 + 16 * std::uint64_t{testing::ReadEntryCount(archive)}; }
 
 Bytes StoredBytes(const Bytes& archive, std::uint64_t position, std::uint32_t length) {
   if (position > archive.size() || length > archive.size() - position) return {};
@@ -107,7 +99,7 @@ void ExpectTheArchiveBearsOutTheRun(const Bytes& before, const Bytes& after, con
       EXPECT_EQ(stored, file->second) << name;
     }
   }
-  for (std::uint32_t entry = 0; entry < RecordsIn(before); ++entry) {
+  for (std::uint32_t entry = 0; entry < testing::RecordsInFile(before); ++entry) {
     if (imported.contains(entry)) continue;
     const testing::BuiltRecord old = testing::ReadRecord(before, entry);
     EXPECT_EQ(testing::ReadRecord(after, entry), old) << "entry " << entry;

@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "common/little_endian.h"
 #include "e2e/import_workspace.h"
 #include "e2e/kit_fixture.h"
 #include "support/case_name.h"
@@ -303,12 +302,6 @@ std::wstring ImportLine(const nlohmann::json& row) {
   return {};
 }
 
-// The entries whose records the archive holds wholly.
-std::uint32_t RecordsIn(const Bytes& archive) {
-  const std::uint64_t inFile = archive.size() < 16 ? 0 : (archive.size() - 16) / 16;
-  return static_cast<std::uint32_t>(std::min<std::uint64_t>(inFile, LoadLe32(archive.data() + 4)));
-}
-
 // Runs the plan, then ldporter's import, on the folder as it is, and checks that import
 // did what each row said and nothing else. Of several files for one entry, the last
 // one's record stands.
@@ -336,10 +329,10 @@ void ExpectImportFollowsThePlan(const nlohmann::json& plan, const std::map<std::
     ASSERT_EQ(stored.size(), storedSize) << row;
     ASSERT_LE(offset + storedSize, after.size()) << row;
     EXPECT_TRUE(std::equal(stored.begin(), stored.end(), after.begin() + static_cast<std::ptrdiff_t>(offset))) << row;
-    const std::uint32_t oldStored = entry < RecordsIn(before) ? ReadRecord(before, entry).StoredSize : 0;
+    const std::uint32_t oldStored = entry < RecordsInFile(before) ? ReadRecord(before, entry).StoredSize : 0;
     EXPECT_EQ(row["slot_size"], (std::uint64_t{oldStored} + 2047) / 2048 * 2048) << row;
   }
-  for (std::uint32_t entry = 0; entry < RecordsIn(before); ++entry) {
+  for (std::uint32_t entry = 0; entry < RecordsInFile(before); ++entry) {
     if (!recordWritten.contains(entry)) {
       EXPECT_EQ(ReadRecord(after, entry), ReadRecord(before, entry)) << "entry " << entry;
     }

@@ -359,7 +359,7 @@ class KitPlanThenImportTest : public KitPlanTest {
     for (const auto& [name, content] : files) Put(name, content);
     fs::create_directories(ImportDir() / "d.data");
     const RunOutcome planned = PlanJson();
-    const nlohmann::json plan = Json(planned);
+    nlohmann::json plan = Json(planned);
     EXPECT_EQ(planned.ExitStatus, planStatus ? *planStatus : StatusCalledFor(plan)) << planned.Errors;
     const RunOutcome imported = Ldporter({L"i", L"3"});
     EXPECT_EQ(imported.ExitStatus, 0);

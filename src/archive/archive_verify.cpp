@@ -10,22 +10,6 @@ namespace {
 
 using Reason = VerifyEnding::Reason;
 
-bool RunsPastTheEnd(const OpenedArchive& archive, const EntryRecord& record) {
-  const std::uint64_t position = DataPosition(record, archive.Header.BlockSize);
-  const std::uint64_t inFile = position < archive.FileSize ? archive.FileSize - position : 0;
-  return record.StoredSize > inFile;
-}
-
-EntryFault DecodingFault(DecodeStatus status) {
-  switch (status) {
-    case DecodeStatus::kBadRecord: return EntryFault::kBadRecord;
-    case DecodeStatus::kLengthMismatch: return EntryFault::kLengthMismatch;
-    case DecodeStatus::kOk:
-    case DecodeStatus::kNoMemory: break;
-  }
-  return EntryFault::kNone;
-}
-
 }  // namespace
 
 VerifyEnding VerifyEntries(const OpenedArchive& archive, const VerifyRequest& request, VerifyReporter& reporter) {
@@ -43,8 +27,7 @@ VerifyEnding VerifyEntries(const OpenedArchive& archive, const VerifyRequest& re
     }
     CheckedEntry checked;
     checked.Entry = entry;
-    checked.Fault =
-        RunsPastTheEnd(archive, archive.Table.At(entry)) ? EntryFault::kPastEnd : DecodingFault(prepared.Decoding);
+    checked.Fault = FaultOf(archive, entry, prepared.Decoding);
     if (request.WithTextures && prepared.Compressed && prepared.Ready()) {
       checked.Textures = CountEntryTextures(prepared.Content);
     }

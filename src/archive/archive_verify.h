@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "archive/archive_index.h"
+#include "archive/entry_fault.h"
 #include "archive/entry_range.h"
 #include "texture/texture_census.h"
 
@@ -15,13 +16,6 @@ struct VerifyRequest {
   std::uint32_t First = 0;
   std::uint32_t Last = 0;  // inclusive; the range is clamped to the archive as export clamps it
   bool WithTextures = false;
-};
-
-enum class EntryFault {
-  kNone,
-  kBadRecord,       // a record does not inflate, or runs past the entry's data
-  kLengthMismatch,  // the records add up to another length than the entry's own length field
-  kPastEnd,         // part of its data lies past the end of the archive
 };
 
 struct CheckedEntry {

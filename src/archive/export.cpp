@@ -76,8 +76,13 @@ void ExtractEntryTextures(std::span<const std::uint8_t> content, std::uint32_t e
 
 // Extracts the entry's textures, writes its file and reports it; or why the run ends.
 std::optional<ExportEnding> FinishEntry(const PreparedEntry& prepared, std::uint32_t entry,
-                                        const ExportRequest& request, ExportReporter& reporter) {
-  if (std::optional<ExportEnding> failure = PreparationFailure(prepared, entry)) return failure;
+                                        const OpenedArchive& archive, const ExportRequest& request,
+                                        ExportReporter& reporter) {
+  if (std::optional<ExportEnding> failure = PreparationFailure(prepared, entry)) {
+    if (failure->Why != Reason::kEntryUndecodable || !request.GoOnPastUndecodable) return failure;
+    reporter.EntryFailed(entry, FaultOf(archive, entry, prepared.Decoding));
+    return std::nullopt;
+  }
   // Only compressed entries are looked into, and before their file exists.
   if (request.WithTextures && prepared.Compressed) {
     ExtractEntryTextures(prepared.Content, entry, request.Folders.TextureDir, reporter);
@@ -105,7 +110,8 @@ ExportEnding RunExport(const ExportRequest& request, ExportReporter& reporter) {
   ThreadPool pool(OperationThreadCount());
   DecodeWindow window(archive, range.Begin, range.End, pool);
   for (std::uint32_t entry = range.Begin; entry < range.End; ++entry) {
-    if (std::optional<ExportEnding> ending = FinishEntry(window.Next(), entry, request, reporter)) return *ending;
+    if (std::optional<ExportEnding> ending = FinishEntry(window.Next(), entry, archive, request, reporter))
+      return *ending;
   }
   return {Reason::kFinished};
 }

@@ -6,6 +6,7 @@
 
 #include "archive/archive_index.h"
 #include "archive/codec/entry_codec.h"
+#include "archive/entry_fault.h"
 #include "common/workspace.h"
 #include "texture/texture_extract.h"
 
@@ -17,6 +18,9 @@ struct ExportRequest {
   std::uint32_t First = 0;
   std::uint32_t Last = 0;  // inclusive; the range is clamped to the archive
   bool WithTextures = false;
+  // ldporter's export ends at an entry that does not decode; ldkit's writes no file for it,
+  // reports it (EntryFailed) and goes on with the next.
+  bool GoOnPastUndecodable = false;
 };
 
 // Why an export run ended.
@@ -42,6 +46,9 @@ class ExportReporter : public TextureReporter {
  public:
   // Entry `entry` is in `path`, whole.
   virtual void EntryExported(std::uint32_t entry, const std::wstring& path) = 0;
+  // With GoOnPastUndecodable: entry `entry` did not decode, for `fault`, and has no file.
+  // A front end that never goes on need not hear of it.
+  virtual void EntryFailed(std::uint32_t /*entry*/, EntryFault /*fault*/) {}
 
  protected:
   ~ExportReporter() = default;
@@ -50,7 +57,8 @@ class ExportReporter : public TextureReporter {
 // Makes the workspace (only where missing: Extracted, Extracted/<name>, Import,
 // Import/<name>, and Extracted/<name>/Textures with textures), then writes entries first
 // to last, in order, to Extracted/<name>/NNNNN.data, with the textures of compressed ones.
-// The first failure ends the run; what was written before it stays.
+// The first failure ends the run (but an entry that does not decode, when the request
+// says to go on); what was written before it stays.
 ExportEnding RunExport(const ExportRequest& request, ExportReporter& reporter);
 
 }  // namespace ldporter

@@ -11,13 +11,15 @@ const char* OutcomeKey(ConversionOutcome outcome) {
     case ConversionOutcome::kWritten: return "written";
     case ConversionOutcome::kRefused: return "refused";
     case ConversionOutcome::kFailed: return "failed";
+    case ConversionOutcome::kKeptEdited: return "kept_edited";
   }
   return "";
 }
 
 ExitStatus StatusOf(ConversionOutcome outcome) {
   switch (outcome) {
-    case ConversionOutcome::kWritten: return ExitStatus::kAllWell;
+    case ConversionOutcome::kWritten:
+    case ConversionOutcome::kKeptEdited: return ExitStatus::kAllWell;
     case ConversionOutcome::kRefused: return ExitStatus::kFoundProblems;
     case ConversionOutcome::kFailed: return ExitStatus::kCannotRun;
   }
@@ -47,7 +49,7 @@ void ConversionReport::Add(Conversion conversion) {
     return;
   }
   for (const std::wstring& warning : conversion.Warnings) context_.Out.Problem(warning);
-  if (conversion.Outcome == ConversionOutcome::kWritten) {
+  if (conversion.Outcome == ConversionOutcome::kWritten || conversion.Outcome == ConversionOutcome::kKeptEdited) {
     context_.Out.Line(conversion.Message);
   } else {
     context_.Out.Problem(conversion.Message);
@@ -63,9 +65,18 @@ void ConversionReport::Finish() {
   const std::size_t written = counts_[static_cast<std::size_t>(ConversionOutcome::kWritten)];
   const std::size_t refused = counts_[static_cast<std::size_t>(ConversionOutcome::kRefused)];
   const std::size_t failed = counts_[static_cast<std::size_t>(ConversionOutcome::kFailed)];
+  const std::size_t kept = counts_[static_cast<std::size_t>(ConversionOutcome::kKeptEdited)];
   if (json_) {
-    context_.Out.Json({{"files", std::move(files_)}, {"written", written}, {"refused", refused}, {"failed", failed}});
+    context_.Out.Json({{"files", std::move(files_)},
+                       {"written", written},
+                       {"refused", refused},
+                       {"failed", failed},
+                       {"kept_edited", kept}});
     return;
+  }
+  if (kept != 0) {
+    context_.Out.Line(
+        context_.Say(L"{} edited pictures kept.", L"保留了 {} 张已编辑的图片。", {std::to_wstring(kept)}));
   }
   context_.Out.Line(context_.Say(L"{} written, {} refused, {} could not be read or written.",
                                  L"写出 {} 个，拒绝 {} 个，{} 个无法读取或写入。",

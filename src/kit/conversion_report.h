@@ -15,8 +15,9 @@ namespace ldporter::kit {
 
 enum class ConversionOutcome {
   kWritten,
-  kRefused,  // a file the command does not take: status 1
-  kFailed,   // a file that could not be read or written, or memory: status 2
+  kRefused,     // a file the command does not take: status 1
+  kFailed,      // a file that could not be read or written, or memory: status 2
+  kKeptEdited,  // png: a picture edited since it was made, left as it is
 };
 
 struct Conversion {
@@ -49,7 +50,7 @@ class ConversionReport {
   KitContext& context_;
   bool json_;
   nlohmann::json files_ = nlohmann::json::array();
-  std::size_t counts_[3] = {};  // by ConversionOutcome
+  std::size_t counts_[4] = {};  // by ConversionOutcome
 };
 
 }  // namespace ldporter::kit

@@ -11,6 +11,8 @@
 #include "kit/kit_options.h"
 #include "kit/texture_words.h"
 #include "platform/platform.h"
+#include "texture/block_decode.h"
+#include "texture/dds_parser.h"
 #include "texture/dds_rebuild.h"
 #include "texture/png_codec.h"
 
@@ -27,6 +29,15 @@ bool HasTransparentPixels(const RgbaImage& image) {
     if (image.Pixels[alpha] != 0xFF) return true;
   }
   return false;
+}
+
+// Whether the full-size level of the DDS file has pixels that are not opaque.
+bool TextureHasTransparency(std::span<const std::uint8_t> ddsFile) {
+  const ParsedDds parsed = ParseDds(ddsFile);
+  if (parsed.Outcome != DdsParseOutcome::kParsed) return false;
+  const std::optional<RgbaImage> level =
+      DecodeLevel(parsed.Shape.Kind, parsed.Shape.Width, parsed.Shape.Height, parsed.Payload);
+  return level && HasTransparentPixels(*level);
 }
 
 std::wstring SizeText(std::uint32_t width, std::uint32_t height) {
@@ -59,6 +70,21 @@ std::optional<Conversion> Unmade(Conversion& conversion, const RebuiltDds& rebui
   }
   return std::nullopt;
 }
+
+void RunDds(const DdsOptions& options, KitContext& context) {
+  ConversionReport report(context, options.Json);
+  for (const std::string& argument : options.Files) {
+    const std::wstring path = platform::TextFromUtf8(argument);
+    if (platform::PathExists(path)) {
+      report.Add(ConvertToDds(path, context.Say));
+    } else {
+      report.Missing(path);
+    }
+  }
+  report.Finish();
+}
+
+}  // namespace
 
 Conversion ConvertToDds(const std::wstring& pngPath, const Words& say) {
   // A copy: a message is worded while the conversion moves into Ended.
@@ -102,6 +128,17 @@ Conversion ConvertToDds(const std::wstring& pngPath, const Words& say) {
         say(L"{} has pixels that are not opaque: DXT1 keeps no transparency here, so they are opaque in {}.",
             L"{} 含有不完全不透明的像素：此处 DXT1 不保存透明度，这些像素在 {} 中将是不透明的。", {pngPath, dds}));
   }
+  // A picture saved without its alpha channel is opaque everywhere.
+  const bool transparencyLost = !HasTransparentPixels(image.Image) && TextureHasTransparency(original.Bytes);
+  conversion.Details["transparency_lost"] = transparencyLost;
+  if (transparencyLost) {
+    conversion.Warnings.push_back(
+        say(L"{} is opaque everywhere, but the texture in {} has pixels that are not: they are opaque now. Keep the "
+            L"picture's alpha channel when you save it.",
+            L"{} 完全不透明，而 {} 中的纹理含有不完全不透明的像素：这些像素现在将是不透明的。保存图片时请保留其 "
+            L"alpha 通道。",
+            {pngPath, dds}));
+  }
   if (!WriteWholeFile(dds, rebuilt.File)) {
     return Ended(std::move(conversion), ConversionOutcome::kFailed, "write_failed",
                  say(L"Cannot write {}.", L"无法写入 {}。", {dds}));
@@ -110,21 +147,6 @@ Conversion ConvertToDds(const std::wstring& pngPath, const Words& say) {
       say(L"Wrote {} from {} ({}).", L"已写出 {}，取自 {}（{}）。", {dds, pngPath, DescribeShape(say, rebuilt.Shape)});
   return conversion;
 }
-
-void RunDds(const DdsOptions& options, KitContext& context) {
-  ConversionReport report(context, options.Json);
-  for (const std::string& argument : options.Files) {
-    const std::wstring path = platform::TextFromUtf8(argument);
-    if (platform::PathExists(path)) {
-      report.Add(ConvertToDds(path, context.Say));
-    } else {
-      report.Missing(path);
-    }
-  }
-  report.Finish();
-}
-
-}  // namespace
 
 void AddDdsCommand(CLI::App& app, KitContext& context) {
   auto options = std::make_shared<DdsOptions>();

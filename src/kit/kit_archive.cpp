@@ -3,20 +3,10 @@
 #include <nlohmann/json.hpp>
 #include <variant>
 
+#include "kit/kit_files.h"
 #include "platform/platform.h"
 
 namespace ldporter::kit {
-namespace {
-
-// Where a path's last part begins: after its last separator ("/" on every system, and the
-// system's own).
-std::size_t FileNameStart(std::wstring_view path) {
-  const std::size_t separator = path.find_last_of(std::wstring{L'/', platform::kPathSeparator});
-  return separator == std::wstring_view::npos ? 0 : separator + 1;
-}
-
-}  // namespace
-
 NamedArchive NameArchive(std::wstring_view argument) {
   NamedArchive archive;
   std::wstring folder;

@@ -11,14 +11,6 @@
 namespace ldporter::kit {
 namespace {
 
-wchar_t LowerAscii(wchar_t c) { return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c; }
-
-bool EndsWithIgnoringCase(std::wstring_view text, std::wstring_view suffix) {
-  return text.size() >= suffix.size() &&
-         std::equal(suffix.begin(), suffix.end(), text.end() - static_cast<std::ptrdiff_t>(suffix.size()),
-                    [](wchar_t a, wchar_t b) { return LowerAscii(a) == LowerAscii(b); });
-}
-
 void CollectFilesBelow(const std::wstring& folder, std::wstring_view suffix, std::vector<std::wstring>& files) {
   for (const platform::DirectoryEntry& item : platform::ListDirectory(folder, L"")) {
     if (item.Name == L"." || item.Name == L"..") continue;
@@ -32,6 +24,14 @@ void CollectFilesBelow(const std::wstring& folder, std::wstring_view suffix, std
 }
 
 }  // namespace
+
+wchar_t LowerAscii(wchar_t c) { return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c; }
+
+bool EndsWithIgnoringCase(std::wstring_view text, std::wstring_view suffix) {
+  return text.size() >= suffix.size() &&
+         std::equal(suffix.begin(), suffix.end(), text.end() - static_cast<std::ptrdiff_t>(suffix.size()),
+                    [](wchar_t a, wchar_t b) { return LowerAscii(a) == LowerAscii(b); });
+}
 
 FileRead ReadWholeFile(const std::wstring& path) {
   const std::optional<platform::File> file = platform::File::Open(path, platform::File::Mode::kReadSequential);
@@ -66,6 +66,11 @@ std::wstring ReplaceSuffix(std::wstring_view path, std::wstring_view suffix, std
   const std::wstring_view stem =
       EndsWithIgnoringCase(path, suffix) ? path.substr(0, path.size() - suffix.size()) : path;
   return std::wstring(stem) + std::wstring(replacement);
+}
+
+std::size_t FileNameStart(std::wstring_view path) {
+  const std::size_t separator = path.find_last_of(std::wstring{L'/', platform::kPathSeparator});
+  return separator == std::wstring_view::npos ? 0 : separator + 1;
 }
 
 std::wstring DescribeFileRead(const Words& say, FileReadOutcome outcome, std::wstring_view path) {

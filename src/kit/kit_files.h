@@ -36,6 +36,14 @@ std::vector<std::wstring> FilesBelow(const std::wstring& folder, std::wstring_vi
 // then `replacement`: a.DDS becomes a.png.
 std::wstring ReplaceSuffix(std::wstring_view path, std::wstring_view suffix, std::wstring_view replacement);
 
+// Letter case of ASCII ignored.
+wchar_t LowerAscii(wchar_t c);
+bool EndsWithIgnoringCase(std::wstring_view text, std::wstring_view suffix);
+
+// Where a path's last part begins: after its last separator ("/" on every system, and the
+// system's own).
+std::size_t FileNameStart(std::wstring_view path);
+
 // Why a file could not be read, in the user's words.
 std::wstring DescribeFileRead(const Words& say, FileReadOutcome outcome, std::wstring_view path);
 

@@ -1,6 +1,8 @@
 #include "kit/kit_options.h"
 
 #include <CLI/CLI.hpp>
+#include <limits>
+#include <utility>
 
 #include "platform/platform.h"
 
@@ -15,6 +17,43 @@ void AddArchiveArgument(CLI::App& command, std::string& archive, const Words& sa
                            L"LINKDATA file",
                            L"存档编号 1 到 5（与 ldporter 相同，位于当前目录），或 LINKDATA 文件的路径")))
       ->required();
+}
+
+std::optional<std::uint32_t> WholeDecimal(std::string_view text) {
+  if (text.empty()) return std::nullopt;
+  std::uint64_t value = 0;
+  for (const char digit : text) {
+    if (digit < '0' || digit > '9') return std::nullopt;
+    value = value * 10 + static_cast<std::uint64_t>(digit - '0');
+    if (value > std::numeric_limits<std::uint32_t>::max()) return std::nullopt;
+  }
+  return static_cast<std::uint32_t>(value);
+}
+
+void AddRangeArguments(CLI::App& command, RangeArguments& range, const std::wstring& firstHelp,
+                       const std::wstring& lastHelp, bool& textures, const std::wstring& texturesHelp) {
+  command.add_option("FIRST", range.First, Utf8(firstHelp));
+  command.add_option("LAST", range.Last, Utf8(lastHelp));
+  command.add_flag("--textures", textures, Utf8(texturesHelp));
+}
+
+std::optional<EntryNumbers> ReadRange(const RangeArguments& range, KitContext& context) {
+  EntryNumbers numbers{0, std::numeric_limits<std::uint32_t>::max()};
+  const std::pair<const std::optional<std::string>&, std::uint32_t&> arguments[] = {{range.First, numbers.First},
+                                                                                    {range.Last, numbers.Last}};
+  for (const auto& [text, value] : arguments) {
+    if (!text) continue;
+    const std::optional<std::uint32_t> number = WholeDecimal(*text);
+    if (!number) {
+      context.Out.Problem(context.Say(L"{} is not an entry number: give a whole decimal number such as 12.",
+                                      L"{} 不是条目编号：请给出一个十进制整数，例如 12。",
+                                      {platform::TextFromUtf8(*text)}));
+      context.Worsen(ExitStatus::kCannotRun);
+      return std::nullopt;
+    }
+    value = *number;
+  }
+  return numbers;
 }
 
 void AddJsonFlag(CLI::App& command, bool& json, const Words& say) {

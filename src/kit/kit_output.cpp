@@ -29,19 +29,24 @@ void KitOutput::Json(const nlohmann::json& document) const {
 
 void KitOutput::Progress(std::wstring_view what, std::uint64_t done, std::uint64_t total) {
   if (!showsProgress_) return;
-  const int percent = total == 0 ? 100 : static_cast<int>(done * 100 / total);
-  if (percent == shownPercent_) return;
-  shownPercent_ = percent;
-  const std::wstring line = std::wstring(what) + L" " + std::to_wstring(percent) + L"%";
-  shownLength_ = DisplayWidth(line);
-  platform::ErrorWrite(L"\r" + line);
+  const std::uint64_t percent = total == 0 ? 100 : done * 100 / total;
+  Progress(std::wstring(what) + L" " + std::to_wstring(percent) + L"%");
+}
+
+void KitOutput::Progress(std::wstring_view line) {
+  if (!showsProgress_ || line == shownLine_) return;
+  // A shorter line is padded, so that nothing of the longer one before it stays.
+  const std::size_t width = DisplayWidth(line);
+  const std::size_t shownWidth = DisplayWidth(shownLine_);
+  platform::ErrorWrite(L"\r" + std::wstring(line) + std::wstring(shownWidth > width ? shownWidth - width : 0, L' '));
+  shownLine_ = line;
 }
 
 // Blanks, not an escape sequence: older Windows consoles show those as they are.
 void KitOutput::EndProgress() {
-  if (!showsProgress_ || shownPercent_ < 0) return;
-  shownPercent_ = -1;
-  platform::ErrorWrite(L"\r" + std::wstring(shownLength_, L' ') + L"\r");
+  if (!showsProgress_ || shownLine_.empty()) return;
+  platform::ErrorWrite(L"\r" + std::wstring(DisplayWidth(shownLine_), L' ') + L"\r");
+  shownLine_.clear();
 }
 
 }  // namespace ldporter::kit

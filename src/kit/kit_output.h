@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include <nlohmann/json_fwd.hpp>
@@ -25,12 +26,15 @@ class KitOutput {
   // "<what> <percent>%" redrawn in place on a terminal; nothing otherwise. EndProgress
   // clears the line.
   void Progress(std::wstring_view what, std::uint64_t done, std::uint64_t total);
+  // `line` redrawn in place on a terminal when it differs from the one shown.
+  void Progress(std::wstring_view line);
   void EndProgress();
+
+  bool ShowsProgress() const { return showsProgress_; }
 
  private:
   bool showsProgress_;
-  int shownPercent_ = -1;
-  std::size_t shownLength_ = 0;  // of the progress line on the terminal
+  std::wstring shownLine_;  // empty: none is shown
 };
 
 }  // namespace ldporter::kit

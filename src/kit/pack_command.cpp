@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "common/workspace.h"
+#include "kit/dds_command.h"
 #include "kit/kit_archive.h"
 #include "kit/kit_files.h"
 #include "kit/kit_options.h"
 #include "kit/pack_report.h"
+#include "kit/picture_match.h"
 #include "kit/texture_folder.h"
 #include "platform/platform.h"
 #include "texture/texture_pack.h"
@@ -22,6 +24,7 @@ namespace {
 struct PackOptions {
   std::string Archive;
   std::vector<std::string> Entries;
+  bool FromPictures = false;  // --png: make the DDS file of each picture that is not its own first
   bool Json = false;
 };
 
@@ -31,7 +34,29 @@ std::optional<std::uint32_t> EntryNumberOf(std::wstring_view text) {
   return PlainDecimal(text);
 }
 
-void PackEntry(const Workspace& workspace, std::uint32_t entry, PackReport& report, const Words& say) {
+// The DDS file, read; with `fromPictures`, made first from the PNG beside it when that is
+// an edited picture. Nothing when --png could not make it, with why told.
+std::optional<FileRead> ReadTexture(const TextureFile& file, bool fromPictures, PackReport& report, const Words& say) {
+  FileRead dds = ReadWholeFile(file.Path);
+  if (dds.Outcome != FileReadOutcome::kRead) return dds;
+  const std::wstring png = ReplaceSuffix(file.Path, L".dds", L".png");
+  if (MatchPicture(dds.Bytes, png) != PictureMatch::kDiffers) return dds;
+  if (!fromPictures) {
+    report.PictureDiffers(file, png, false, {});
+    return dds;
+  }
+  const Conversion made = ConvertToDds(png, say);
+  if (made.Outcome != ConversionOutcome::kWritten) {
+    report.PictureNotMade(file, made);
+    return std::nullopt;
+  }
+  for (const std::wstring& warning : made.Warnings) report.Warn(warning);
+  report.PictureDiffers(file, png, true, made.Message);
+  return ReadWholeFile(file.Path);
+}
+
+void PackEntry(const Workspace& workspace, std::uint32_t entry, bool fromPictures, PackReport& report,
+               const Words& say) {
   const std::wstring entryFile = JoinPath(workspace.ExtractedDir, EntryFileName(entry));
   const std::wstring importFile = JoinPath(workspace.ImportDir, EntryFileName(entry));
   const std::wstring textureFolder = JoinPath(workspace.TextureDir, std::to_wstring(entry));
@@ -53,14 +78,21 @@ void PackEntry(const Workspace& workspace, std::uint32_t entry, PackReport& repo
   // Every file that can be read is judged, so that one run tells of them all.
   std::vector<const TextureFile*> judged;
   std::vector<FileRead> ddsFiles;
+  bool allMade = true;
   for (const TextureFile& file : folder.Files) {
-    FileRead dds = ReadWholeFile(file.Path);
-    if (dds.Outcome == FileReadOutcome::kRead) {
+    std::optional<FileRead> dds = ReadTexture(file, fromPictures, report, say);
+    if (!dds) {
+      allMade = false;
+    } else if (dds->Outcome == FileReadOutcome::kRead) {
       judged.push_back(&file);
-      ddsFiles.push_back(std::move(dds));
+      ddsFiles.push_back(std::move(*dds));
     } else {
-      report.Unread(file, dds.Outcome);
+      report.Unread(file, dds->Outcome);
     }
+  }
+  if (!allMade) {
+    report.EndEntry(EntryOutcome::kRefused, nullptr, {});
+    return;
   }
   std::vector<TextureReplacement> replacements;
   for (std::size_t i = 0; i < judged.size(); ++i) {
@@ -115,7 +147,7 @@ void RunPack(const PackOptions& options, KitContext& context) {
     entries.push_back(*entry);
   }
   PackReport report(context, options.Json);
-  for (const std::uint32_t entry : entries) PackEntry(*workspace, entry, report, context.Say);
+  for (const std::uint32_t entry : entries) PackEntry(*workspace, entry, options.FromPictures, report, context.Say);
   report.Finish(archive.Path);
 }
 
@@ -136,6 +168,10 @@ void AddPackCommand(CLI::App& app, KitContext& context) {
                             L"条目编号：每个 Extracted/<名称>/<条目>.data 及 Extracted/<名称>/Textures/<条目>/ 中的 "
                             L"DDS 文件")))
       ->required();
+  command->add_flag(
+      "--png", options->FromPictures,
+      Utf8(say(L"first make the DDS file of each PNG beside it that differs from it, as ldkit dds makes it",
+               L"先像 ldkit dds 一样，用与 DDS 文件不同的 PNG 重新生成该 DDS 文件")));
   AddJsonFlag(*command, options->Json, say);
   command->callback([options, &context] { RunPack(*options, context); });
 }

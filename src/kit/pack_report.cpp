@@ -68,6 +68,7 @@ void PackReport::BeginEntry(std::uint32_t entry, const std::wstring& entryFile, 
   entryNumber_ = entry;
   importFile_ = importFile;
   replaced_ = unchanged_ = refused_ = 0;
+  pictures_.clear();
   entry_ = {{"entry", entry},
             {"entry_file", platform::TextToUtf8(entryFile)},
             {"import_file", platform::TextToUtf8(importFile)},
@@ -89,6 +90,8 @@ void PackReport::AddTexture(const TextureFile& file, const char* outcome, const 
                             {"index", file.Name.Index},
                             {"outcome", outcome},
                             {"reason", Nullable(reason)}};
+  const auto picture = pictures_.find(file.Path);
+  texture["picture"] = Nullable(picture == pictures_.end() ? nullptr : picture->second);
   texture.update(details);
   entry_["textures"].push_back(std::move(texture));
 }
@@ -123,6 +126,32 @@ void PackReport::Judged(const TextureFile& file, const ReplacementResult& result
 void PackReport::Unread(const TextureFile& file, FileReadOutcome outcome) {
   AddTexture(file, "failed", FileReadKey(outcome), {{"texture", nullptr}, {"dds", nullptr}});
   if (!json_) context_.Out.Problem(DescribeFileRead(context_.Say, outcome, file.Path));
+}
+
+void PackReport::PictureDiffers(const TextureFile& file, const std::wstring& png, bool made,
+                                const std::wstring& message) {
+  pictures_[file.Path] = made ? "dds_made" : "differs";
+  if (json_) return;
+  if (made) {
+    context_.Out.Line(message);
+    return;
+  }
+  const std::wstring pngName = png.substr(FileNameStart(png));
+  const std::wstring ddsName = file.Path.substr(FileNameStart(file.Path));
+  context_.Out.Problem(context_.Say(L"{} differs from {}: make its DDS with ldkit dds, or pack with --png",
+                                    L"{} 与 {} 不同：请用 ldkit dds 生成其 DDS，或加 --png 打包", {pngName, ddsName}));
+}
+
+void PackReport::PictureNotMade(const TextureFile& file, const Conversion& conversion) {
+  ++refused_;
+  pictures_[file.Path] = "dds_not_made";
+  AddTexture(file, "refused", "dds_not_made",
+             {{"texture", nullptr}, {"dds", nullptr}, {"png_reason", conversion.Reason}});
+  Warn(conversion.Message);
+}
+
+void PackReport::Warn(const std::wstring& warning) const {
+  if (!json_) context_.Out.Problem(warning);
 }
 
 void PackReport::EndEntry(EntryOutcome outcome, const char* reason, const std::wstring& message) {

@@ -3,10 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "kit/conversion_report.h"
 #include "kit/kit_command.h"
 #include "kit/kit_files.h"
 #include "kit/texture_folder.h"
@@ -30,6 +32,12 @@ class PackReport {
   void PassedOver(const std::wstring& path);
   void Judged(const TextureFile& file, const ReplacementResult& result);
   void Unread(const TextureFile& file, FileReadOutcome outcome);
+  // The PNG beside `file` is not its picture: warned of, unless --png made the DDS file
+  // from it (`made`, told with `message`).
+  void PictureDiffers(const TextureFile& file, const std::wstring& png, bool made, const std::wstring& message);
+  // --png could not make the DDS file from its picture, so the entry is not packed.
+  void PictureNotMade(const TextureFile& file, const Conversion& conversion);
+  void Warn(const std::wstring& warning) const;
   // `reason`: the stable name of why the entry failed; `message` tells it.
   void EndEntry(EntryOutcome outcome, const char* reason = nullptr, const std::wstring& message = {});
 
@@ -44,6 +52,7 @@ class PackReport {
   nlohmann::json entry_;
   std::uint32_t entryNumber_ = 0;
   std::wstring importFile_;
+  std::map<std::wstring, const char*> pictures_;  // the "picture" of each DDS file of the entry that has one
   std::size_t replaced_ = 0;
   std::size_t unchanged_ = 0;
   std::size_t refused_ = 0;

@@ -9,6 +9,7 @@
 #include "kit/conversion_report.h"
 #include "kit/kit_files.h"
 #include "kit/kit_options.h"
+#include "kit/picture_match.h"
 #include "kit/texture_words.h"
 #include "platform/platform.h"
 #include "texture/block_decode.h"
@@ -20,10 +21,11 @@ namespace {
 
 struct PngOptions {
   std::vector<std::string> Paths;
+  bool Force = false;  // replace a picture edited since it was made
   bool Json = false;
 };
 
-Conversion ConvertToPng(const std::wstring& ddsPath, const Words& say) {
+Conversion ConvertToPng(const std::wstring& ddsPath, bool force, const Words& say) {
   // Copies: a message is worded while the conversion moves into Ended.
   const std::wstring png = ReplaceSuffix(ddsPath, L".dds", L".png");
   Conversion conversion;
@@ -42,6 +44,12 @@ Conversion ConvertToPng(const std::wstring& ddsPath, const Words& say) {
   }
   const DdsShape& shape = conversion.Shape.emplace(parsed.Shape);
   const std::optional<RgbaImage> image = DecodeLevel(shape.Kind, shape.Width, shape.Height, parsed.Payload);
+  if (image && !force && MatchPicture(*image, png) == PictureMatch::kDiffers) {
+    return Ended(std::move(conversion), ConversionOutcome::kKeptEdited, {},
+                 say(L"Kept {}: its pixels are not those of {}, so it was edited since it was made (--force "
+                     L"replaces it).",
+                     L"保留 {}：其像素与 {} 的不同，说明生成后已被编辑（加 --force 可替换它）。", {png, ddsPath}));
+  }
   const PngWrite written = image ? WritePng(*image) : PngWrite{PngWriteOutcome::kNoMemory, {}};
   switch (written.Outcome) {
     case PngWriteOutcome::kWritten: break;
@@ -71,11 +79,11 @@ void RunPng(const PngOptions& options, KitContext& context) {
     if (!platform::PathExists(path)) {
       report.Missing(path);
     } else if (!IsFolder(path)) {
-      report.Add(ConvertToPng(path, context.Say));
+      report.Add(ConvertToPng(path, options.Force, context.Say));
     } else {
       const std::vector<std::wstring> files = FilesBelow(path, L".dds");
       if (files.empty()) context.Out.Problem(context.Say(L"No DDS files below {}.", L"{} 下没有 DDS 文件。", {path}));
-      for (const std::wstring& file : files) report.Add(ConvertToPng(file, context.Say));
+      for (const std::wstring& file : files) report.Add(ConvertToPng(file, options.Force, context.Say));
     }
   }
   report.Finish();
@@ -94,6 +102,9 @@ void AddPngCommand(CLI::App& app, KitContext& context) {
                    Utf8(say(L"DDS files, or folders searched for them with every folder below",
                             L"DDS 文件，或连同各级子目录一起搜索 DDS 文件的目录")))
       ->required();
+  command->add_flag("--force", options->Force,
+                    Utf8(say(L"also replace a PNG whose pixels are no longer those of its DDS file (an edited picture)",
+                             L"也替换像素已与其 DDS 文件不同的 PNG（已编辑的图片）")));
   AddJsonFlag(*command, options->Json, say);
   command->callback([options, &context] { RunPng(*options, context); });
 }

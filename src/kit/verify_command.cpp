@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "archive/archive_verify.h"
+#include "kit/entry_fault_words.h"
 #include "kit/kit_archive.h"
 #include "kit/kit_options.h"
 #include "platform/platform.h"
@@ -17,38 +18,12 @@ namespace {
 
 struct VerifyOptions {
   std::string Archive;
-  std::uint32_t First = 0;
-  std::uint32_t Last = std::numeric_limits<std::uint32_t>::max();  // the range is clamped to the table
+  RangeArguments Range;  // clamped to the table
   bool Textures = false;
   bool Json = false;
 };
 
 std::wstring Number(std::uint64_t number) { return std::to_wstring(number); }
-
-const char* FaultKey(EntryFault fault) {
-  switch (fault) {
-    case EntryFault::kBadRecord: return "bad_record";
-    case EntryFault::kLengthMismatch: return "length_mismatch";
-    case EntryFault::kPastEnd: return "past_end";
-    case EntryFault::kNone: break;
-  }
-  return "none";
-}
-
-std::wstring DescribeFault(const Words& say, EntryFault fault, std::uint32_t entry) {
-  switch (fault) {
-    case EntryFault::kBadRecord:
-      return say(L"Entry {}: a record of its data is damaged.", L"条目 {}：数据中有损坏的记录。", {Number(entry)});
-    case EntryFault::kLengthMismatch:
-      return say(L"Entry {}: its records decode to another length than its length field says.",
-                 L"条目 {}：记录解码后的长度与其长度字段不符。", {Number(entry)});
-    case EntryFault::kPastEnd:
-      return say(L"Entry {}: its data runs past the end of the archive.", L"条目 {}：数据超出了存档的末尾。",
-                 {Number(entry)});
-    case EntryFault::kNone: break;
-  }
-  return {};
-}
 
 // Gathers what the run finds and, as text, tells each damaged entry as it is met.
 class VerifyFindings final : public VerifyReporter {
@@ -186,11 +161,13 @@ void TellEnding(const VerifyEnding& ending, const NamedArchive& archive, KitCont
 }
 
 void RunVerify(const VerifyOptions& options, KitContext& context) {
+  const std::optional<EntryNumbers> range = ReadRange(options.Range, context);
+  if (!range) return;
   const NamedArchive archive = NameArchive(platform::TextFromUtf8(options.Archive));
   const std::optional<OpenedArchive> opened = OpenArchive(archive, options.Json, context);
   if (!opened) return;
   VerifyFindings findings(context, !options.Json);
-  const VerifyEnding ending = VerifyEntries(*opened, {options.First, options.Last, options.Textures}, findings);
+  const VerifyEnding ending = VerifyEntries(*opened, {range->First, range->Last, options.Textures}, findings);
   context.Out.EndProgress();
   if (ending.Why != VerifyEnding::Reason::kFinished) {
     TellEnding(ending, archive, context);
@@ -215,15 +192,14 @@ void AddVerifyCommand(CLI::App& app, KitContext& context) {
       "verify", Utf8(say(L"Decode entries as export does, writing nothing, and tell each one that fails",
                          L"像导出一样解码条目但不写入任何文件，并指出每个出错的条目")));
   AddArchiveArgument(*command, options->Archive, say);
-  command->add_option("FIRST", options->First,
-                      Utf8(say(L"the first entry to check (default 0)", L"要检查的第一个条目（默认 0）")));
-  command->add_option("LAST", options->Last,
-                      Utf8(say(L"the last entry to check (default the archive's last); a range past the archive is cut "
-                               L"to it, as export cuts it",
-                               L"要检查的最后一个条目（默认为存档的最后一个）；超出存档的范围与导出一样截断")));
-  command->add_flag("--textures", options->Textures,
-                    Utf8(say(L"also check the texture containers of compressed entries and count their textures",
-                             L"同时检查压缩条目中的纹理容器并按类型统计纹理")));
+  AddRangeArguments(*command, options->Range,
+                    say(L"the first entry to check (default 0)", L"要检查的第一个条目（默认 0）"),
+                    say(L"the last entry to check (default the archive's last); a range past the archive is cut to "
+                        L"it, as export cuts it",
+                        L"要检查的最后一个条目（默认为存档的最后一个）；超出存档的范围与导出一样截断"),
+                    options->Textures,
+                    say(L"also check the texture containers of compressed entries and count their textures",
+                        L"同时检查压缩条目中的纹理容器并按类型统计纹理"));
   AddJsonFlag(*command, options->Json, say);
   command->callback([options, &context] { RunVerify(*options, context); });
 }

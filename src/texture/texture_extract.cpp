@@ -38,6 +38,8 @@ void ExtractTextures(std::span<const std::uint8_t> container, std::uint32_t entr
       reporter.TextureFailed(TextureFailure::kNoMemory);
     } else if (!WriteTextureFile(entryDir, TextureFileName(subNumber, texture.Index), *file)) {
       reporter.TextureFailed(TextureFailure::kFileNotCreated);
+    } else {
+      reporter.TextureWritten();
     }
   });
 }

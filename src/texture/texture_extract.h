@@ -12,10 +12,12 @@ enum class TextureFailure {
   kNoMemory,        // the file's bytes could not be held
 };
 
-// Hears of each texture that could not be written; extraction goes on with the next.
+// Hears of each texture that could not be written, and, for a front end that counts them,
+// of each one that was; extraction goes on with the next.
 class TextureReporter {
  public:
   virtual void TextureFailed(TextureFailure failure) = 0;
+  virtual void TextureWritten() {}
 
  protected:
   ~TextureReporter() = default;

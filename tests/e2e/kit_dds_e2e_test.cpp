@@ -90,6 +90,21 @@ TEST_F(KitDdsTest, Dxt1WarnsOnceThatTransparencyIsLost) {
   EXPECT_EQ(Json(Kit({L"dds", L"a.png", L"--json"}))["files"][0]["alpha_dropped"], true);
 }
 
+// A picture saved without its alpha channel over a texture with transparency.
+TEST_F(KitDdsTest, WarnsWhenAnOpaquePictureReplacesATextureWithTransparency) {
+  const DdsShape shape{TextureKind::kDxt5, 8, 8, 1};
+  Write(L"a.dds", DdsFileBytes(shape, EncodedChain(shape, GradientPicture(8, 8, 0))));
+  Write(L"a.png", PngOf(GradientPicture(8, 8)));
+  const RunOutcome outcome = Kit({L"dds", L"a.png"});
+  EXPECT_EQ(outcome.ExitStatus, 0) << outcome.Errors;
+  EXPECT_EQ(outcome.Errors, Lines({L"a.png is opaque everywhere, but the texture in a.dds has pixels that are not: "
+                                   L"they are opaque now. Keep the picture's alpha channel when you save it."}));
+  EXPECT_EQ(Json(Kit({L"dds", L"a.png", L"--json"}))["files"][0]["transparency_lost"], false)
+      << "the texture is opaque now";
+  Write(L"a.dds", DdsFileBytes(shape, EncodedChain(shape, GradientPicture(8, 8, 0))));
+  EXPECT_EQ(Json(Kit({L"dds", L"a.png", L"--json"}))["files"][0]["transparency_lost"], true);
+}
+
 // A PNG file the command does not take, given before one it does: it is refused with its
 // reason, its DDS file stays as it was, and the other is written.
 struct RefusalCase : NamedCase<RefusalCase> {

@@ -13,10 +13,10 @@ Launch KitTest::KitLaunch(KitLanguage language) {
   return launch;
 }
 
-RunOutcome KitTest::Ldporter(const std::vector<std::wstring>& arguments) const {
+RunOutcome KitTest::LdporterIn(const std::filesystem::path& folder, const std::vector<std::wstring>& arguments) {
   Launch launch;
   launch.Run = testing::Launch::Executable::kCompanion;
-  return RunProgram(arguments, Folder(), launch);
+  return RunProgram(arguments, folder, launch);
 }
 
 std::string KitTest::Lines(const std::vector<std::wstring>& lines) {
@@ -29,6 +29,19 @@ nlohmann::json KitTest::Json(const RunOutcome& outcome) {
   nlohmann::json document = nlohmann::json::parse(outcome.Output, nullptr, /*allow_exceptions=*/false);
   EXPECT_FALSE(document.is_discarded()) << "not one JSON document: " << outcome.Output;
   return document;
+}
+
+std::map<std::string, Bytes> KitTest::Tree(const std::filesystem::path& folder) {
+  std::map<std::string, Bytes> tree;
+  for (const auto& item : std::filesystem::recursive_directory_iterator(folder)) {
+    const std::string name = std::filesystem::relative(item.path(), folder).generic_string();
+    if (item.is_directory()) {
+      tree[name + "/"] = {};
+    } else {
+      tree[name] = ReadFileBytes(item.path());
+    }
+  }
+  return tree;
 }
 
 }  // namespace ldporter::testing

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -28,13 +29,19 @@ class KitTest : public ::testing::Test {
   // How Kit starts ldkit, for a test that starts it otherwise.
   static Launch KitLaunch(KitLanguage language = KitLanguage::kEnglish);
   // ldporter of the same build, as RunProgram runs it.
-  RunOutcome Ldporter(const std::vector<std::wstring>& arguments) const;
+  RunOutcome Ldporter(const std::vector<std::wstring>& arguments) const { return LdporterIn(Folder(), arguments); }
+  // The same in another folder.
+  static RunOutcome LdporterIn(const std::filesystem::path& folder, const std::vector<std::wstring>& arguments);
 
   // The bytes ldkit writes for `lines`, each followed by a line feed.
   static std::string Lines(const std::vector<std::wstring>& lines);
 
   // Standard output as JSON; a test failure when it is not one JSON document.
   static nlohmann::json Json(const RunOutcome& outcome);
+
+  // Every file and folder below `folder` by its path from there ("/" between names, a
+  // folder's with "/" at its end), with a file's bytes.
+  static std::map<std::string, Bytes> Tree(const std::filesystem::path& folder);
 
  private:
   TempDir folder_;

@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <set>
 #include <string>
 
+#include "e2e/faulty_archives.h"
 #include "e2e/kit_fixture.h"
 #include "support/archive_edit.h"
 #include "support/case_name.h"
+#include "support/sample_archive.h"
 #include "support/sample_content.h"
 
 namespace ldporter::testing {
@@ -81,6 +85,40 @@ TEST_F(KitListTest, JsonHoldsEveryRecordAsTheFileHasIt) {
       EXPECT_TRUE(row["plain_size"].is_null()) << "entry " << entry;
     }
   }
+}
+
+// Each entry's textures as verify counts them: the entries' counts add up to verify's, and
+// an entry that does not decode has none.
+TEST_F(KitListTest, TexturesOfEachEntryAsVerifyCountsThem) {
+  for (Bytes (*archive)() : {+[] { return SampleArchive().Build(); }, EveryFault}) {
+    WriteArchive(archive());
+    const RunOutcome listed = Kit({L"list", L"3", L"--textures", L"--json"});
+    EXPECT_EQ(listed.ExitStatus, 0) << listed.Errors;
+    const nlohmann::json verified = Json(Kit({L"verify", L"3", L"--textures", L"--json"}));
+    std::map<std::string, std::uint64_t> sums;
+    std::set<std::uint32_t> withoutCounts;
+    const nlohmann::json listing = Json(listed);
+    for (const nlohmann::json& entry : listing["entries"]) {
+      if (entry["textures"].is_null()) {
+        withoutCounts.insert(entry["entry"].get<std::uint32_t>());
+        continue;
+      }
+      for (const char* kind : {"dxt1", "dxt5", "rgba32", "passed_over"})
+        sums[kind] += entry["textures"][kind].get<std::uint64_t>();
+    }
+    for (const char* kind : {"dxt1", "dxt5", "rgba32", "passed_over"}) {
+      EXPECT_EQ(sums[kind], verified["textures"][kind].get<std::uint64_t>()) << kind;
+    }
+    std::set<std::uint32_t> failed;
+    for (const nlohmann::json& failure : verified["failures"]) {
+      if (failure["error"] != "past_end" || ReadRecord(archive(), failure["entry"]).UnpackedSize != 0) {
+        failed.insert(failure["entry"].get<std::uint32_t>());
+      }
+    }
+    EXPECT_EQ(withoutCounts, failed);
+  }
+  const RunOutcome text = Kit({L"list", L"3", L"--textures"});
+  EXPECT_NE(text.Output.find("DXT1  DXT5  RGBA32  passed over"), std::string::npos) << text.Output;
 }
 
 TEST_F(KitListTest, TableCutShortByTheEndOfTheFileIsAProblem) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -14,6 +15,8 @@
 #include "support/dds_file_builder.h"
 #include "support/sub_file_table_builder.h"
 #include "support/texture_container_builder.h"
+#include "texture/block_decode.h"
+#include "texture/dds_parser.h"
 
 namespace ldporter::testing {
 namespace {
@@ -113,6 +116,46 @@ TEST_F(KitPackTest, ReplacesTheTexturesAloneAndImportAndExportGiveThemBack) {
   EXPECT_EQ(Read(Texture(L"1/2_0.dds")), packedDxt1);
   EXPECT_EQ(Read(L"Extracted/A/00000.data"), entry0);
   EXPECT_EQ(Read(L"Extracted/A/00001.data"), entry1);
+}
+
+// An edited picture whose DDS file was not made: pack warns of it; with --png it makes the
+// DDS file as dds does, and import and a new export bring the picture back.
+TEST_F(KitPackTest, PngBringsAnEditedPictureIntoTheArchive) {
+  ASSERT_EQ(Kit({L"png", Native(Texture(L"1"))}).ExitStatus, 0);
+  const Bytes original = Read(Texture(L"1/2_0.dds"));
+  const RgbaImage picture = GradientPicture(16, 8);
+  Write(Texture(L"1/2_0.png"), PngOf(picture));
+
+  const RunOutcome warned = Kit({L"pack", L"3", L"1"});
+  EXPECT_EQ(warned.ExitStatus, 0) << warned.Errors;
+  EXPECT_EQ(warned.Errors, Lines({L"2_0.png differs from 2_0.dds: make its DDS with ldkit dds, or pack with --png"}));
+  EXPECT_FALSE(Exists(L"Import/A/00001.data"));
+
+  const RunOutcome packed = Kit({L"pack", L"3", L"1", L"--png", L"--json"});
+  EXPECT_EQ(packed.ExitStatus, 0) << packed.Errors;
+  const nlohmann::json entry = Json(packed)["entries"][0];
+  EXPECT_EQ(entry["outcome"], "written");
+  EXPECT_EQ(entry["textures"][1]["picture"], "dds_made");
+  EXPECT_EQ(entry["textures"][1]["outcome"], "replaced");
+  EXPECT_TRUE(entry["textures"][0]["picture"].is_null());
+  const Bytes made = Read(Texture(L"1/2_0.dds"));
+  EXPECT_EQ(made, DdsFileBytes(kDxt1, EncodedChain(kDxt1, picture)));
+
+  ASSERT_EQ(Kit({L"import", L"3", L"--no-backup"}).ExitStatus, 0);
+  fs::remove_all(Folder() / "Extracted");
+  ASSERT_EQ(Kit({L"export", L"3", L"1", L"1", L"--textures"}).ExitStatus, 0);
+  const Bytes exported = Read(Texture(L"1/2_0.dds"));
+  EXPECT_EQ(exported, made);
+  EXPECT_NE(exported, original);
+  const ParsedDds parsed = ParseDds(exported);
+  ASSERT_EQ(parsed.Outcome, DdsParseOutcome::kParsed);
+  const RgbaImage back = DecodeLevel(TextureKind::kDxt1, 16, 8, parsed.Payload).value();
+  int largest = 0;
+  for (std::size_t i = 0; i < back.Pixels.size(); ++i) {
+    largest = std::max(largest, std::abs(int{back.Pixels[i]} - int{picture.Pixels[i]}));
+  }
+  // Two colours a block and two between them: 5 and 6 bits each, and a third of their step.
+  EXPECT_LE(largest, 40) << "DXT1's error on a smooth gradient";
 }
 
 TEST_F(KitPackTest, TellsEachTextureInTheUsersLanguage) {

@@ -75,6 +75,36 @@ TEST_F(KitPngTest, TellsEachFileInTheUsersLanguage) {
   EXPECT_TRUE(Exists(L"tex/a.png"));
 }
 
+// A picture edited since png made it is kept on the next run, which writes the others;
+// --force replaces it.
+TEST_F(KitPngTest, AnEditedPictureSurvivesASecondPng) {
+  const DdsShape shape{TextureKind::kDxt5, 8, 4, 2};
+  Write(L"tex/a.dds", DdsFileBytes(shape, PatternPayload(shape, 1)));
+  Write(L"tex/b.dds", DdsFileBytes(shape, PatternPayload(shape, 2)));
+  ASSERT_EQ(Kit({L"png", Native(L"tex")}).ExitStatus, 0);
+  const Bytes made = Read(L"tex/a.png");
+  const Bytes edited = PngOf(GradientPicture(8, 4));
+  Write(L"tex/a.png", edited);
+
+  const RunOutcome again = Kit({L"png", Native(L"tex"), L"--json"});
+  EXPECT_EQ(again.ExitStatus, 0) << again.Errors;
+  const nlohmann::json report = Json(again);
+  EXPECT_EQ(report["files"][0]["outcome"], "kept_edited");
+  EXPECT_EQ(report["files"][1]["outcome"], "written");
+  EXPECT_EQ(report["kept_edited"], 1);
+  EXPECT_EQ(report["written"], 1);
+  EXPECT_EQ(Read(L"tex/a.png"), edited);
+  const RunOutcome text = Kit({L"png", Native(L"tex/a.dds")});
+  EXPECT_EQ(text.Output,
+            Lines({L"Kept " + Native(L"tex/a.png") + L": its pixels are not those of " + Native(L"tex/a.dds") +
+                       L", so it was edited since it was made (--force replaces it).",
+                   L"1 edited pictures kept.", L"0 written, 0 refused, 0 could not be read or written."}));
+
+  const RunOutcome forced = Kit({L"png", Native(L"tex/a.dds"), L"--force"});
+  EXPECT_EQ(forced.ExitStatus, 0) << forced.Errors;
+  EXPECT_EQ(Read(L"tex/a.png"), made);
+}
+
 // A DDS file the program cannot take, in a folder below one with a file it can.
 struct DamagedCase : NamedCase<DamagedCase> {
   Bytes File;

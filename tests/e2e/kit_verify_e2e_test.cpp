@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/little_endian.h"
+#include "e2e/faulty_archives.h"
 #include "e2e/kit_fixture.h"
 #include "support/archive_edit.h"
 #include "support/case_name.h"
@@ -28,33 +29,6 @@ Bytes CleanWithUnreferencedSpace() {
   ArchiveEdit edit(builder.Build());
   edit.SetRecord(0, {edit.Append(TextContent(5000, 9)), 5000, 0});
   return edit.Result();
-}
-
-// 0 sound; 1 a stored record that begins like zlib; 2 sound; 3 records that decode to 500
-// bytes under a length field of 400; 4 plain, its data past the end; 5 a record that runs
-// past the entry; 6 compressed and sound, but cut by the end of the file.
-Bytes EveryFault() {
-  ArchiveBuilder builder;
-  builder.Plain(TextContent(3000, 0))
-      .Stored(ChunkedEntryBuilder().Stored(Bytes{0x78, 'a', 'b', 'c'}).Build(), 4)
-      .Compressed(TextContent(20000, 2))
-      .Stored(ChunkedEntryBuilder().Zlib(TextContent(500, 3)).PlainSize(400).Build(), 400)
-      .Record({1000, 4096, 0})
-      .Stored(ChunkedEntryBuilder().Zlib(AsBytes("words")).Raw(100, Bytes(20, 1)).PlainSize(400).Build(false), 400)
-      .Compressed(NoiseContent(10000, 6));
-  Bytes archive = builder.Build();
-  const BuiltRecord last = ReadRecord(archive, 6);
-  archive.resize(static_cast<std::size_t>(last.Offset) * 2048 + last.StoredSize / 2);
-  return archive;
-}
-
-// 2048 bytes that hold the records of the first 127 of 1000 entries, all of them empty.
-Bytes CutTable() {
-  ArchiveBuilder builder;
-  builder.EntryCount(1000).Plain({});
-  Bytes archive = builder.Build();
-  archive.resize(2048);
-  return archive;
 }
 
 using Failures = std::vector<std::pair<std::uint32_t, std::string>>;

@@ -3,6 +3,7 @@
 #include <limits>
 #include <optional>
 #include <span>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -72,7 +73,7 @@ enum class Stored {
 class FileStore {
  public:
   virtual Stored Store(std::uint32_t entry, const PreparedFile& file, const FilePlacement& placement) = 0;
-  // Once the run is over, what its last file needs: false when that fails.
+  // Once the run is over, however it ends, what its last file needs: false when that fails.
   virtual bool Finish() = 0;
 
  protected:
@@ -87,6 +88,7 @@ class ArchiveWriter final : public FileStore {
   // power cut, leaves the old record naming the old data. No interrupt comes between them.
   Stored Store(std::uint32_t entry, const PreparedFile& file, const FilePlacement& placement) override {
     if (!shield_.Hold()) return Stored::kInterrupted;
+    unflushed_ = true;
     const std::span<const std::uint8_t> data = std::span(file.Data).first(static_cast<std::size_t>(placement.Length));
     const bool written = (placement.Where != Placement::kAppended || PadToABlock()) &&
                          archive_.WriteAt(placement.Position, data) && archive_.Flush() &&
@@ -95,8 +97,8 @@ class ArchiveWriter final : public FileStore {
     return written ? Stored::kWhole : Stored::kWriteFailed;
   }
 
-  // The last record on the disk too.
-  bool Finish() override { return archive_.Flush(); }
+  // The last record on the disk too, once, when anything was written.
+  bool Finish() override { return !std::exchange(unflushed_, false) || archive_.Flush(); }
 
  private:
   // An archive whose length is not a multiple of 2048 gets zeros up to the next one, so
@@ -110,6 +112,7 @@ class ArchiveWriter final : public FileStore {
 
   platform::File archive_;
   platform::InterruptShield shield_;
+  bool unflushed_ = false;  // a write may have been made since the last flush
 };
 
 class NoWrites final : public FileStore {
@@ -128,6 +131,7 @@ std::optional<Reason> PreparationFailure(PreparedFile::Outcome outcome) {
     case PreparedFile::Outcome::kTooLarge: return Reason::kFileTooLarge;
     case PreparedFile::Outcome::kEncodeFailed: return Reason::kFileNotEncoded;
     case PreparedFile::Outcome::kNoMemory: return Reason::kNoMemory;
+    case PreparedFile::Outcome::kAbandoned: break;  // only a look-ahead nobody takes is abandoned
   }
   return Reason::kFileNotRead;
 }
@@ -153,12 +157,12 @@ class FileTaker {
         pool_(OperationThreadCount()),
         ahead_(pool_) {}
 
+  // Every file in turn, then what the last one written needs, however the run ended: a
+  // failure there is the run's ending, for it leaves that file's record unsure.
   ImportEnding TakeAll() {
-    for (std::size_t current = 0; current < setup_.Found.size(); ++current) {
-      if (std::optional<ImportEnding> ending = Take(current)) return *ending;
-    }
-    if (!store_.Finish()) return Ended(Reason::kWriteFailed, lastStored_);
-    return Ended(Reason::kFinished, {});
+    ImportEnding ending = TakeFiles();
+    if (!store_.Finish() && ending.Why != Reason::kWriteFailed) return Ended(Reason::kWriteFailed, lastStored_);
+    return ending;
   }
 
  private:
@@ -184,6 +188,13 @@ class FileTaker {
         return;
       }
     }
+  }
+
+  ImportEnding TakeFiles() {
+    for (std::size_t current = 0; current < setup_.Found.size(); ++current) {
+      if (std::optional<ImportEnding> ending = Take(current)) return *ending;
+    }
+    return Ended(Reason::kFinished, {});
   }
 
   // Takes found name `current` into the archive, or passes over it; an ending when the

@@ -47,8 +47,9 @@ struct ImportEnding {
     kFileNotRead,           // the file cannot be read
     kFileTooLarge,          // 4 GiB or more: the record's size fields are 32-bit
     kFileNotEncoded,        // an empty file for a compressed entry, or zlib failed
-    kFileTooFarPastTheEnd,  // it would be appended past an entry table that runs far beyond the file
+    kFileTooFarPastTheEnd,  // its data or record would land far past the end of the file (a damaged table)
     kWriteFailed,           // writing the file's data or record into the archive, or flushing it, failed
+                            // (the last flush: File names the file written last)
     kInterrupted,           // by the user: the file named is whole (or was not begun), none after it begun
     kNoMemory,              // buffers that the run needed could not be had
   };
@@ -69,11 +70,14 @@ class ImportReporter {
 };
 
 // Takes every *.data file of the import directory, in the order the directory search
-// yields them, into the entry its name gives: in place when it fits the old slot, at the
-// end otherwise. It holds the archive's lock, exclusive, from before it reads the table
-// to the end of the run; a lock that another program holds ends the run at once. A file's data is written, and flushed
-// to the disk, before its record, so a failed write or a power cut leaves the old record naming the old data; an
-// interrupt waits until the file is whole, and then ends the run. The first file that cannot be taken ends the run.
+// yields them, into the entry its name gives: in place when it fits the old slot and
+// nothing else lies there, at the end otherwise. It holds the archive's lock, exclusive,
+// from before it reads the table to the end of the run; a lock that another program holds
+// ends the run at once. A file's data is written, and flushed to the disk, before its
+// record, so a failed write or a power cut leaves the old record naming the old data; an
+// interrupt waits until the file is whole, and then ends the run. The first file that
+// cannot be taken ends the run. However the run ends, what it wrote is flushed to the
+// disk before it returns.
 ImportEnding RunImport(const ImportRequest& request, ImportReporter& reporter);
 
 // What RunImport would do now with the same files, reported the same way, writing

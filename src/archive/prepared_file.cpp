@@ -1,6 +1,7 @@
 #include "archive/prepared_file.h"
 
 #include <algorithm>
+#include <atomic>
 #include <limits>
 #include <optional>
 #include <span>
@@ -27,6 +28,7 @@ PreparedFile::Outcome OutcomeOf(EncodeStatus status) {
   switch (status) {
     case EncodeStatus::kOk: return PreparedFile::Outcome::kReady;
     case EncodeStatus::kNoMemory: return PreparedFile::Outcome::kNoMemory;
+    case EncodeStatus::kAbandoned: return PreparedFile::Outcome::kAbandoned;
     case EncodeStatus::kRefused:
     case EncodeStatus::kFailed: break;
   }
@@ -35,7 +37,7 @@ PreparedFile::Outcome OutcomeOf(EncodeStatus status) {
 
 }  // namespace
 
-PreparedFile PrepareFile(const std::wstring& path, bool compressed, ThreadPool& pool) {
+PreparedFile PrepareFile(const std::wstring& path, bool compressed, ThreadPool& pool, const StillWanted& stillWanted) {
   std::optional<ByteBuffer> content;
   std::size_t length = 0;
   {
@@ -56,7 +58,7 @@ PreparedFile PrepareFile(const std::wstring& path, bool compressed, ThreadPool& 
     prepared.StoredSize = static_cast<std::uint32_t>(length);
     return prepared;
   }
-  EncodedEntry encoded = EncodeEntry(std::span(*content).first(length), pool);
+  EncodedEntry encoded = EncodeEntry(std::span(*content).first(length), pool, stillWanted);
   if (encoded.Status != EncodeStatus::kOk) return Failed(OutcomeOf(encoded.Status));
   prepared.Data = std::move(encoded.Bytes);
   prepared.StoredSize = encoded.EncodedLength;
@@ -68,6 +70,7 @@ struct FileLookahead::Job {
   std::size_t Key = 0;
   PreparedFile File;
   std::optional<ThreadPool::Ticket> Ticket;
+  std::atomic<bool> Abandoned{false};
 };
 
 FileLookahead::FileLookahead(ThreadPool& pool) : pool_(pool) {}
@@ -76,6 +79,7 @@ FileLookahead::~FileLookahead() { Abandon(); }
 
 void FileLookahead::Abandon() {
   if (!job_) return;
+  job_->Abandoned = true;
   job_->Ticket->Abandon();
   job_.reset();
 }
@@ -93,8 +97,9 @@ void FileLookahead::Start(std::size_t key, const std::wstring& path, bool compre
   job_ = std::make_unique<Job>();
   job_->Key = key;
   Job& job = *job_;
-  job.Ticket =
-      pool_.Submit([&job, path, compressed, &pool = pool_] { job.File = PrepareFile(path, compressed, pool); });
+  job.Ticket = pool_.Submit([&job, path, compressed, &pool = pool_] {
+    job.File = PrepareFile(path, compressed, pool, [&job] { return !job.Abandoned.load(); });
+  });
 }
 
 PreparedFile FileLookahead::Take(std::size_t key, const std::wstring& path, bool compressed) {

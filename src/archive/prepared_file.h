@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "archive/codec/entry_codec.h"
 #include "common/byte_buffer.h"
 
 namespace ldporter {
@@ -17,7 +18,15 @@ class ThreadPool;
 // The bytes to store, zero-padded to a multiple of 2048, and the record fields that
 // describe them.
 struct PreparedFile {
-  enum class Outcome { kReady, kOpenFailed, kReadFailed, kTooLarge, kEncodeFailed, kNoMemory };
+  enum class Outcome {
+    kReady,
+    kOpenFailed,  // no such file, or not a regular one
+    kReadFailed,
+    kTooLarge,
+    kEncodeFailed,
+    kNoMemory,
+    kAbandoned,  // a look-ahead that nobody takes any more: given up between pieces
+  };
   Outcome Result = Outcome::kReady;
   ByteBuffer Data;
   std::uint32_t StoredSize = 0;    // the file's length, or its ChunkedEntry's encoded length
@@ -25,8 +34,9 @@ struct PreparedFile {
 };
 
 // Reads the whole file into a zero-filled buffer of its length rounded up to 2048 and,
-// for a compressed entry, encodes it.
-PreparedFile PrepareFile(const std::wstring& path, bool compressed, ThreadPool& pool);
+// for a compressed entry, encodes it, as long as `stillWanted` says yes.
+PreparedFile PrepareFile(const std::wstring& path, bool compressed, ThreadPool& pool,
+                         const StillWanted& stillWanted = {});
 
 // One file prepared ahead of the one being written.
 class FileLookahead {
@@ -51,7 +61,8 @@ class FileLookahead {
   struct Job;
 
  private:
-  // Waits for a file still being prepared and drops it.
+  // Drops a file still being prepared: its encoding stops before its next pieces, and
+  // only the pieces under way are waited for.
   void Abandon();
 
   ThreadPool& pool_;

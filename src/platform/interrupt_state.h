@@ -20,12 +20,23 @@ enum class InterruptTaken {
   kPutOff,  // the steps end first
 };
 
-// An interrupt's arrival.
+// An interrupt's arrival. The holder may hold or release between the look at the state
+// and the change of it; the change then fails and the state is looked at again, so the
+// interrupt is put off only once the holder will see it, and never lost.
 inline InterruptTaken TakeInterrupt(std::atomic<int>& state) {
-  int seen = kOpen;
-  if (state.compare_exchange_strong(seen, kEnding) || seen == kNoShield) return InterruptTaken::kEndNow;
-  if (seen == kHeld) state.compare_exchange_strong(seen, kInterruptedWhileHeld);
-  return InterruptTaken::kPutOff;
+  int seen = state.load();
+  for (;;) {
+    switch (seen) {
+      case kNoShield: return InterruptTaken::kEndNow;
+      case kOpen:
+        if (state.compare_exchange_weak(seen, kEnding)) return InterruptTaken::kEndNow;
+        break;
+      case kHeld:
+        if (state.compare_exchange_weak(seen, kInterruptedWhileHeld)) return InterruptTaken::kPutOff;
+        break;
+      default: return InterruptTaken::kPutOff;  // one has come already: the operation is ending
+    }
+  }
 }
 
 inline bool HoldSteps(std::atomic<int>& state) {

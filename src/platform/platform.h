@@ -88,7 +88,8 @@ std::optional<FileIdentity> IdentityOf(const std::wstring& path);
 class File {
  public:
   enum class Mode {
-    kReadRandomAccess,  // existing file, read only, others may read too
+    kReadRandomAccess,  // existing regular file, read only, others may read too; opening never
+                        // waits (a FIFO, a device or anything else that is not a regular file is refused)
     kCreateOrTruncate,  // for writing; an existing file is emptied
     kWriteExisting,     // existing file, write only, never created
     kReadSequential,    // as kReadRandomAccess, for reading from start to end

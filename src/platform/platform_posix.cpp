@@ -203,7 +203,8 @@ std::optional<FileIdentity> IdentityOf(const std::wstring& path) {
 std::optional<File> File::Open(const std::wstring& path, Mode mode) {
   int flags = O_CLOEXEC;
   switch (mode) {
-    case Mode::kReadRandomAccess: flags |= O_RDONLY; break;
+    // A FIFO opened for reading would wait for a writer: opened without waiting, and refused below.
+    case Mode::kReadRandomAccess: flags |= O_RDONLY | O_NONBLOCK; break;
     case Mode::kCreateOrTruncate: flags |= O_WRONLY | O_CREAT | O_TRUNC; break;
     case Mode::kWriteExisting: flags |= O_WRONLY; break;
     case Mode::kReadSequential: flags |= O_RDONLY; break;
@@ -214,6 +215,9 @@ std::optional<File> File::Open(const std::wstring& path, Mode mode) {
   File file(fd);
   struct stat info {};
   if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) return std::nullopt;  // only files
+  if (mode == Mode::kReadRandomAccess && (!S_ISREG(info.st_mode) || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)) {
+    return std::nullopt;
+  }
   if (mode == Mode::kReadRandomAccess) posix_fadvise(fd, 0, 0, POSIX_FADV_RANDOM);
   if (mode == Mode::kReadSequential) posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
   return file;

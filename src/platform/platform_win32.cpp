@@ -203,7 +203,10 @@ std::optional<File> File::Open(const std::wstring& path, Mode mode) {
   }
   const HANDLE handle = CreateFileW(path.c_str(), access, share, nullptr, disposition, attributes, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
-  return File(reinterpret_cast<std::intptr_t>(handle));
+  File file(reinterpret_cast<std::intptr_t>(handle));
+  // A pipe, the console or another device: only a file on a disk is read at random.
+  if (mode == Mode::kReadRandomAccess && GetFileType(handle) != FILE_TYPE_DISK) return std::nullopt;
+  return file;
 }
 
 void File::Close() noexcept {

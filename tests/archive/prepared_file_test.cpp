@@ -2,7 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <limits>
+#include <string>
+#include <vector>
+
+#include "common/thread_pool.h"
+#include "support/temp_dir.h"
+
+#if !defined(_WIN32)
+#include <sys/stat.h>
+#endif
 
 namespace ldporter {
 namespace {
@@ -39,6 +49,38 @@ TEST(FileLookaheadTest, AffordsTheNextFileWithinFortyEightMebibytesOfTheLargerAl
     writing.UnpackedSize = c.Compressed ? static_cast<std::uint32_t>(c.WritingLength) : 0;
     EXPECT_EQ(FileLookahead::Affords(writing, c.NextLength), c.Affords) << c.Name;
   }
+}
+
+class PrepareFileTest : public ::testing::Test {
+ protected:
+  std::filesystem::path In(const char* name) const { return dir_.Path() / name; }
+  std::wstring PathOf(const char* name) const { return In(name).wstring(); }
+  void Put(const char* name, std::size_t length) const {
+    testing::WriteFileBytes(dir_.Path() / name, std::vector<std::uint8_t>(length, 0x41));
+  }
+
+  ThreadPool pool_{3};
+
+ private:
+  testing::TempDir dir_;
+};
+
+TEST_F(PrepareFileTest, AnEncodingNobodyWantsAnyMoreIsAbandoned) {
+  Put("0.data", 1 << 20);
+  EXPECT_EQ(PrepareFile(PathOf("0.data"), true, pool_, [] { return false; }).Result, PreparedFile::Outcome::kAbandoned);
+  const PreparedFile wanted = PrepareFile(PathOf("0.data"), true, pool_, [] { return true; });
+  EXPECT_EQ(wanted.Result, PreparedFile::Outcome::kReady);
+  EXPECT_EQ(wanted.UnpackedSize, 1U << 20);
+}
+
+// A FIFO would wait for a writer forever: it is refused as a file that cannot be opened.
+TEST_F(PrepareFileTest, WhatIsNotARegularFileCannotBeOpened) {
+  std::filesystem::create_directory(In("dir.data"));
+  EXPECT_EQ(PrepareFile(PathOf("dir.data"), false, pool_).Result, PreparedFile::Outcome::kOpenFailed);
+#if !defined(_WIN32)
+  ASSERT_EQ(mkfifo(In("fifo.data").c_str(), 0600), 0);
+  EXPECT_EQ(PrepareFile(PathOf("fifo.data"), false, pool_).Result, PreparedFile::Outcome::kOpenFailed);
+#endif
 }
 
 }  // namespace

@@ -126,6 +126,32 @@ TEST_F(ImportDurabilityTest, EachFilesDataReachesTheDiskBeforeItsRecord) {
   EXPECT_EQ(calls.back().Name, "fdatasync");
 }
 
+// A run that ends early still flushes what it wrote, once, after the last record; one
+// that wrote nothing does not flush at all. Entry 1 is compressed, and its empty file
+// cannot be encoded: the run ends there, after 0.data or before it.
+TEST_F(ImportDurabilityTest, ARunThatEndsEarlyFlushesItsLastRecord) {
+  if (TheProgram().Sanitized()) GTEST_SKIP() << "LeakSanitizer does not work under a tracer";
+  ArchiveBuilder builder;
+  builder.Reserved(0xDEADBEEF).Plain(TextContent(100, 40)).Compressed(TextContent(5000, 41));
+  WriteArchive(builder.Build());
+  std::filesystem::remove_all(ImportDir());
+  PutImportFile({"0.data", TextContent(50, 50)});
+  PutImportFile({"1.data", {}});
+  const RunOutcome outcome = RunTraced({"-e", "trace=pwrite64,fdatasync,fsync"});
+  ASSERT_EQ(outcome.ExitStatus, 0) << outcome.Errors;
+  ASSERT_NE(outcome.Output.find("1.data"), std::string::npos) << outcome.Output;
+  const std::vector<Call> calls = ReadTrace(Folder() / "trace.log");
+  if (outcome.Output.find(" 0.data ") == std::string::npos) {
+    EXPECT_TRUE(calls.empty()) << "calls traced: " << calls.size();
+    return;
+  }
+  // The data, its flush, the record, and the flush at the end.
+  ASSERT_EQ(calls.size(), 4U);
+  EXPECT_EQ(calls[2].Name, "pwrite64");
+  EXPECT_EQ(calls[2].At, 16U) << "entry 0's record";
+  EXPECT_EQ(calls[3].Name, "fdatasync");
+}
+
 struct InterruptCase : NamedCase<InterruptCase> {
   int Write = 0;  // the write (counted from 1) on whose entry SIGINT comes
 };
@@ -134,8 +160,8 @@ class ImportInterruptTest : public ImportDurabilityTest, public ::testing::WithP
 
 // The second file's data write is the third write of the run, its record the fourth.
 TEST_P(ImportInterruptTest, EndsWithTheFileWholeAndTheNextNotBegun) {
-  const RunOutcome outcome =
-      RunTraced({"-e", "trace=pwrite64", "-e", "inject=pwrite64:signal=INT:when=" + std::to_string(GetParam().Write)});
+  const RunOutcome outcome = RunTraced({"-e", "trace=pwrite64,fdatasync,fsync", "-e",
+                                        "inject=pwrite64:signal=INT:when=" + std::to_string(GetParam().Write)});
   EXPECT_EQ(outcome.Signal, SIGINT) << "exit status " << outcome.ExitStatus << "; " << outcome.Errors;
   const std::vector<std::string> order = TakenOrder(outcome.Output);
   ASSERT_EQ(order.size(), 2U) << outcome.Output;
@@ -151,6 +177,11 @@ TEST_P(ImportInterruptTest, EndsWithTheFileWholeAndTheNextNotBegun) {
     // A file taken is whole; the one after it was not begun: its entry holds what it held.
     EXPECT_EQ(*exported, taken ? file.Content : TextContent(100, 40 + entry)) << file.Name;
   }
+  // Two files of three calls each, then the flush of the second one's record.
+  const std::vector<Call> calls = ReadTrace(Folder() / "trace.log");
+  ASSERT_EQ(calls.size(), 2 * 3 + 1) << "calls traced: " << calls.size();
+  EXPECT_EQ(calls[5].Name, "pwrite64");
+  EXPECT_EQ(calls[6].Name, "fdatasync") << "the last record is flushed before the run ends";
 }
 
 INSTANTIATE_TEST_SUITE_P(Writes, ImportInterruptTest,

@@ -309,6 +309,51 @@ ImportCase DamagedSlot(const char* name, std::int64_t offset) {
               {{ImportedLine(kPlainAppended, "00001.data"), after.Result(), {{1, content}}}}, before.Result());
 }
 
+// Two records name the same 1200 bytes, as an archive that keeps one copy of identical
+// entries has them. A file for either goes to the end: written over the shared slot, it
+// would change the other entry too. With files for both, in either order, each entry
+// ends with its own file.
+ImportCase SharedSlotIsNotWrittenInPlace(const char* name, std::vector<std::string> files) {
+  const Bytes shared = TextContent(1200, 31);
+  ArchiveBuilder builder;
+  builder.Reserved(0xDEADBEEF).Plain(shared).Record({1, 1200, 0});
+  const Bytes archive = builder.Build();  // 4096 bytes
+  const std::vector<ImportFile> contents = {{"00000.data", Bytes{'E', 'D', 'I', 'T', 'E', 'D', ' ', '0'}},
+                                            {"00001.data", Bytes{'N', 'E', 'W', ' ', 'O', 'N', 'E'}}};
+  std::vector<ImportFile> taken;
+  for (const ImportFile& file : contents) {
+    if (std::ranges::find(files, file.Name) != files.end()) taken.push_back(file);
+  }
+  auto inOrder = [&](bool reversed) {
+    std::vector<ImportFile> order = taken;
+    if (reversed) std::ranges::reverse(order);
+    ArchiveEdit after(archive);
+    Outcome outcome{{}, {}, {{0, shared}, {1, shared}}};
+    for (const ImportFile& file : order) {
+      const std::uint32_t entry = file.Name == "00000.data" ? 0 : 1;
+      after.SetRecord(entry, {after.Append(file.Content), static_cast<std::uint32_t>(file.Content.size()), 0});
+      outcome.Output += ImportedLine(kPlainAppended, file.Name);
+      outcome.Exports[entry].second = file.Content;
+    }
+    outcome.ArchiveAfter = after.Result();
+    return outcome;
+  };
+  return Case(name, taken, {inOrder(false), inOrder(true)}, archive);
+}
+
+// An EntryCount near 2^32 in a small file puts entry 4000000000's record 64 GB into it:
+// it is refused as an append past the table would be, and nothing is written.
+ImportCase RecordFarPastTheEndIsRefused() {
+  ArchiveBuilder builder;
+  builder.Reserved(0xDEADBEEF).EntryCount(0xFFFFFFFF).Plain(TextContent(100, 0));
+  const Bytes archive = builder.Build();  // 2048 bytes
+  return Case(
+      "RecordFarPastTheEndIsRefused", {{"4000000000.data", {}}},
+      {Unchanged(FileMessage("4000000000.data", L" 无法添加：LINKDATA 文件的条目表远远超出文件末尾，文件已损坏！\n"),
+                 archive)},
+      archive);
+}
+
 // A number outside the table writes nothing and the run goes on with the next file.
 ImportCase NumberOutsideTheTableGoesOn() {
   const Bytes content = TextContent(50, 22);
@@ -330,7 +375,10 @@ INSTANTIATE_TEST_SUITE_P(
                       UnalignedArchiveIsPaddedBeforeAnAppend(), AppendsBeginPastTheWholeDeclaredTable(),
                       LaterRecordsOfACutTableMissTheAppendedData(), AppendPastAnAbsurdTableIsRefused(),
                       SlotPastTheEndStaysPastItWhateverTheRunAppends(), DamagedSlot("SlotOverTheHeaderIsAppended", 0),
-                      DamagedSlot("SlotFarPastTheEndIsAppended", std::int64_t{1} << 29), NumberOutsideTheTableGoesOn()),
+                      DamagedSlot("SlotFarPastTheEndIsAppended", std::int64_t{1} << 29), NumberOutsideTheTableGoesOn(),
+                      SharedSlotIsNotWrittenInPlace("SharedSlotTakesAFileAtTheEnd", {"00000.data"}),
+                      SharedSlotIsNotWrittenInPlace("SharedSlotTakesBothFilesAtTheEnd", {"00000.data", "00001.data"}),
+                      RecordFarPastTheEndIsRefused()),
     CaseName());
 
 // Names: an archive of 13 plain entries of 100 bytes, and one name in the import folder.

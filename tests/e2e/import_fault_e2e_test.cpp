@@ -135,6 +135,18 @@ TEST_F(ImportFaultE2eTest, ReadOnlyArchiveIsNotOpenedForWriting) {
   }
 }
 
+// A FIFO in the import folder would make the open wait for a writer forever: it is a file
+// that cannot be opened, and the run ends there.
+TEST_F(ImportFaultE2eTest, FifoIsAFileThatCannotBeOpened) {
+  const Bytes archive = SmallArchive();
+  WriteArchive(archive);
+  fs::create_directories(ImportDir());
+  ASSERT_EQ(mkfifo((ImportDir() / "00000.data").c_str(), 0600), 0);
+  const RunOutcome outcome = RunImport();
+  EXPECT_EQ(outcome.Output, ImportOutput(FileMessage("00000.data", L" 文件打开失败！\n")));
+  EXPECT_EQ(Archive(), archive);
+}
+
 // A file of 4 GiB does not fit the records' 32-bit sizes: nothing of it is written and the
 // run ends there, as for a file that cannot be encoded. The file is sparse and never read.
 TEST_F(ImportFaultE2eTest, FileOfFourGibibytesEndsTheRun) {

@@ -2,11 +2,13 @@
 // exit status, as text in both languages and as JSON; and ldporter's import run on the
 // same folder afterwards, which must do exactly what the plan said, byte for byte.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,14 +16,13 @@
 #include "e2e/kit_fixture.h"
 #include "support/case_name.h"
 #include "support/import_base_archive.h"
+#include "support/random_import_folder.h"
 #include "support/sample_content.h"
 
 namespace ldporter::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr std::uint32_t kBaseEntries = 6;
 
 std::uint64_t Slot(std::uint32_t entry) {
   return (std::uint64_t{ReadRecord(ImportBase(), entry).StoredSize} + 2047) / 2048 * 2048;
@@ -293,21 +294,29 @@ std::wstring ImportLine(const nlohmann::json& row) {
   const std::string reason = row["reason"];
   if (reason == "no_such_entry") return FileMessage(file, L" 文件编号超出范围！\n");
   if (reason == "file_not_encoded") return FileMessage(file, L" 文件压缩失败！\n");
+  if (reason == "file_not_opened") return FileMessage(file, L" 文件打开失败！\n");
+  if (reason == "damaged_table") {
+    return FileMessage(file, L" 无法添加：LINKDATA 文件的条目表远远超出文件末尾，文件已损坏！\n");
+  }
   if (action == "end_run") ADD_FAILURE() << "no line known for " << reason;
   return {};
 }
 
 // Runs the plan, then ldporter's import, on the folder as it is, and checks that import
-// did what each row said and nothing else.
+// did what each row said and nothing else. Of several files for one entry, the last
+// one's record stands.
 void ExpectImportFollowsThePlan(const nlohmann::json& plan, const std::map<std::string, Bytes>& files,
                                 const Bytes& before, const RunOutcome& imported, const Bytes& after) {
   std::wstring lines;
-  std::vector<bool> recordWritten(kBaseEntries, false);
-  for (const nlohmann::json& row : plan["files"]) {
-    lines += ImportLine(row);
+  for (const nlohmann::json& row : plan["files"]) lines += ImportLine(row);
+  std::set<std::uint32_t> recordWritten;
+  const nlohmann::json& rows = plan["files"];
+  for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
+    const nlohmann::json& row = *it;
     const std::string action = row["action"];
     if (action != "in_place" && action != "append") continue;
     const std::uint32_t entry = row["entry"];
+    if (!recordWritten.insert(entry).second) continue;
     const Bytes& content = files.at(row["file"]);
     const bool compressed = row["compressed"];
     const std::uint64_t offset = row["offset"];
@@ -320,11 +329,11 @@ void ExpectImportFollowsThePlan(const nlohmann::json& plan, const std::map<std::
     ASSERT_EQ(stored.size(), storedSize) << row;
     ASSERT_LE(offset + storedSize, after.size()) << row;
     EXPECT_TRUE(std::equal(stored.begin(), stored.end(), after.begin() + static_cast<std::ptrdiff_t>(offset))) << row;
-    EXPECT_EQ(row["slot_size"], (std::uint64_t{ReadRecord(before, entry).StoredSize} + 2047) / 2048 * 2048) << row;
-    recordWritten.at(entry) = true;
+    const std::uint32_t oldStored = entry < RecordsInFile(before) ? ReadRecord(before, entry).StoredSize : 0;
+    EXPECT_EQ(row["slot_size"], (std::uint64_t{oldStored} + 2047) / 2048 * 2048) << row;
   }
-  for (std::uint32_t entry = 0; entry < recordWritten.size(); ++entry) {
-    if (!recordWritten[entry]) {
+  for (std::uint32_t entry = 0; entry < RecordsInFile(before); ++entry) {
+    if (!recordWritten.contains(entry)) {
       EXPECT_EQ(ReadRecord(after, entry), ReadRecord(before, entry)) << "entry " << entry;
     }
   }
@@ -332,18 +341,30 @@ void ExpectImportFollowsThePlan(const nlohmann::json& plan, const std::map<std::
   EXPECT_EQ(imported.Output, TheProgram().ConsoleBytes(lines) + TheProgram().WaitPrompt());
 }
 
+// 1 when a file names no entry or the run would end early, else 0.
+int StatusCalledFor(const nlohmann::json& plan) {
+  const nlohmann::json& rows = plan["files"];
+  const bool noSuchEntry =
+      std::ranges::any_of(rows, [](const nlohmann::json& row) { return row["reason"] == "no_such_entry"; });
+  return noSuchEntry || plan["ending"] != "finished" ? 1 : 0;
+}
+
 class KitPlanThenImportTest : public KitPlanTest {
  protected:
-  void PlanThenImport(const std::map<std::string, Bytes>& files, int planStatus) {
-    WriteArchive(ImportBase());
+  // The plan's document. Without `planStatus`, the plan's exit status is the one its
+  // document calls for.
+  nlohmann::json PlanThenImport(const std::map<std::string, Bytes>& files, std::optional<int> planStatus,
+                                const Bytes& archive = ImportBase()) {
+    WriteArchive(archive);
     for (const auto& [name, content] : files) Put(name, content);
     fs::create_directories(ImportDir() / "d.data");
     const RunOutcome planned = PlanJson();
-    EXPECT_EQ(planned.ExitStatus, planStatus) << planned.Errors;
-    const nlohmann::json plan = Json(planned);
+    nlohmann::json plan = Json(planned);
+    EXPECT_EQ(planned.ExitStatus, planStatus ? *planStatus : StatusCalledFor(plan)) << planned.Errors;
     const RunOutcome imported = Ldporter({L"i", L"3"});
     EXPECT_EQ(imported.ExitStatus, 0);
-    ExpectImportFollowsThePlan(plan, files, ImportBase(), imported, ReadFileBytes(ArchivePath()));
+    ExpectImportFollowsThePlan(plan, files, archive, imported, ReadFileBytes(ArchivePath()));
+    return plan;
   }
 };
 
@@ -367,6 +388,94 @@ TEST_F(KitPlanThenImportTest, ImportEndsWhereThePlanSaidItWould) {
                   {"00005.data", TextContent(3000, 17)}},
                  1);
 }
+
+// The archive grows, whatever makes it grow, by what the plan says.
+struct GrowthCase : NamedCase<GrowthCase> {
+  Bytes (*Archive)();
+  std::string File;
+  std::size_t Length;
+  Row Expected;
+  std::uint64_t Growth;
+};
+
+class KitPlanGrowthTest : public KitPlanThenImportTest, public ::testing::WithParamInterface<GrowthCase> {};
+
+TEST_P(KitPlanGrowthTest, GrowthIsTheArchivesNewLengthMinusItsOld) {
+  const GrowthCase& c = GetParam();
+  const nlohmann::json plan = PlanThenImport({{c.File, TextContent(c.Length, 60)}}, 0, c.Archive());
+  const nlohmann::json& rows = plan["files"];
+  const auto row = std::ranges::find_if(rows, [&](const nlohmann::json& r) { return r["file"] == c.File; });
+  ASSERT_NE(row, rows.end()) << plan;
+  EXPECT_EQ(ReadRow(*row), c.Expected);
+  EXPECT_EQ(plan["growth"], c.Growth);
+}
+
+Bytes Cut(const ArchiveBuilder& builder, std::size_t length) {
+  Bytes archive = builder.Build();
+  archive.resize(length);
+  return archive;
+}
+
+// Entry 0's slot [2048, 4096) reaches past the end of the 2148-byte file.
+Bytes LastSlotPastTheEnd() { return Cut(ArchiveBuilder().Plain(TextContent(2048, 61)), 2148); }
+// 80 bytes, entry 0's slot at block 5.
+Bytes SlotWhollyPastTheEnd() { return Cut(ArchiveBuilder().Record({5, 100, 0}), 80); }
+// 1000 entries declared, the records of the first 255 in the file.
+Bytes CutTable() { return ArchiveBuilder().EntryCount(1000).Plain(TextContent(100, 62)).Build(); }
+// Two records name the same 1200 bytes.
+Bytes SharedSlot() { return ArchiveBuilder().Plain(TextContent(1200, 63)).Record({1, 1200, 0}).Build(); }
+
+INSTANTIATE_TEST_SUITE_P(Archives, KitPlanGrowthTest,
+                         ::testing::Values(GrowthCase{{"InPlacePastTheEnd"},
+                                                      LastSlotPastTheEnd,
+                                                      "0.data",
+                                                      2000,
+                                                      {"0.data", 0, "in_place", nullptr, 2000, 2048, 2048},
+                                                      4048 - 2148},
+                                           GrowthCase{{"EmptyFileAppendedPadsTheArchive"},
+                                                      SlotWhollyPastTheEnd,
+                                                      "0.data",
+                                                      0,
+                                                      {"0.data", 0, "append", nullptr, 0, 2048, 2048},
+                                                      2048 - 80},
+                                           // Entry 500's record lies at byte 8016.
+                                           GrowthCase{{"RecordPastTheEndOfACutTable"},
+                                                      CutTable,
+                                                      "500.data",
+                                                      0,
+                                                      {"500.data", 500, "in_place", nullptr, 0, 0, 0},
+                                                      8032 - 4096},
+                                           GrowthCase{{"SharedSlotIsAppended"},
+                                                      SharedSlot,
+                                                      "1.data",
+                                                      17,
+                                                      {"1.data", 1, "append", nullptr, 17, 2048, 4096},
+                                                      2048}),
+                         CaseName());
+
+// A FIFO would make the open wait forever: the plan ends there, as import does.
+TEST_F(KitPlanThenImportTest, FifoEndsTheRunAsAFileThatCannotBeOpened) {
+  fs::create_directories(ImportDir());
+  ASSERT_EQ(mkfifo((ImportDir() / "00000.data").c_str(), 0600), 0);
+  const nlohmann::json plan = PlanThenImport({}, 1);
+  ASSERT_FALSE(plan["files"].empty());
+  EXPECT_EQ(ReadRow(plan["files"].back()), EndRun("00000.data", 0, "file_not_opened"));
+  EXPECT_EQ(plan["ending"], "file_not_opened");
+}
+
+// A sample of the random folders that the unit tests compare the plan and the run on,
+// with the programs themselves.
+class KitPlanRandomTest : public KitPlanThenImportTest, public ::testing::WithParamInterface<std::uint32_t> {};
+
+TEST_P(KitPlanRandomTest, ImportDoesWhatThePlanSaid) {
+  const RandomImportFolder folder = MakeRandomImportFolder(GetParam());
+  const std::map<std::string, Bytes> files(folder.Files.begin(), folder.Files.end());
+  PlanThenImport(files, std::nullopt, folder.Archive);
+}
+
+// Seeds whose runs end in each way: finished, on an empty file for a compressed entry, at
+// a damaged table; with files in place, appended and skipped.
+INSTANTIATE_TEST_SUITE_P(Seeds, KitPlanRandomTest, ::testing::Values(5, 7, 15, 23, 24, 28));
 
 }  // namespace
 }  // namespace ldporter::testing

@@ -2,7 +2,7 @@
 // program's own RunImport in a fresh folder. The first byte names the entry, the next two
 // give the file's length, the file's bytes follow and the rest is the archive. Whatever
 // they hold, import changes nothing of the archive but the entry's record and its old
-// slot, and grows it by no more than the entry's new data.
+// slot, and grows it by no more than the entry's new data, and by what its plan said.
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -93,7 +93,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ldporter::testing::WriteFileBytes(folder.Path() / "Import" / "A" / name, file);
 
   ldporter::fuzz::SilentImportReporter reporter;
-  ldporter::RunImport({L"LINKDATA_A_ENG.BIN", L"Import/A"}, reporter);
+  const ldporter::ImportEnding planned = ldporter::PlanImport({L"LINKDATA_A_ENG.BIN", L"Import/A"}, reporter);
+  const ldporter::ImportEnding ran = ldporter::RunImport({L"LINKDATA_A_ENG.BIN", L"Import/A"}, reporter);
 
   Check(ldporter::testing::ReadFileBytes(folder.Path() / "Import" / "A" / name) == file,
         "import leaves the entry file as it was");
@@ -104,6 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   Check(length >= archive.size(), "the archive never shrinks");
+  if (ran.Why == planned.Why) Check(length - archive.size() == planned.Growth, "the archive grows as planned");
   Check(length - archive.size() <= GrowthLimit(archive, facts, file),
         "the archive grows by no more than the entry's new data");
   // What lies past the old end is the new data, and may lie past a declared table of up to

@@ -1,5 +1,7 @@
 #include "support/archive_builder.h"
 
+#include <algorithm>
+
 #include "common/little_endian.h"
 #include "support/temp_dir.h"
 
@@ -90,6 +92,13 @@ void ArchiveBuilder::WriteTo(const std::filesystem::path& path) const { WriteFil
 BuiltRecord ReadRecord(std::span<const std::uint8_t> archive, std::uint32_t entry) {
   const std::uint8_t* record = archive.data() + kHeaderSize + kRecordSize * entry;
   return {static_cast<std::int64_t>(LoadLe64(record)), LoadLe32(record + 8), LoadLe32(record + 12)};
+}
+
+std::uint32_t ReadEntryCount(std::span<const std::uint8_t> archive) { return LoadLe32(archive.data() + 4); }
+
+std::uint32_t RecordsInFile(std::span<const std::uint8_t> archive) {
+  const std::uint64_t inFile = archive.size() < kHeaderSize ? 0 : (archive.size() - kHeaderSize) / kRecordSize;
+  return static_cast<std::uint32_t>(std::min<std::uint64_t>(inFile, ReadEntryCount(archive)));
 }
 
 }  // namespace ldporter::testing

@@ -59,4 +59,10 @@ class ArchiveBuilder {
 // The record of entry n in archive bytes.
 BuiltRecord ReadRecord(std::span<const std::uint8_t> archive, std::uint32_t entry);
 
+// The EntryCount of archive bytes that hold a whole header.
+std::uint32_t ReadEntryCount(std::span<const std::uint8_t> archive);
+
+// The entries whose records the archive bytes hold wholly.
+std::uint32_t RecordsInFile(std::span<const std::uint8_t> archive);
+
 }  // namespace ldporter::testing

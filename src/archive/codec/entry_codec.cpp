@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <vector>
 
 #include "archive/archive_format.h"
@@ -154,16 +155,22 @@ std::optional<std::uint32_t> EncodePieceCount(std::size_t plainLength) {
   return static_cast<std::uint32_t>(pieces);
 }
 
-EncodedEntry EncodeEntry(std::span<const std::uint8_t> plain, ThreadPool& pool) {
+EncodedEntry EncodeEntry(std::span<const std::uint8_t> plain, ThreadPool& pool, const StillWanted& stillWanted) {
   const std::optional<std::uint32_t> pieceCount = EncodePieceCount(plain.size());
   if (!pieceCount) return EncodeFailure(EncodeStatus::kRefused);
 
   std::vector<Bytes> pieces(*pieceCount);
   std::vector<WorkState> states(*pieceCount, WorkState::kDone);
+  std::atomic<bool> abandoned{false};  // once one thread hears no, the others need not ask
   pool.ForEach(*pieceCount, [&](std::size_t i) {
+    if (abandoned.load() || (stillWanted && !stillWanted())) {
+      abandoned = true;
+      return;
+    }
     const std::size_t at = i * kEncodePieceSize;
     pieces[i] = CompressPiece(plain.subspan(at, std::min(kEncodePieceSize, plain.size() - at)), states[i]);
   });
+  if (abandoned.load()) return EncodeFailure(EncodeStatus::kAbandoned);
   // The first piece that failed decides, as in a sequential run. At most 100000 pieces of
   // compressBound(32768) bytes keep every length below 2^32, so they fit the 32-bit fields
   // and a 32-bit size_t.

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 
@@ -37,9 +38,10 @@ std::uint64_t DecodeFootprint(std::span<const std::uint8_t> stored, unsigned thr
 
 enum class EncodeStatus {
   kOk,
-  kRefused,   // an empty input, or one of more than kMaxEncodePieces pieces
-  kFailed,    // zlib failed on a piece
-  kNoMemory,  // a piece's or the result's buffer could not be had
+  kRefused,    // an empty input, or one of more than kMaxEncodePieces pieces
+  kFailed,     // zlib failed on a piece
+  kNoMemory,   // a piece's or the result's buffer could not be had
+  kAbandoned,  // the caller no longer wanted it: the pieces not begun were not encoded
 };
 
 struct EncodedEntry {
@@ -56,8 +58,13 @@ inline constexpr std::uint32_t kMaxEncodePieces = 100000;
 // asks it before it touches its input.
 std::optional<std::uint32_t> EncodePieceCount(std::size_t plainLength);
 
+// Asked before each piece whether the encoding is still wanted (by threads at once); an
+// empty one always says yes.
+using StillWanted = std::function<bool()>;
+
 // Encodes plain bytes in 32768-byte pieces at zlib level 9 and pads the result with zeros
-// to a multiple of 2048 bytes (its padded length).
-EncodedEntry EncodeEntry(std::span<const std::uint8_t> plain, ThreadPool& pool);
+// to a multiple of 2048 bytes (its padded length). Once `stillWanted` says no, no piece is
+// begun, and the result is kAbandoned.
+EncodedEntry EncodeEntry(std::span<const std::uint8_t> plain, ThreadPool& pool, const StillWanted& stillWanted = {});
 
 }  // namespace ldporter

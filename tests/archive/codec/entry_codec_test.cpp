@@ -4,6 +4,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -188,6 +189,37 @@ TEST(EncodeEntryLengthsTest, NoPaddingWhenTheEntryEndsOnABlock) {
 
 TEST(EncodeEntryLengthsTest, EmptyInputIsRefused) {
   AtEveryThreadCount([](ThreadPool& pool) { EXPECT_EQ(EncodeEntry({}, pool).Status, EncodeStatus::kRefused); });
+}
+
+// A caller that stops wanting the encoding after `wantedAsks` questions: no piece is begun
+// after the no (on several threads only those already under way, one a thread, are
+// finished), and the outcome is kAbandoned.
+TEST(EncodeEntryAbandonTest, NoPieceIsBegunOnceTheCallerNoLongerWantsIt) {
+  constexpr int kPieces = 200;
+  const Bytes plain(kPieces * kEncodePieceSize, 0x5A);
+  for (const int wantedAsks : {0, 3}) {
+    AtEveryThreadCount([&](ThreadPool& pool) {
+      std::atomic<int> asks{0};
+      const EncodedEntry entry =
+          EncodeEntry(plain, pool, [&asks, wantedAsks] { return asks.fetch_add(1) < wantedAsks; });
+      EXPECT_EQ(entry.Status, EncodeStatus::kAbandoned);
+      EXPECT_TRUE(entry.Bytes.empty());
+      // Each thread asks once more at most after the first no.
+      EXPECT_LE(asks.load(), wantedAsks + static_cast<int>(pool.ThreadCount())) << wantedAsks << " asks wanted";
+      if (pool.ThreadCount() == 1) {
+        EXPECT_EQ(asks.load(), wantedAsks + 1);
+      }
+    });
+  }
+}
+
+TEST(EncodeEntryAbandonTest, AnEncodingWantedToTheEndIsWhole) {
+  const Bytes plain(10 * kEncodePieceSize + 1, 0x5A);
+  AtEveryThreadCount([&](ThreadPool& pool) {
+    const EncodedEntry entry = EncodeEntry(plain, pool, [] { return true; });
+    ASSERT_EQ(entry.Status, EncodeStatus::kOk);
+    EXPECT_EQ(PlainBytes(DecodeEntry(entry.Bytes, pool)), plain);
+  });
 }
 
 struct PieceCountCase : testing::NamedCase<PieceCountCase> {

@@ -1,0 +1,139 @@
+// PlanImport against RunImport on random small archives (fixed seeds): the plan must say
+// for every file exactly what the run then does, and the archive the run leaves must bear
+// it out: the new records, the files' data where they were put, the growth, and the data
+// of every other entry untouched.
+#include "archive/import.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <set>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "archive/codec/entry_codec.h"
+#include "common/thread_pool.h"
+#include "support/archive_builder.h"
+#include "support/random_import_folder.h"
+#include "support/temp_dir.h"
+
+namespace ldporter {
+namespace {
+
+using testing::Bytes;
+
+// What the reporter heard of one found name.
+struct Heard {
+  std::wstring Name;
+  std::optional<SkipReason> Skipped;
+  std::uint32_t Entry = 0;
+  FilePlacement Placed;
+
+  friend bool operator==(const Heard& a, const Heard& b) {
+    const FilePlacement& p = a.Placed;
+    const FilePlacement& q = b.Placed;
+    return a.Name == b.Name && a.Skipped == b.Skipped && a.Entry == b.Entry && p.Where == q.Where &&
+           p.Position == q.Position && p.Length == q.Length && p.Record == q.Record;
+  }
+  friend void PrintTo(const Heard& heard, std::ostream* out) {
+    *out << std::string(heard.Name.begin(), heard.Name.end()) << ": ";
+    if (heard.Skipped) {
+      *out << "skipped " << static_cast<int>(*heard.Skipped);
+      return;
+    }
+    *out << "entry " << heard.Entry << " " << static_cast<int>(heard.Placed.Where) << " at " << heard.Placed.Position
+         << " length " << heard.Placed.Length << " stored " << heard.Placed.Record.StoredSize;
+  }
+};
+
+class Recorder final : public ImportReporter {
+ public:
+  void FileSkipped(const std::wstring& name, SkipReason reason) override { Files.push_back({name, reason, 0, {}}); }
+  void FileImported(const ImportedFile& file) override {
+    Files.push_back({file.Name, std::nullopt, file.Entry, file.Placement});
+  }
+
+  std::vector<Heard> Files;
+};
+
+std::uint64_t TableEnd(const Bytes& archive) { return 16 + 16 * std::uint64_t{testing::ReadEntryCount(archive)}; }
+
+Bytes StoredBytes(const Bytes& archive, std::uint64_t position, std::uint32_t length) {
+  if (position > archive.size() || length > archive.size() - position) return {};
+  const auto begin = archive.begin() + static_cast<std::ptrdiff_t>(position);
+  return {begin, begin + length};
+}
+
+class ImportPlanComparisonTest : public ::testing::TestWithParam<std::uint32_t> {
+ protected:
+  std::filesystem::path ArchivePath() const { return dir_.Path() / "LINKDATA_A_ENG.BIN"; }
+  ImportRequest Request() const { return {ArchivePath().wstring(), (dir_.Path() / "Import" / "A").wstring()}; }
+
+  testing::TempDir dir_;
+};
+
+// What the run's data and records say: each file where its placement put it, every entry
+// not imported as it was, where its data lay in the archive behind the table.
+void ExpectTheArchiveBearsOutTheRun(const Bytes& before, const Bytes& after, const std::vector<Heard>& run,
+                                    const testing::RandomImportFolder& folder) {
+  ThreadPool pool(2);
+  std::set<std::uint32_t> imported;
+  for (auto heard = run.rbegin(); heard != run.rend(); ++heard) {
+    // The record of the last file for an entry stands.
+    if (heard->Skipped || !imported.insert(heard->Entry).second) continue;
+    const std::string name(heard->Name.begin(), heard->Name.end());
+    const auto file = std::ranges::find(folder.Files, name, [](const auto& f) { return f.first; });
+    ASSERT_NE(file, folder.Files.end()) << name;
+    const EntryRecord& record = heard->Placed.Record;
+    EXPECT_EQ(testing::ReadRecord(after, heard->Entry),
+              (testing::BuiltRecord{record.Offset, record.StoredSize, record.UnpackedSize}))
+        << name;
+    const Bytes stored = StoredBytes(after, heard->Placed.Position, record.StoredSize);
+    ASSERT_EQ(stored.size(), record.StoredSize) << name << ": its data lies in the archive";
+    if (record.IsCompressed()) {
+      const DecodedEntry decoded = DecodeEntry(stored, pool);
+      EXPECT_EQ(Bytes(decoded.Bytes.begin(), decoded.Bytes.end()), file->second) << name;
+    } else {
+      EXPECT_EQ(stored, file->second) << name;
+    }
+  }
+  for (std::uint32_t entry = 0; entry < testing::RecordsInFile(before); ++entry) {
+    if (imported.contains(entry)) continue;
+    const testing::BuiltRecord old = testing::ReadRecord(before, entry);
+    EXPECT_EQ(testing::ReadRecord(after, entry), old) << "entry " << entry;
+    const std::uint64_t position = static_cast<std::uint64_t>(old.Offset) * 2048;
+    const Bytes data = StoredBytes(before, position, old.StoredSize);
+    if (position < TableEnd(before) || data.size() != old.StoredSize) continue;  // no data of its own
+    EXPECT_EQ(StoredBytes(after, position, old.StoredSize), data) << "entry " << entry << "'s data";
+  }
+}
+
+TEST_P(ImportPlanComparisonTest, ImportDoesWhatItsPlanSaid) {
+  const testing::RandomImportFolder folder = testing::MakeRandomImportFolder(GetParam());
+  testing::WriteFileBytes(ArchivePath(), folder.Archive);
+  std::filesystem::create_directories(dir_.Path() / "Import" / "A");
+  for (const auto& [name, content] : folder.Files)
+    testing::WriteFileBytes(dir_.Path() / "Import" / "A" / name, content);
+
+  Recorder plan;
+  const ImportEnding planned = PlanImport(Request(), plan);
+  ASSERT_EQ(testing::ReadFileBytes(ArchivePath()), folder.Archive) << "the plan wrote nothing";
+  Recorder run;
+  const ImportEnding ran = RunImport(Request(), run);
+
+  EXPECT_EQ(run.Files, plan.Files);
+  EXPECT_EQ(ran.Why, planned.Why);
+  EXPECT_EQ(ran.File, planned.File);
+  const Bytes after = testing::ReadFileBytes(ArchivePath());
+  ASSERT_GE(after.size(), folder.Archive.size());
+  EXPECT_EQ(after.size() - folder.Archive.size(), planned.Growth);
+  EXPECT_EQ(ran.Growth, planned.Growth);
+  ExpectTheArchiveBearsOutTheRun(folder.Archive, after, run.Files, folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, ImportPlanComparisonTest, ::testing::Range(std::uint32_t{1}, std::uint32_t{301}));
+
+}  // namespace
+}  // namespace ldporter

@@ -1,0 +1,21 @@
+// The main window's menu and its keyboard shortcuts, in the user's language.
+#pragma once
+
+#include <windows.h>
+
+#include "kit/kit_words.h"
+
+namespace ldporter::gui {
+
+struct MenuState {
+  bool WithTextures = true;
+  kit::Language Language = kit::Language::kEnglish;
+};
+
+// A new menu bar; the window that gets it owns it.
+HMENU MakeMainMenu(const kit::Words& say, const MenuState& state);
+
+// Ctrl+O, Ctrl+E, Ctrl+Shift+E, F5.
+HACCEL MakeShortcuts();
+
+}  // namespace ldporter::gui

@@ -5,12 +5,13 @@ repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 # LDPORTER_JOBS caps the parallel build and test jobs (a shared machine, say).
 jobs=${LDPORTER_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
-# Debian packages the builds and tests need; wine32 comes from the i386 architecture.
+# Debian packages the builds and tests need; wine32 comes from the i386 architecture. The
+# window's tests need an X server (xvfb), screenshots (imagemagick) and a Chinese font.
 base_packages=(cmake make g++ zlib1g-dev libgtest-dev libstb-dev pkg-config locales
                mingw-w64 g++-mingw-w64-x86-64 g++-mingw-w64-i686 libz-mingw-w64-dev
                wine wine64 wine32:i386 python3-pil libnvtt-bin libbenchmark-dev
                clang libclang-rt-14-dev clang-tidy cppcheck valgrind zip unzip python3-pefile
-               libcli11-dev nlohmann-json3-dev strace)
+               libcli11-dev nlohmann-json3-dev strace xvfb imagemagick fonts-wqy-microhei)
 
 missing_packages() {
   local package
@@ -73,7 +74,9 @@ build_all() {
     -DLDPORTER_WIN64_PROGRAM="$repo/build/win64/bin/ldporter.exe" \
     -DLDPORTER_WIN32_PROGRAM="$repo/build/win32/bin/ldporter_XP.exe" \
     -DLDPORTER_WIN64_KIT="$repo/build/win64/bin/ldkit.exe" \
-    -DLDPORTER_WIN32_KIT="$repo/build/win32/bin/ldkit_XP.exe" "$@" || return 1
+    -DLDPORTER_WIN32_KIT="$repo/build/win32/bin/ldkit_XP.exe" \
+    -DLDPORTER_WIN64_EXPLORER="$repo/build/win64/bin/ldexplorer.exe" \
+    -DLDPORTER_WIN32_EXPLORER="$repo/build/win32/bin/ldexplorer_XP.exe" "$@" || return 1
 }
 
 # The sanitized native build (gcc, address and undefined-behaviour sanitizers): its unit

@@ -8,6 +8,7 @@ namespace ldporter::gui {
 inline constexpr UINT kMessageBase = WM_APP + 0x100;
 inline constexpr UINT kJobProgress = kMessageBase + 1;  // a worker counted more work done
 inline constexpr UINT kJobFinished = kMessageBase + 2;  // a worker's thread has ended its work
+inline constexpr UINT kOpenPending = kMessageBase + 3;  // a path handed over by WM_COPYDATA waits
 
 // The menu's commands (WM_COMMAND ids).
 enum Command : WORD {

@@ -36,9 +36,11 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show) {
   InitCommonControlsEx(&controls);
 
   ldporter::gui::MainWindow window(StartingLanguage());
-  if (!window.Create(show)) return 1;
+  if (!window.Create()) return 1;
+  // The window shows with the archive in it, or with what went wrong in front of it.
   int argumentCount = 0;
   wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &argumentCount);
+  window.Show(show);
   if (arguments != nullptr) {
     if (argumentCount > 1) window.OpenArchive(arguments[1]);
     LocalFree(arguments);

@@ -57,7 +57,7 @@ MainWindow::~MainWindow() {
   }
 }
 
-bool MainWindow::Create(int show) {
+bool MainWindow::Create() {
   WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof(windowClass);
   windowClass.lpfnWndProc = Procedure;
@@ -68,10 +68,12 @@ bool MainWindow::Create(int show) {
   RegisterClassExW(&windowClass);
   hwnd_ = CreateWindowExW(WS_EX_ACCEPTFILES, kClassName, kProgramTitle, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
                           CW_USEDEFAULT, 900, 520, nullptr, nullptr, GetModuleHandleW(nullptr), this);
-  if (hwnd_ == nullptr) return false;
+  return hwnd_ != nullptr;
+}
+
+void MainWindow::Show(int show) {
   ShowWindow(hwnd_, show);
   UpdateWindow(hwnd_);
-  return true;
 }
 
 LRESULT CALLBACK MainWindow::Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -99,8 +101,16 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_COPYDATA: {
       const COPYDATASTRUCT& data = *reinterpret_cast<const COPYDATASTRUCT*>(lParam);
       if (data.dwData != kCopyDataOpenPath) return FALSE;
-      OpenArchive(std::wstring(static_cast<const wchar_t*>(data.lpData), data.cbData / sizeof(wchar_t)));
+      // Opened once the sender has its answer: a problem told then keeps no one waiting.
+      pendingPath_.assign(static_cast<const wchar_t*>(data.lpData), data.cbData / sizeof(wchar_t));
+      PostMessageW(hwnd_, kOpenPending, 0, 0);
       return TRUE;
+    }
+    case kOpenPending: {
+      const std::wstring path = std::move(pendingPath_);
+      pendingPath_.clear();
+      if (!path.empty()) OpenArchive(path);
+      return 0;
     }
     case kJobProgress: OnJobProgress(); return 0;
     case kJobFinished: OnJobFinished(); return 0;

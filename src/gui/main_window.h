@@ -31,8 +31,9 @@ class MainWindow {
   MainWindow(const MainWindow&) = delete;
   MainWindow& operator=(const MainWindow&) = delete;
 
-  // Makes and shows the window; false when it cannot be made.
-  bool Create(int show);
+  // Makes the window, hidden; false when it cannot be made.
+  bool Create();
+  void Show(int show);
   HWND Handle() const { return hwnd_; }
 
   // Opens an archive: an archive number 1 to 5 (in the current folder) or a path.
@@ -73,6 +74,7 @@ class MainWindow {
   std::optional<Workspace> folders_;
   ArchiveRows rows_;
   std::wstring lastOutcome_;
+  std::wstring pendingPath_;  // handed over by another process, to be opened
 
   std::unique_ptr<WorkJob> job_;
   ExportJob* exportJob_ = nullptr;  // job_, when it is an export

@@ -16,7 +16,8 @@ INT_PTR CALLBACK ResultProcedure(HWND dialog, UINT message, WPARAM wParam, LPARA
       const ResultText& result = *reinterpret_cast<const ResultText*>(lParam);
       SetWindowTextW(dialog, result.Title.c_str());
       SetDlgItemTextW(dialog, IDC_RESULT_TEXT, result.Text.c_str());
-      return TRUE;
+      SetFocus(GetDlgItem(dialog, IDOK));
+      return FALSE;  // the focus is set
     }
     case WM_COMMAND:
       if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {

@@ -86,6 +86,48 @@ class RemoteBuffer {
   void* address_;
 };
 
+// Window searches; callbacks of the system's calling convention, which lambdas lack on x86.
+struct TopWindowSearch {
+  DWORD Process;
+  const wchar_t* ClassName;
+  HWND Found;
+};
+
+BOOL CALLBACK MatchTopWindow(HWND window, LPARAM state) {
+  TopWindowSearch& search = *reinterpret_cast<TopWindowSearch*>(state);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(window, &owner);
+  wchar_t name[64] = {};
+  GetClassNameW(window, name, 64);
+  if (owner == search.Process && wcscmp(name, search.ClassName) == 0 && IsWindowVisible(window)) search.Found = window;
+  return search.Found == nullptr;
+}
+
+// A visible top-level window of that class and process.
+HWND FindTopWindow(DWORD process, const wchar_t* className) {
+  TopWindowSearch search{process, className, nullptr};
+  EnumWindows(MatchTopWindow, reinterpret_cast<LPARAM>(&search));
+  return search.Found;
+}
+
+BOOL CALLBACK AddChildText(HWND child, LPARAM state) {
+  std::wstring& all = *reinterpret_cast<std::wstring*>(state);
+  const LRESULT length = SendMessageW(child, WM_GETTEXTLENGTH, 0, 0);
+  std::wstring part(static_cast<std::size_t>(length) + 1, L'\0');
+  SendMessageW(child, WM_GETTEXT, part.size(), reinterpret_cast<LPARAM>(part.data()));
+  part.resize(static_cast<std::size_t>(length));
+  all += L"\n" + part;
+  return TRUE;
+}
+
+BOOL CALLBACK FindVisibleEdit(HWND child, LPARAM found) {
+  wchar_t kind[32] = {};
+  GetClassNameW(child, kind, 32);
+  if (_wcsicmp(kind, L"Edit") != 0 || !IsWindowVisible(child)) return TRUE;
+  *reinterpret_cast<HWND*>(found) = child;
+  return FALSE;
+}
+
 class Driver {
  public:
   ~Driver() {
@@ -172,65 +214,19 @@ class Driver {
     if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process_)) {
       return "CreateProcess failed";
     }
-    if (!Poll(20, [this] { return (window_ = FindMain()) != nullptr && IsWindowVisible(window_); })) {
+    if (!Poll(20, [this] { return (window_ = FindMain()) != nullptr; })) {
       return "no window within 20 s";
     }
     list_ = FindWindowExW(window_, nullptr, WC_LISTVIEWW, nullptr);
     return list_ == nullptr ? "the window has no list" : "";
   }
 
-  HWND FindMain() const {
-    struct Search {
-      DWORD Process;
-      HWND Found;
-    } search{process_.dwProcessId, nullptr};
-    EnumWindows(
-        [](HWND window, LPARAM state) -> BOOL {
-          Search& s = *reinterpret_cast<Search*>(state);
-          DWORD owner = 0;
-          GetWindowThreadProcessId(window, &owner);
-          wchar_t name[64] = {};
-          GetClassNameW(window, name, 64);
-          if (owner == s.Process && std::wstring(name) == kMainClass) s.Found = window;
-          return s.Found == nullptr;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.Found;
-  }
-
-  HWND FindDialog() const {
-    struct Search {
-      DWORD Process;
-      HWND Found;
-    } search{process_.dwProcessId, nullptr};
-    EnumWindows(
-        [](HWND window, LPARAM state) -> BOOL {
-          Search& s = *reinterpret_cast<Search*>(state);
-          DWORD owner = 0;
-          GetWindowThreadProcessId(window, &owner);
-          wchar_t name[64] = {};
-          GetClassNameW(window, name, 64);
-          if (owner == s.Process && std::wstring(name) == L"#32770" && IsWindowVisible(window)) s.Found = window;
-          return s.Found == nullptr;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.Found;
-  }
+  HWND FindMain() const { return FindTopWindow(process_.dwProcessId, kMainClass); }
+  HWND FindDialog() const { return FindTopWindow(process_.dwProcessId, L"#32770"); }
 
   static std::wstring DialogText(HWND dialog) {
     std::wstring text = WindowText(dialog);
-    EnumChildWindows(
-        dialog,
-        [](HWND child, LPARAM state) -> BOOL {
-          std::wstring& all = *reinterpret_cast<std::wstring*>(state);
-          const LRESULT length = SendMessageW(child, WM_GETTEXTLENGTH, 0, 0);
-          std::wstring part(static_cast<std::size_t>(length) + 1, L'\0');
-          SendMessageW(child, WM_GETTEXT, part.size(), reinterpret_cast<LPARAM>(part.data()));
-          part.resize(static_cast<std::size_t>(length));
-          all += L"\n" + part;
-          return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&text));
+    EnumChildWindows(dialog, AddChildText, reinterpret_cast<LPARAM>(&text));
     return text;
   }
 
@@ -371,16 +367,7 @@ class Driver {
     if (!Poll(seconds, [this, &dialog] { return (dialog = FindDialog()) != nullptr; })) return "no dialog in time";
     // The file name box: the dialog's first visible edit, wherever it lies.
     HWND name = nullptr;
-    EnumChildWindows(
-        dialog,
-        [](HWND child, LPARAM found) -> BOOL {
-          wchar_t kind[32] = {};
-          GetClassNameW(child, kind, 32);
-          if (_wcsicmp(kind, L"Edit") != 0 || !IsWindowVisible(child)) return TRUE;
-          *reinterpret_cast<HWND*>(found) = child;
-          return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&name));
+    EnumChildWindows(dialog, FindVisibleEdit, reinterpret_cast<LPARAM>(&name));
     if (name == nullptr) return "no file name box in \"" + Utf8(DialogText(dialog)) + "\"";
     SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
     PostMessageW(dialog, WM_COMMAND, IDOK, 0);
@@ -433,7 +420,7 @@ class Driver {
     std::ofstream out(file.c_str(), std::ios::binary);
     out.write(reinterpret_cast<const char*>(&header), sizeof(header));
     out.write(reinterpret_cast<const char*>(&info.bmiHeader), sizeof(info.bmiHeader));
-    out.write(static_cast<const char*>(bits), pixels);
+    out.write(static_cast<const char*>(bits), static_cast<std::streamsize>(pixels));
     SelectObject(memory, old);
     DeleteDC(memory);
     DeleteObject(picture);

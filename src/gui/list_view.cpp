@@ -34,6 +34,13 @@ void ListView::SetRowCount(std::size_t rows) {
 
 void ListView::Redraw() { InvalidateRect(Handle(), nullptr, FALSE); }
 
+std::optional<std::size_t> ListView::FocusedRow() const {
+  int row = ListView_GetNextItem(Handle(), -1, LVNI_FOCUSED | LVNI_SELECTED);
+  if (row < 0) row = ListView_GetNextItem(Handle(), -1, LVNI_SELECTED);
+  if (row < 0) return std::nullopt;
+  return static_cast<std::size_t>(row);
+}
+
 std::vector<std::size_t> ListView::SelectedRows() const {
   std::vector<std::size_t> rows;
   int row = -1;
@@ -42,6 +49,10 @@ std::vector<std::size_t> ListView::SelectedRows() const {
 }
 
 LRESULT ListView::OnNotify(const NMHDR& header) {
+  if ((header.code == LVN_ITEMCHANGED || header.code == LVN_ODSTATECHANGED) && OnSelectionChanged) {
+    OnSelectionChanged();
+    return 0;
+  }
   if (header.code != LVN_GETDISPINFOW || !CellText) return 0;
   // The list hands over its own item to fill: the cast is the notification's contract.
   NMLVDISPINFOW& info = *reinterpret_cast<NMLVDISPINFOW*>(const_cast<NMHDR*>(&header));

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@ class ListView {
  public:
   // Text of a cell; called for the rows being drawn only.
   std::function<std::wstring(std::size_t row, int column)> CellText;
+  // The selection changed.
+  std::function<void()> OnSelectionChanged;
 
   void Create(const ListViewOptions& options);
   HWND Handle() const { return window_.Get(); }
@@ -29,6 +32,8 @@ class ListView {
   void SetRowCount(std::size_t rows);
   void Redraw();
 
+  // The row that has the focus when it is selected, else the first selected one.
+  std::optional<std::size_t> FocusedRow() const;
   // The selected rows, in order.
   std::vector<std::size_t> SelectedRows() const;
 

@@ -4,6 +4,7 @@
 #include <commdlg.h>
 #include <shellapi.h>
 
+#include <algorithm>
 #include <variant>
 #include <vector>
 
@@ -26,6 +27,8 @@ constexpr const wchar_t* kProgramTitle = L"LINKDATA Explorer";
 constexpr int kListId = 1;
 constexpr int kStatusId = 2;
 constexpr int kProgressId = 3;
+constexpr int kPreviewId = 4;
+constexpr int kPreviewWidth = 2 * static_cast<int>(kPreviewSide) + 3 * 8 + 4;
 
 std::wstring Number(std::uint64_t value) { return std::to_wstring(value); }
 
@@ -114,6 +117,7 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case kJobProgress: OnJobProgress(); return 0;
     case kJobFinished: OnJobFinished(); return 0;
+    case kPreviewReady: OnPreviewReady(reinterpret_cast<const PreviewJob*>(lParam)); return 0;
     case WM_CLOSE: OnClose(); return 0;
     case WM_DESTROY:
       SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
@@ -129,6 +133,8 @@ void MainWindow::OnCreate() {
   list_.CellText = [this](std::size_t row, int column) {
     return row < rows_.Count() ? rows_.Cell(row, static_cast<Column>(column), say_) : std::wstring();
   };
+  list_.OnSelectionChanged = [this] { StartPreview(); };
+  preview_.Create(hwnd_, kPreviewId);
   progress_.Create(hwnd_, kProgressId, kCommandCancel);
   status_.Create(hwnd_, kStatusId);
   ShowWords();
@@ -139,7 +145,9 @@ void MainWindow::LayOut() {
   GetClientRect(hwnd_, &area);
   area.bottom -= status_.Resize();
   area.bottom -= progress_.Place(area);
-  MoveWindow(list_.Handle(), area.left, area.top, area.right - area.left, area.bottom - area.top, TRUE);
+  const int previewWidth = std::min(Scaled(hwnd_, kPreviewWidth), static_cast<int>(area.right - area.left) / 2);
+  MoveWindow(list_.Handle(), area.left, area.top, area.right - area.left - previewWidth, area.bottom - area.top, TRUE);
+  MoveWindow(preview_.Handle(), area.right - previewWidth, area.top, previewWidth, area.bottom - area.top, TRUE);
 }
 
 void MainWindow::ShowWords() {
@@ -213,6 +221,8 @@ void MainWindow::OpenArchive(const std::wstring& argument) {
   folders_ = full.Folders;
   rows_ = ArchiveRows(std::make_shared<const ArchiveListing>(std::move(*listing)), folders_);
   lastOutcome_.clear();
+  previewEntry_.reset();
+  preview_.Clear();
   list_.SetRowCount(rows_.Count());
   ShowWords();
 }
@@ -264,6 +274,26 @@ void MainWindow::OnCommand(WORD command) {
     case kCommandChinese: SetLanguage(kit::Language::kChinese); break;
     default: break;
   }
+}
+
+void MainWindow::StartPreview() {
+  const std::optional<std::size_t> row = list_.FocusedRow();
+  if (!row || *row >= rows_.Count()) return;
+  const auto entry = static_cast<std::uint32_t>(*row);
+  if (previewEntry_ == entry) return;
+  previewEntry_ = entry;
+  previews_.push_back(std::make_unique<PreviewJob>(hwnd_, archivePath_, entry));
+}
+
+void MainWindow::OnPreviewReady(const PreviewJob* job) {
+  const auto found = std::find_if(previews_.begin(), previews_.end(),
+                                  [job](const std::unique_ptr<PreviewJob>& made) { return made.get() == job; });
+  if (found == previews_.end()) return;
+  // Only the one last asked for is still wanted; the thread has done its work.
+  if (found->get() == previews_.back().get() && (*found)->Result().Entry == previewEntry_) {
+    preview_.Show(std::move((*found)->Result()), say_);
+  }
+  previews_.erase(found);
 }
 
 void MainWindow::SetLanguage(kit::Language language) {

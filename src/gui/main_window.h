@@ -9,11 +9,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/workspace.h"
 #include "gui/archive_rows.h"
 #include "gui/list_view.h"
 #include "gui/main_menu.h"
+#include "gui/preview_job.h"
+#include "gui/preview_pane.h"
 #include "gui/progress_panel.h"
 #include "gui/status_bar.h"
 #include "gui/work_job.h"
@@ -57,6 +60,9 @@ class MainWindow {
   void OnJobFinished();
   void EndJob();
 
+  void StartPreview();
+  void OnPreviewReady(const PreviewJob* job);
+
   void SetLanguage(kit::Language language);
   void ShowWords();  // menu, columns, title and status in the current language
   void ShowStatus();
@@ -68,6 +74,7 @@ class MainWindow {
   ListView list_;
   ProgressPanel progress_;
   StatusBar status_;
+  PreviewPane preview_;
 
   std::wstring archivePath_;  // full path of the archive shown; empty before one is opened
   std::wstring fileName_;
@@ -80,6 +87,10 @@ class MainWindow {
   ExportJob* exportJob_ = nullptr;  // job_, when it is an export
   VerifyJob* verifyJob_ = nullptr;  // job_, when it is a verify
   bool closeWhenDone_ = false;
+
+  // Previews being made: the last one asked for is shown when ready, the others dropped.
+  std::vector<std::unique_ptr<PreviewJob>> previews_;
+  std::optional<std::uint32_t> previewEntry_;
 };
 
 }  // namespace ldporter::gui

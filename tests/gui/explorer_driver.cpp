@@ -1,6 +1,8 @@
 // Drives ldexplorer from another process, as a person at the window would, and checks what
 // the window shows. It reads a script, one step a line, and prints one line a step:
 //   "ok: <step>" or "FAIL: <step>: <why>"; its exit status is the number of failures.
+// With --times each "ok" line also says how long the step took ("ok 123 ms: <step>"), for
+// the benchmark; the tests time nothing.
 // Every wait is a poll with a limit. A step that needs the window fails once the program
 // is gone (a crash, say) instead of waiting.
 //
@@ -24,6 +26,7 @@
 //   dismiss SECONDS           presses OK in a dialog should one come within the limit
 //   open-dialog SECONDS PATH  waits for the open dialog, names PATH in it, presses Open
 //   no-dialog                 no dialog of the program is open
+//   preview SECONDS TEXT      waits for the preview to show TEXT
 //   open PATH                 hands the window a path, as a dropped file
 //   shot FILE                 the screen, as a BMP file
 //   close SECONDS             closes the window; the program ends within the limit
@@ -43,6 +46,7 @@ namespace {
 constexpr const wchar_t* kMainClass = L"LdExplorerMain";
 constexpr int kProgressBarId = 3;
 constexpr int kStatusBarId = 2;
+constexpr int kPreviewId = 4;
 constexpr DWORD kPollMilliseconds = 50;
 
 std::wstring Wide(const std::string& text) {
@@ -163,6 +167,7 @@ class Driver {
     if (verb == "dialog") return Dialog(rest);
     if (verb == "open-dialog") return OpenDialog(rest);
     if (verb == "shot-dialog") return ShotOfDialog(rest);
+    if (verb == "preview") return Preview(rest);
     if (verb == "dialog-text") {
       const HWND dialog = FindDialog();
       if (dialog == nullptr) return "no dialog";
@@ -346,6 +351,15 @@ class Driver {
     return text.find(wanted) != std::wstring::npos ? "" : "the dialog reads \"" + Utf8(text) + "\"";
   }
 
+  std::string Preview(const std::string& rest) {
+    const std::size_t space = rest.find(' ');
+    const std::wstring wanted = Wide(rest.substr(space + 1));
+    const HWND pane = GetDlgItem(window_, kPreviewId);
+    std::wstring text;
+    if (Poll(std::stoi(rest.substr(0, space)), [&] { return (text = WindowText(pane)).find(wanted) != std::wstring::npos; })) return "";
+    return "the preview reads \"" + Utf8(text) + "\"";
+  }
+
   std::string ShotOfDialog(const std::string& rest) {
     const std::size_t space = rest.find(' ');
     if (!Poll(std::stoi(rest.substr(0, space)), [this] { return FindDialog() != nullptr; })) return "no dialog in time";
@@ -436,11 +450,12 @@ class Driver {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-  if (argc != 2) {
-    std::fputs("usage: explorer_driver SCRIPT\n", stderr);
+  const bool times = argc == 3 && std::wstring(argv[1]) == L"--times";
+  if (argc != 2 && !times) {
+    std::fputs("usage: explorer_driver [--times] SCRIPT\n", stderr);
     return 100;
   }
-  std::ifstream script(argv[1]);
+  std::ifstream script(argv[argc - 1]);
   if (!script) {
     std::fputs("cannot read the script\n", stderr);
     return 100;
@@ -451,8 +466,11 @@ int wmain(int argc, wchar_t** argv) {
   while (std::getline(script, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.empty() || line[0] == '#') continue;
+    const DWORD started = GetTickCount();
     const std::string why = driver.Step(line);
-    if (why.empty()) {
+    if (why.empty() && times) {
+      std::printf("ok %lu ms: %s\n", static_cast<unsigned long>(GetTickCount() - started), line.c_str());
+    } else if (why.empty()) {
       std::printf("ok: %s\n", line.c_str());
     } else {
       std::printf("FAIL: %s: %s\n", line.c_str(), why.c_str());

@@ -84,6 +84,13 @@ shot() { echo "shot $(winpath "$shots")\\$1.bmp"; }
   echo "dialog 5 LINKDATA_A_ENG.BIN: entries 0 to $((count - 1)) checked ($count in all), 0 damaged."
   echo "cell 1 6 0"
   echo "cell 3 6 $texture_cell"
+  # The preview: the textures of entry 3, then the first bytes of plain entry 0.
+  echo "select 3"
+  echo "preview 20 Entry 3: 2 textures"
+  echo "preview 1 DXT1 64×64, 7 levels"
+  shot texture-preview
+  echo "select 0"
+  echo "preview 20 Entry 0: 3000 bytes, no textures."
   echo "command chinese"
   echo "status 0 $count 个条目"
   shot archive-open-chinese

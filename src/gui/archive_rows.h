@@ -12,7 +12,7 @@
 #include "archive/archive_listing.h"
 #include "archive/archive_verify.h"
 #include "common/workspace.h"
-#include "kit/kit_words.h"
+#include "front/words.h"
 #include "texture/texture_census.h"
 
 namespace ldporter::gui {

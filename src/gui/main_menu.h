@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-#include "kit/kit_words.h"
+#include "front/words.h"
 
 namespace ldporter::gui {
 

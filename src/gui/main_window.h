@@ -20,7 +20,7 @@
 #include "gui/progress_panel.h"
 #include "gui/status_bar.h"
 #include "gui/work_job.h"
-#include "kit/kit_words.h"
+#include "front/words.h"
 
 namespace ldporter::gui {
 

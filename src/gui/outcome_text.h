@@ -7,7 +7,7 @@
 #include "archive/archive_index.h"
 #include "gui/export_job.h"
 #include "gui/verify_job.h"
-#include "kit/kit_words.h"
+#include "front/words.h"
 
 namespace ldporter::gui {
 

@@ -8,7 +8,7 @@
 
 #include "gui/preview_job.h"
 #include "gui/window_handle.h"
-#include "kit/kit_words.h"
+#include "front/words.h"
 
 namespace ldporter::gui {
 

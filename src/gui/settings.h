@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "kit/kit_words.h"
+#include "front/words.h"
 
 namespace ldporter::gui {
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "kit/kit_output.h"
-#include "kit/kit_words.h"
+#include "front/words.h"
 
 namespace ldporter::kit {
 

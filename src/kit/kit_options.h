@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "kit/kit_words.h"
+#include "front/words.h"
 
 namespace CLI {
 class App;

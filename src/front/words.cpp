@@ -1,4 +1,4 @@
-#include "kit/kit_words.h"
+#include "front/words.h"
 
 namespace ldporter::kit {
 

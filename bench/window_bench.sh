@@ -7,7 +7,9 @@
 # Medians of $runs runs after a first one.
 #   bench/window_bench.sh <archive LINKDATA_A_ENG.BIN> <work dir> <runs>
 set -euo pipefail
-archive=$(realpath "$1")  # copied; the benchmark changes nothing of it work=$(mkdir -p "$2" && realpath "$2") runs=$3
+archive=$(realpath "$1")  # copied: the benchmark changes nothing of it
+work=$(mkdir -p "$2" && realpath "$2")
+runs=$3
 repo=$(cd "$(dirname "$0")/.." && pwd)
 source "$repo/scripts/lib/common.sh"
 source "$repo/scripts/lib/gui.sh"

@@ -26,7 +26,7 @@ std::wstring CensusText(const TextureCensus& census) {
 
 }  // namespace
 
-std::wstring ColumnTitle(Column column, const kit::Words& say) {
+std::wstring ColumnTitle(Column column, const Words& say) {
   switch (column) {
     case Column::kEntry: return say(L"Entry", L"条目");
     case Column::kOffset: return say(L"Offset", L"偏移");
@@ -64,7 +64,7 @@ void ArchiveRows::ClearVerifyNotes() {
   }
 }
 
-std::wstring ArchiveRows::Cell(std::size_t row, Column column, const kit::Words& say) const {
+std::wstring ArchiveRows::Cell(std::size_t row, Column column, const Words& say) const {
   const ListedEntry& entry = listing_->Entries[row];
   const EntryNotes& notes = notes_[row];
   switch (column) {

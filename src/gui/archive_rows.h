@@ -19,7 +19,7 @@ namespace ldporter::gui {
 
 enum class Column { kEntry, kOffset, kStoredSize, kCompressed, kPlainSize, kSlot, kTextures, kState, kCount };
 
-std::wstring ColumnTitle(Column column, const kit::Words& say);
+std::wstring ColumnTitle(Column column, const Words& say);
 
 struct EntryNotes {
   bool WaitsForImport = false;            // Import/<name>/ holds a file for it
@@ -40,7 +40,7 @@ class ArchiveRows {
   // The row of an entry number, when the list shows that entry.
   std::optional<std::size_t> RowOf(std::uint32_t entry) const;
 
-  std::wstring Cell(std::size_t row, Column column, const kit::Words& say) const;
+  std::wstring Cell(std::size_t row, Column column, const Words& say) const;
 
   // Forgets what the last verify found, before the next one reports.
   void ClearVerifyNotes();

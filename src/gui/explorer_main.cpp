@@ -22,10 +22,10 @@ void BecomeDpiAware() {
   if (found != nullptr) reinterpret_cast<SetAware>(reinterpret_cast<void*>(found))();
 }
 
-ldporter::kit::Language StartingLanguage() {
-  if (const std::optional<ldporter::kit::Language> saved = ldporter::gui::SavedLanguage()) return *saved;
-  return ldporter::platform::UserLanguageIsChinese() ? ldporter::kit::Language::kChinese
-                                                     : ldporter::kit::Language::kEnglish;
+ldporter::Language StartingLanguage() {
+  if (const std::optional<ldporter::Language> saved = ldporter::gui::SavedLanguage()) return *saved;
+  return ldporter::platform::UserLanguageIsChinese() ? ldporter::Language::kChinese
+                                                     : ldporter::Language::kEnglish;
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ void AddSubmenu(HMENU menu, HMENU submenu, const std::wstring& text) {
 
 }  // namespace
 
-HMENU MakeMainMenu(const kit::Words& say, const MenuState& state) {
+HMENU MakeMainMenu(const Words& say, const MenuState& state) {
   const HMENU file = CreatePopupMenu();
   AddItem(file, kCommandOpen, say(L"&Open...", L"打开(&O)...") + L"\tCtrl+O");
   AppendMenuW(file, MF_SEPARATOR, 0, nullptr);
@@ -27,8 +27,8 @@ HMENU MakeMainMenu(const kit::Words& say, const MenuState& state) {
   AddItem(file, kCommandExit, say(L"E&xit", L"退出(&X)"));
 
   const HMENU language = CreatePopupMenu();
-  AddItem(language, kCommandEnglish, L"English", state.Language == kit::Language::kEnglish);
-  AddItem(language, kCommandChinese, L"中文", state.Language == kit::Language::kChinese);
+  AddItem(language, kCommandEnglish, L"English", state.Language == Language::kEnglish);
+  AddItem(language, kCommandChinese, L"中文", state.Language == Language::kChinese);
   const HMENU view = CreatePopupMenu();
   AddItem(view, kCommandWithTextures, say(L"With &textures", L"包含纹理(&T)"), state.WithTextures);
   AddSubmenu(view, language, say(L"&Language", L"语言(&L)"));

@@ -9,11 +9,11 @@ namespace ldporter::gui {
 
 struct MenuState {
   bool WithTextures = true;
-  kit::Language Language = kit::Language::kEnglish;
+  Language Language = Language::kEnglish;
 };
 
 // A new menu bar; the window that gets it owns it.
-HMENU MakeMainMenu(const kit::Words& say, const MenuState& state);
+HMENU MakeMainMenu(const Words& say, const MenuState& state);
 
 // Ctrl+O, Ctrl+E, Ctrl+Shift+E, F5.
 HACCEL MakeShortcuts();

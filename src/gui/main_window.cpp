@@ -16,7 +16,7 @@
 #include "gui/result_dialog.h"
 #include "gui/settings.h"
 #include "gui/verify_job.h"
-#include "kit/kit_archive.h"
+#include "front/named_archive.h"
 #include "platform/platform.h"
 
 namespace ldporter::gui {
@@ -51,7 +51,7 @@ int Scaled(HWND hwnd, int pixels) {
 
 }  // namespace
 
-MainWindow::MainWindow(kit::Language language) : say_(language) { menuState_.Language = language; }
+MainWindow::MainWindow(Language language) : say_(language) { menuState_.Language = language; }
 
 MainWindow::~MainWindow() {
   if (job_) {
@@ -198,7 +198,7 @@ void MainWindow::Tell(const std::wstring& problem) {
 
 void MainWindow::OpenArchive(const std::wstring& argument) {
   if (job_) return;
-  const kit::NamedArchive named = kit::NameArchive(argument);
+  const NamedArchive named = NameArchive(argument);
   const bool exists = platform::PathExists(named.Path);
   if (!exists) {
     Tell(OpeningProblem(say_, named.Path, false, nullptr));
@@ -216,7 +216,7 @@ void MainWindow::OpenArchive(const std::wstring& argument) {
   }
   // The folders beside the archive, wherever the current folder goes later.
   archivePath_ = FullPath(named.Path);
-  const kit::NamedArchive full = kit::NameArchive(archivePath_);
+  const NamedArchive full = NameArchive(archivePath_);
   fileName_ = full.FileName;
   folders_ = full.Folders;
   rows_ = ArchiveRows(std::make_shared<const ArchiveListing>(std::move(*listing)), folders_);
@@ -270,8 +270,8 @@ void MainWindow::OnCommand(WORD command) {
       CheckMenuItem(GetMenu(hwnd_), kCommandWithTextures,
                     static_cast<UINT>(MF_BYCOMMAND | (menuState_.WithTextures ? MF_CHECKED : MF_UNCHECKED)));
       break;
-    case kCommandEnglish: SetLanguage(kit::Language::kEnglish); break;
-    case kCommandChinese: SetLanguage(kit::Language::kChinese); break;
+    case kCommandEnglish: SetLanguage(Language::kEnglish); break;
+    case kCommandChinese: SetLanguage(Language::kChinese); break;
     default: break;
   }
 }
@@ -296,8 +296,8 @@ void MainWindow::OnPreviewReady(const PreviewJob* job) {
   previews_.erase(found);
 }
 
-void MainWindow::SetLanguage(kit::Language language) {
-  say_ = kit::Words(language);
+void MainWindow::SetLanguage(Language language) {
+  say_ = Words(language);
   menuState_.Language = language;
   SaveLanguage(language);
   ShowWords();

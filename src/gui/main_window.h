@@ -29,7 +29,7 @@ class VerifyJob;
 
 class MainWindow {
  public:
-  explicit MainWindow(kit::Language language);
+  explicit MainWindow(Language language);
   ~MainWindow();
   MainWindow(const MainWindow&) = delete;
   MainWindow& operator=(const MainWindow&) = delete;
@@ -63,13 +63,13 @@ class MainWindow {
   void StartPreview();
   void OnPreviewReady(const PreviewJob* job);
 
-  void SetLanguage(kit::Language language);
+  void SetLanguage(Language language);
   void ShowWords();  // menu, columns, title and status in the current language
   void ShowStatus();
   void Tell(const std::wstring& problem);
 
   HWND hwnd_ = nullptr;
-  kit::Words say_;
+  Words say_;
   MenuState menuState_;
   ListView list_;
   ProgressPanel progress_;

@@ -12,16 +12,16 @@
 namespace ldporter::gui {
 
 // Why an archive could not be opened; `path` as the user gave it.
-std::wstring OpeningProblem(const kit::Words& say, const std::wstring& path, bool exists,
+std::wstring OpeningProblem(const Words& say, const std::wstring& path, bool exists,
                             const IndexFailure* failure);
 
 // A line for the status bar when the export ended well or was stopped; the problem that
 // ended it otherwise (`problem` true).
-std::wstring ExportOutcome(const kit::Words& say, const ExportResult& result, const std::wstring& archivePath,
+std::wstring ExportOutcome(const Words& say, const ExportResult& result, const std::wstring& archivePath,
                            bool& problem);
 
 // Verify's report: the summary, then every entry that failed.
-std::wstring VerifyReport(const kit::Words& say, const VerifyResult& result, const std::wstring& archivePath,
+std::wstring VerifyReport(const Words& say, const VerifyResult& result, const std::wstring& archivePath,
                           const std::wstring& fileName);
 
 }  // namespace ldporter::gui

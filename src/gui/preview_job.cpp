@@ -49,9 +49,10 @@ PreviewPicture OverCheckerboard(const RgbaImage& image, const DdsShape& shape) {
 void AddPictures(std::span<const std::uint8_t> container, std::vector<PreviewPicture>& pictures) {
   WalkTextures(container, [&](const WalkedTexture& texture) {
     if (texture.Spot != TextureSpot::kLaidOut || pictures.size() >= kMaxPictures) return;
-    const TextureLayout& layout = texture.Layout;
+    const TextureLayout& layout = texture.Layout;  // inside the container, so within size_t
     const std::optional<RgbaImage> image = DecodeLevel(layout.Shape.Kind, layout.Shape.Width, layout.Shape.Height,
-                                                       container.subspan(layout.PayloadStart, layout.PayloadSize));
+                                                       container.subspan(static_cast<std::size_t>(layout.PayloadStart),
+                                                                         static_cast<std::size_t>(layout.PayloadSize)));
     if (image) pictures.push_back(OverCheckerboard(*image, layout.Shape));
   });
 }

@@ -39,7 +39,7 @@ void PreviewPane::Create(HWND parent, int id) {
   SetWindowLongPtrW(Handle(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 }
 
-void PreviewPane::Show(Preview preview, const kit::Words& say) {
+void PreviewPane::Show(Preview preview, const Words& say) {
   preview_ = std::move(preview);
   shown_ = true;
   captions_.clear();

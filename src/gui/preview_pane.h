@@ -17,7 +17,7 @@ class PreviewPane {
   void Create(HWND parent, int id);
   HWND Handle() const { return window_.Get(); }
 
-  void Show(Preview preview, const kit::Words& say);
+  void Show(Preview preview, const Words& say);
   void Clear();
 
  private:

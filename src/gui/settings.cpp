@@ -22,20 +22,20 @@ std::optional<std::wstring> SettingsPath() {
 
 }  // namespace
 
-std::optional<kit::Language> SavedLanguage() {
+std::optional<Language> SavedLanguage() {
   const std::optional<std::wstring> path = SettingsPath();
   if (!path) return std::nullopt;
   wchar_t value[16] = {};
   GetPrivateProfileStringW(kSection, kLanguageKey, L"", value, 16, path->c_str());
   const std::wstring text = value;
-  if (text == L"zh") return kit::Language::kChinese;
-  if (text == L"en") return kit::Language::kEnglish;
+  if (text == L"zh") return Language::kChinese;
+  if (text == L"en") return Language::kEnglish;
   return std::nullopt;
 }
 
-void SaveLanguage(kit::Language language) {
+void SaveLanguage(Language language) {
   if (const std::optional<std::wstring> path = SettingsPath()) {
-    WritePrivateProfileStringW(kSection, kLanguageKey, language == kit::Language::kChinese ? L"zh" : L"en",
+    WritePrivateProfileStringW(kSection, kLanguageKey, language == Language::kChinese ? L"zh" : L"en",
                                path->c_str());
   }
 }

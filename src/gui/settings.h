@@ -9,8 +9,8 @@
 namespace ldporter::gui {
 
 // The language chosen in an earlier run, if one was.
-std::optional<kit::Language> SavedLanguage();
+std::optional<Language> SavedLanguage();
 
-void SaveLanguage(kit::Language language);
+void SaveLanguage(Language language);
 
 }  // namespace ldporter::gui

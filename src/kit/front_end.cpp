@@ -40,15 +40,15 @@ void SpeakChinese(CLI::App& app) {
 int ProgramMain(const std::vector<std::wstring>& arguments) {
   platform::InitConsole();
   kit::KitContext context{
-      kit::Words(platform::UserLanguageIsChinese() ? kit::Language::kChinese : kit::Language::kEnglish), {}};
-  const kit::Words& say = context.Say;
+      Words(platform::UserLanguageIsChinese() ? Language::kChinese : Language::kEnglish), {}};
+  const Words& say = context.Say;
 
   CLI::App app(Utf8(say(L"ldkit: lists, verifies and backs up LINKDATA archives, and plans ldporter's imports",
                         L"ldkit：列出、检查和备份 LINKDATA 存档，并预演 ldporter 的导入")),
                "ldkit");
   app.set_help_flag("-h,--help", Utf8(say(L"show this help and exit", L"显示此帮助并退出")));
   app.require_subcommand(1);
-  if (say.Spoken() == kit::Language::kChinese) SpeakChinese(app);
+  if (say.Spoken() == Language::kChinese) SpeakChinese(app);
   kit::AddListCommand(app, context);
   kit::AddVerifyCommand(app, context);
   kit::AddPlanCommand(app, context);

@@ -24,11 +24,11 @@ std::wstring DescribeFault(const Words& say, EntryFault fault, std::uint32_t ent
 
 std::wstring DescribeTextureFindings(const Words& say, const CheckedEntry& entry) {
   const TextureCensus& census = entry.Textures;
-  return say(L"Entry {}: {} textures with their header outside their container, {} with their pixel data "
-             L"outside it, {} containers too short for their table.",
-             L"条目 {}：{} 个纹理的头部超出容器，{} 个纹理的像素数据超出容器，{} 个容器短于其表头。",
-             {Number(entry.Entry), Number(census.HeaderOutside), Number(census.PixelsOutside),
-              Number(census.CutContainers)});
+  return say(
+      L"Entry {}: {} textures with their header outside their container, {} with their pixel data "
+      L"outside it, {} containers too short for their table.",
+      L"条目 {}：{} 个纹理的头部超出容器，{} 个纹理的像素数据超出容器，{} 个容器短于其表头。",
+      {Number(entry.Entry), Number(census.HeaderOutside), Number(census.PixelsOutside), Number(census.CutContainers)});
 }
 
 std::wstring DescribeCutTable(const Words& say, std::uint32_t entriesInFile) {
@@ -39,20 +39,22 @@ std::wstring DescribeCutTable(const Words& say, std::uint32_t entriesInFile) {
 }
 
 std::wstring DescribeCensus(const Words& say, const TextureCensus& census) {
-  return say(L"Textures: {} containers; {} DXT1, {} DXT5, {} RGBA32; {} of other kinds passed over; {} "
-             L"with their header outside their container, {} with their pixel data outside it; {} "
-             L"containers too short for their table.",
-             L"纹理：{} 个容器；DXT1 {} 个，DXT5 {} 个，RGBA32 {} 个；跳过其他类型 {} 个；头部超出容器 {} "
-             L"个，像素数据超出容器 {} 个；短于其表头的容器 {} 个。",
-             {Number(census.Containers), Number(census.Dxt1), Number(census.Dxt5), Number(census.Rgba32),
-              Number(census.PassedOver), Number(census.HeaderOutside), Number(census.PixelsOutside),
-              Number(census.CutContainers)});
+  return say(
+      L"Textures: {} containers; {} DXT1, {} DXT5, {} RGBA32; {} of other kinds passed over; {} "
+      L"with their header outside their container, {} with their pixel data outside it; {} "
+      L"containers too short for their table.",
+      L"纹理：{} 个容器；DXT1 {} 个，DXT5 {} 个，RGBA32 {} 个；跳过其他类型 {} 个；头部超出容器 {} "
+      L"个，像素数据超出容器 {} 个；短于其表头的容器 {} 个。",
+      {Number(census.Containers), Number(census.Dxt1), Number(census.Dxt5), Number(census.Rgba32),
+       Number(census.PassedOver), Number(census.HeaderOutside), Number(census.PixelsOutside),
+       Number(census.CutContainers)});
 }
 
 std::wstring DescribeChecked(const Words& say, std::wstring_view fileName, const EntryRange& range,
                              std::uint64_t damaged) {
   if (range.Size() == 0) return say(L"{}: no entry in the range.", L"{}：范围内没有条目。", {fileName});
-  return say(L"{}: entries {} to {} checked ({} in all), {} damaged.", L"{}：已检查条目 {} 到 {}（共 {} 个），{} 个已损坏。",
+  return say(L"{}: entries {} to {} checked ({} in all), {} damaged.",
+             L"{}：已检查条目 {} 到 {}（共 {} 个），{} 个已损坏。",
              {fileName, Number(range.Begin), Number(range.End - 1), Number(range.Size()), Number(damaged)});
 }
 

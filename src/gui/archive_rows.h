@@ -22,7 +22,7 @@ enum class Column { kEntry, kOffset, kStoredSize, kCompressed, kPlainSize, kSlot
 std::wstring ColumnTitle(Column column, const Words& say);
 
 struct EntryNotes {
-  bool WaitsForImport = false;            // Import/<name>/ holds a file for it
+  bool WaitsForImport = false;  // Import/<name>/ holds a file for it
   EntryFault LastVerify = EntryFault::kNone;
   std::optional<TextureCensus> Textures;  // once a verify has counted them
 };

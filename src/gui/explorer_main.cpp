@@ -1,6 +1,7 @@
 // The window's entry point: the process made DPI-aware where the system can, the common
 // controls loaded, and the archive of the command line opened.
 #include <windows.h>
+
 #include <commctrl.h>
 #include <shellapi.h>
 
@@ -24,8 +25,7 @@ void BecomeDpiAware() {
 
 ldporter::Language StartingLanguage() {
   if (const std::optional<ldporter::Language> saved = ldporter::gui::SavedLanguage()) return *saved;
-  return ldporter::platform::UserLanguageIsChinese() ? ldporter::Language::kChinese
-                                                     : ldporter::Language::kEnglish;
+  return ldporter::platform::UserLanguageIsChinese() ? ldporter::Language::kChinese : ldporter::Language::kEnglish;
 }
 
 }  // namespace

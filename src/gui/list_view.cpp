@@ -44,7 +44,8 @@ std::optional<std::size_t> ListView::FocusedRow() const {
 std::vector<std::size_t> ListView::SelectedRows() const {
   std::vector<std::size_t> rows;
   int row = -1;
-  while ((row = ListView_GetNextItem(Handle(), row, LVNI_SELECTED)) != -1) rows.push_back(static_cast<std::size_t>(row));
+  while ((row = ListView_GetNextItem(Handle(), row, LVNI_SELECTED)) != -1)
+    rows.push_back(static_cast<std::size_t>(row));
   return rows;
 }
 

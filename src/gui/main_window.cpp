@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "archive/archive_index.h"
+#include "front/named_archive.h"
 #include "gui/app_messages.h"
 #include "gui/entry_batches.h"
 #include "gui/export_job.h"
@@ -16,7 +17,7 @@
 #include "gui/result_dialog.h"
 #include "gui/settings.h"
 #include "gui/verify_job.h"
-#include "front/named_archive.h"
+#include "gui/win32_helpers.h"
 #include "platform/platform.h"
 
 namespace ldporter::gui {
@@ -42,13 +43,6 @@ std::wstring FullPath(const std::wstring& path) {
   }
 }
 
-int Scaled(HWND hwnd, int pixels) {
-  const HDC dc = GetDC(hwnd);
-  const int dpi = GetDeviceCaps(dc, LOGPIXELSX);
-  ReleaseDC(hwnd, dc);
-  return MulDiv(pixels, dpi, 96);
-}
-
 }  // namespace
 
 MainWindow::MainWindow(Language language) : say_(language) { menuState_.Language = language; }
@@ -61,14 +55,7 @@ MainWindow::~MainWindow() {
 }
 
 bool MainWindow::Create() {
-  WNDCLASSEXW windowClass{};
-  windowClass.cbSize = sizeof(windowClass);
-  windowClass.lpfnWndProc = Procedure;
-  windowClass.hInstance = GetModuleHandleW(nullptr);
-  windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
-  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  windowClass.lpszClassName = kClassName;
-  RegisterClassExW(&windowClass);
+  RegisterWindowClass(kClassName, Procedure, COLOR_BTNFACE);
   hwnd_ = CreateWindowExW(WS_EX_ACCEPTFILES, kClassName, kProgramTitle, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
                           CW_USEDEFAULT, 900, 520, nullptr, nullptr, GetModuleHandleW(nullptr), this);
   return hwnd_ != nullptr;
@@ -145,7 +132,7 @@ void MainWindow::LayOut() {
   GetClientRect(hwnd_, &area);
   area.bottom -= status_.Resize();
   area.bottom -= progress_.Place(area);
-  const int previewWidth = std::min(Scaled(hwnd_, kPreviewWidth), static_cast<int>(area.right - area.left) / 2);
+  const int previewWidth = std::min(Scaled(kPreviewWidth), static_cast<int>(area.right - area.left) / 2);
   MoveWindow(list_.Handle(), area.left, area.top, area.right - area.left - previewWidth, area.bottom - area.top, TRUE);
   MoveWindow(preview_.Handle(), area.right - previewWidth, area.top, previewWidth, area.bottom - area.top, TRUE);
 }
@@ -159,7 +146,7 @@ void MainWindow::ShowWords() {
   const int columnWidths[] = {70, 100, 90, 80, 90, 90, 150, 120};
   for (int column = 0; column < static_cast<int>(Column::kCount); ++column) {
     titles.push_back(ColumnTitle(static_cast<Column>(column), say_));
-    widths.push_back(Scaled(hwnd_, columnWidths[column]));
+    widths.push_back(Scaled(columnWidths[column]));
   }
   list_.SetColumns(titles, widths);
   SetWindowTextW(hwnd_, fileName_.empty() ? kProgramTitle : (std::wstring(kProgramTitle) + L" - " + fileName_).c_str());

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <windows.h>
+
 #include <shellapi.h>
 
 #include <memory>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "common/workspace.h"
+#include "front/words.h"
 #include "gui/archive_rows.h"
 #include "gui/list_view.h"
 #include "gui/main_menu.h"
@@ -20,7 +22,6 @@
 #include "gui/progress_panel.h"
 #include "gui/status_bar.h"
 #include "gui/work_job.h"
-#include "front/words.h"
 
 namespace ldporter::gui {
 

@@ -5,15 +5,14 @@
 #include <string>
 
 #include "archive/archive_index.h"
+#include "front/words.h"
 #include "gui/export_job.h"
 #include "gui/verify_job.h"
-#include "front/words.h"
 
 namespace ldporter::gui {
 
 // Why an archive could not be opened; `path` as the user gave it.
-std::wstring OpeningProblem(const Words& say, const std::wstring& path, bool exists,
-                            const IndexFailure* failure);
+std::wstring OpeningProblem(const Words& say, const std::wstring& path, bool exists, const IndexFailure* failure);
 
 // A line for the status bar when the export ended well or was stopped; the problem that
 // ended it otherwise (`problem` true).

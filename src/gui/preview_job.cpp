@@ -36,7 +36,8 @@ PreviewPicture OverCheckerboard(const RgbaImage& image, const DdsShape& shape) {
       const std::uint64_t sourceX = static_cast<std::uint64_t>(x) * longer / scaledLonger;
       const std::uint64_t sourceY = static_cast<std::uint64_t>(y) * longer / scaledLonger;
       if (x >= scaledLonger || y >= scaledLonger || sourceX >= image.Width || sourceY >= image.Height) continue;
-      const std::uint8_t* pixel = image.PixelAt(static_cast<std::uint32_t>(sourceX), static_cast<std::uint32_t>(sourceY));
+      const std::uint8_t* pixel =
+          image.PixelAt(static_cast<std::uint32_t>(sourceX), static_cast<std::uint32_t>(sourceY));
       const unsigned alpha = pixel[3];
       for (int channel = 0; channel < 3; ++channel) {
         out[2 - channel] = static_cast<std::uint8_t>((pixel[channel] * alpha + check * (255 - alpha)) / 255);
@@ -50,9 +51,9 @@ void AddPictures(std::span<const std::uint8_t> container, std::vector<PreviewPic
   WalkTextures(container, [&](const WalkedTexture& texture) {
     if (texture.Spot != TextureSpot::kLaidOut || pictures.size() >= kMaxPictures) return;
     const TextureLayout& layout = texture.Layout;  // inside the container, so within size_t
-    const std::optional<RgbaImage> image = DecodeLevel(layout.Shape.Kind, layout.Shape.Width, layout.Shape.Height,
-                                                       container.subspan(static_cast<std::size_t>(layout.PayloadStart),
-                                                                         static_cast<std::size_t>(layout.PayloadSize)));
+    const std::optional<RgbaImage> image = DecodeLevel(
+        layout.Shape.Kind, layout.Shape.Width, layout.Shape.Height,
+        container.subspan(static_cast<std::size_t>(layout.PayloadStart), static_cast<std::size_t>(layout.PayloadSize)));
     if (image) pictures.push_back(OverCheckerboard(*image, layout.Shape));
   });
 }

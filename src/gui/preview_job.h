@@ -21,7 +21,7 @@ struct PreviewPicture {
   std::uint32_t Width = 0;  // of the texture
   std::uint32_t Height = 0;
   std::uint32_t LevelCount = 0;
-  std::uint32_t Shown = 0;  // the side of the square it is drawn in
+  std::uint32_t Shown = 0;        // the side of the square it is drawn in
   std::vector<std::uint8_t> Bgr;  // Shown × Shown pixels, bottom-up rows of 4 bytes (B, G, R, 0)
 };
 

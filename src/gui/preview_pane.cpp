@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "gui/win32_helpers.h"
+
 namespace ldporter::gui {
 namespace {
 
@@ -25,17 +27,10 @@ std::wstring Number(std::uint64_t value) { return std::to_wstring(value); }
 }  // namespace
 
 void PreviewPane::Create(HWND parent, int id) {
-  WNDCLASSEXW windowClass{};
-  windowClass.cbSize = sizeof(windowClass);
-  windowClass.lpfnWndProc = Procedure;
-  windowClass.hInstance = GetModuleHandleW(nullptr);
-  windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
-  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-  windowClass.lpszClassName = kClassName;
-  RegisterClassExW(&windowClass);
-  window_ = WindowHandle(CreateWindowExW(WS_EX_CLIENTEDGE, kClassName, L"", WS_CHILD | WS_VISIBLE,
-                                         0, 0, 0, 0, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                                         GetModuleHandleW(nullptr), nullptr));
+  RegisterWindowClass(kClassName, Procedure, COLOR_WINDOW);
+  window_ = WindowHandle(CreateWindowExW(WS_EX_CLIENTEDGE, kClassName, L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, parent,
+                                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr),
+                                         nullptr));
   SetWindowLongPtrW(Handle(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 }
 
@@ -49,11 +44,12 @@ void PreviewPane::Show(Preview preview, const Words& say) {
     heading_ = say(L"Entry {}: {} bytes, no textures. Its first bytes:", L"条目 {}：{} 字节，没有纹理。开头的字节：",
                    {Number(preview_.Entry), Number(preview_.Length)});
   } else {
-    heading_ = say(L"Entry {}: {} textures", L"条目 {}：{} 个纹理", {Number(preview_.Entry), Number(preview_.Pictures.size())});
+    heading_ = say(L"Entry {}: {} textures", L"条目 {}：{} 个纹理",
+                   {Number(preview_.Entry), Number(preview_.Pictures.size())});
     for (const PreviewPicture& picture : preview_.Pictures) {
-      captions_.push_back(say(L"{} {}×{}, {} levels", L"{} {}×{}，{} 级",
-                              {KindName(picture.Kind), Number(picture.Width), Number(picture.Height),
-                               Number(picture.LevelCount)}));
+      captions_.push_back(
+          say(L"{} {}×{}, {} levels", L"{} {}×{}，{} 级",
+              {KindName(picture.Kind), Number(picture.Width), Number(picture.Height), Number(picture.LevelCount)}));
     }
   }
   // Its text, for tools that read windows (screen readers, the tests).
@@ -103,14 +99,9 @@ void PreviewPane::Paint(HDC dc, const RECT& area) const {
   for (std::size_t i = 0; i < preview_.Pictures.size(); ++i) {
     const PreviewPicture& picture = preview_.Pictures[i];
     const int x = area.left + kMargin + static_cast<int>(i % static_cast<std::size_t>(columns)) * cell;
-    const int y = line.bottom + kMargin + static_cast<int>(i / static_cast<std::size_t>(columns)) * (cell + kCaptionHeight);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = side;
-    info.bmiHeader.biHeight = side;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    const int y =
+        line.bottom + kMargin + static_cast<int>(i / static_cast<std::size_t>(columns)) * (cell + kCaptionHeight);
+    const BITMAPINFO info = RgbBitmapInfo(side, side, 32);
     StretchDIBits(dc, x, y, side, side, 0, 0, side, side, picture.Bgr.data(), &info, DIB_RGB_COLORS, SRCCOPY);
     RECT caption{x, y + side + 2, x + side, y + side + 2 + kCaptionHeight};
     DrawTextW(dc, captions_[i].c_str(), -1, &caption, DT_LEFT | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
@@ -127,7 +118,8 @@ void PreviewPane::PaintHex(HDC dc, RECT area) const {
     for (std::size_t i = row * kHexRowBytes; i < std::min(bytes.size(), (row + 1) * kHexRowBytes) && used > 0; ++i) {
       used += std::swprintf(text + used, static_cast<std::size_t>(128 - used), L" %02x", bytes[i]);
     }
-    RECT line{area.left + kMargin, area.top + static_cast<int>(row) * 14, area.right, area.top + static_cast<int>(row + 1) * 14};
+    RECT line{area.left + kMargin, area.top + static_cast<int>(row) * 14, area.right,
+              area.top + static_cast<int>(row + 1) * 14};
     DrawTextW(dc, text, -1, &line, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);
   }
 }

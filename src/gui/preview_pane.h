@@ -6,9 +6,9 @@
 
 #include <string>
 
+#include "front/words.h"
 #include "gui/preview_job.h"
 #include "gui/window_handle.h"
-#include "front/words.h"
 
 namespace ldporter::gui {
 

@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include "gui/win32_helpers.h"
+
 namespace ldporter::gui {
 namespace {
 
@@ -10,13 +12,6 @@ constexpr int kRange = 1000;
 HWND MakeChild(const wchar_t* className, DWORD style, HWND parent, int id) {
   return CreateWindowExW(0, className, L"", WS_CHILD | style, 0, 0, 0, 0, parent,
                          reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
-}
-
-int Scaled(int pixels) {
-  const HDC screen = GetDC(nullptr);
-  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-  ReleaseDC(nullptr, screen);
-  return MulDiv(pixels, dpi, 96);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
+#include <windows.h>
+
 #include "gui/settings.h"
 
-#include <windows.h>
 #include <shlobj.h>
 
 #include <string>
@@ -35,8 +36,7 @@ std::optional<Language> SavedLanguage() {
 
 void SaveLanguage(Language language) {
   if (const std::optional<std::wstring> path = SettingsPath()) {
-    WritePrivateProfileStringW(kSection, kLanguageKey, language == Language::kChinese ? L"zh" : L"en",
-                               path->c_str());
+    WritePrivateProfileStringW(kSection, kLanguageKey, language == Language::kChinese ? L"zh" : L"en", path->c_str());
   }
 }
 

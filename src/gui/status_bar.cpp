@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include "gui/win32_helpers.h"
+
 namespace ldporter::gui {
 namespace {
 
@@ -25,9 +27,8 @@ void StatusBar::SetTexts(const std::vector<std::wstring>& texts) {
 
 void StatusBar::LayOutParts() {
   std::vector<int> rights;
-  const int dpi = GetDeviceCaps(GetDC(nullptr), LOGPIXELSX);
   for (std::size_t i = 0; i + 1 < texts_.size(); ++i) {
-    rights.push_back(MulDiv(kPartWidth, dpi, 96) * static_cast<int>(i + 1));
+    rights.push_back(Scaled(kPartWidth) * static_cast<int>(i + 1));
   }
   rights.push_back(-1);
   SendMessageW(Handle(), SB_SETPARTS, rights.size(), reinterpret_cast<LPARAM>(rights.data()));

@@ -13,10 +13,10 @@
 namespace ldporter::gui {
 
 struct VerifyResult {
-  bool Opened = false;            // false: Index says why the archive could not be read
+  bool Opened = false;  // false: Index says why the archive could not be read
   IndexFailure Index = IndexFailure::kOpenFailed;
   VerifyEnding Ending;
-  std::uint32_t EntryCount = 0;   // as the header says
+  std::uint32_t EntryCount = 0;  // as the header says
   std::uint32_t EntriesInFile = 0;
   std::vector<CheckedEntry> Checked;  // every entry checked, in order
   bool Cancelled = false;

@@ -39,8 +39,7 @@ void SpeakChinese(CLI::App& app) {
 
 int ProgramMain(const std::vector<std::wstring>& arguments) {
   platform::InitConsole();
-  kit::KitContext context{
-      Words(platform::UserLanguageIsChinese() ? Language::kChinese : Language::kEnglish), {}};
+  kit::KitContext context{Words(platform::UserLanguageIsChinese() ? Language::kChinese : Language::kEnglish), {}};
   const Words& say = context.Say;
 
   CLI::App app(Utf8(say(L"ldkit: lists, verifies and backs up LINKDATA archives, and plans ldporter's imports",

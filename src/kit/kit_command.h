@@ -2,8 +2,8 @@
 // ends with.
 #pragma once
 
-#include "kit/kit_output.h"
 #include "front/words.h"
+#include "kit/kit_output.h"
 
 namespace ldporter::kit {
 

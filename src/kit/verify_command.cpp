@@ -24,7 +24,6 @@ struct VerifyOptions {
   bool Json = false;
 };
 
-
 const char* FaultKey(EntryFault fault) {
   switch (fault) {
     case EntryFault::kBadRecord: return "bad_record";

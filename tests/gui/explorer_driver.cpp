@@ -31,6 +31,7 @@
 //   shot FILE                 the screen, as a BMP file
 //   close SECONDS             closes the window; the program ends within the limit
 #include <windows.h>
+
 #include <commctrl.h>
 
 #include <cstdio>
@@ -40,6 +41,7 @@
 #include <utility>
 
 #include "gui/app_messages.h"
+#include "gui/win32_helpers.h"
 
 namespace {
 
@@ -51,15 +53,21 @@ constexpr DWORD kPollMilliseconds = 50;
 
 std::wstring Wide(const std::string& text) {
   if (text.empty()) return {};
-  std::wstring wide(static_cast<std::size_t>(MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0)), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), static_cast<int>(wide.size()));
+  std::wstring wide(
+      static_cast<std::size_t>(MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0)),
+      L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(),
+                      static_cast<int>(wide.size()));
   return wide;
 }
 
 std::string Utf8(const std::wstring& text) {
   if (text.empty()) return {};
-  std::string bytes(static_cast<std::size_t>(WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr)), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr);
+  std::string bytes(static_cast<std::size_t>(WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                                                 nullptr, 0, nullptr, nullptr)),
+                    '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes.data(),
+                      static_cast<int>(bytes.size()), nullptr, nullptr);
   return bytes;
 }
 
@@ -67,7 +75,8 @@ std::string Utf8(const std::wstring& text) {
 class RemoteBuffer {
  public:
   RemoteBuffer(HANDLE process, std::size_t size)
-      : process_(process), size_(size),
+      : process_(process),
+        size_(size),
         address_(VirtualAllocEx(process, nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE)) {}
   ~RemoteBuffer() {
     if (address_ != nullptr) VirtualFreeEx(process_, address_, 0, MEM_RELEASE);
@@ -175,7 +184,8 @@ class Driver {
       return text.find(Wide(rest)) != std::wstring::npos ? "" : "the dialog reads \"" + Utf8(text) + "\"";
     }
     if (verb == "dismiss") return Dismiss(std::stoi(rest));
-    if (verb == "no-dialog") return FindDialog() == nullptr ? "" : "a dialog is open: " + Utf8(DialogText(FindDialog()));
+    if (verb == "no-dialog")
+      return FindDialog() == nullptr ? "" : "a dialog is open: " + Utf8(DialogText(FindDialog()));
     if (verb == "open") return OpenPath(Wide(rest));
     return "unknown step";
   }
@@ -216,7 +226,8 @@ class Driver {
     if (rest.find(' ') != std::string::npos) commandLine += L" " + Wide(rest.substr(rest.find(' ') + 1));
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
-    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process_)) {
+    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &process_)) {
       return "CreateProcess failed";
     }
     if (!Poll(20, [this] { return (window_ = FindMain()) != nullptr; })) {
@@ -270,7 +281,8 @@ class Driver {
     std::string wanted;
     std::getline(words >> std::ws, wanted);
     const HWND bar = GetDlgItem(window_, kStatusBarId);
-    const auto length = static_cast<std::size_t>(LOWORD(SendMessageW(bar, SB_GETTEXTLENGTHW, static_cast<WPARAM>(part), 0)));
+    const auto length =
+        static_cast<std::size_t>(LOWORD(SendMessageW(bar, SB_GETTEXTLENGTHW, static_cast<WPARAM>(part), 0)));
     RemoteBuffer buffer(process_.hProcess, (length + 1) * sizeof(wchar_t));
     if (!buffer.Valid()) return "no memory in the program's process";
     SendMessageW(bar, SB_GETTEXTW, static_cast<WPARAM>(part), reinterpret_cast<LPARAM>(buffer.At(0)));
@@ -283,9 +295,12 @@ class Driver {
   std::string ChooseCommand(const std::string& name) {
     using namespace ldporter::gui;
     const std::pair<const char*, ldporter::gui::Command> commands[] = {
-        {"open", kCommandOpen},       {"export-selected", kCommandExportSelected},
-        {"export-all", kCommandExportAll}, {"with-textures", kCommandWithTextures},
-        {"english", kCommandEnglish}, {"chinese", kCommandChinese},
+        {"open", kCommandOpen},
+        {"export-selected", kCommandExportSelected},
+        {"export-all", kCommandExportAll},
+        {"with-textures", kCommandWithTextures},
+        {"english", kCommandEnglish},
+        {"chinese", kCommandChinese},
         {"verify", kCommandVerify},
     };
     for (const auto& [known, id] : commands) {
@@ -313,7 +328,8 @@ class Driver {
     item.state = LVIS_SELECTED;
     item.stateMask = LVIS_SELECTED;
     buffer.Write(0, &item, sizeof(item));
-    while (rows >> row) SendMessageW(list_, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(buffer.At(0)));
+    while (rows >> row)
+      SendMessageW(list_, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(buffer.At(0)));
     const auto selected = static_cast<int>(SendMessageW(list_, LVM_GETSELECTEDCOUNT, 0, 0));
     return selected > 0 ? "" : "nothing is selected";
   }
@@ -328,7 +344,8 @@ class Driver {
 
   std::string Answers() {
     DWORD_PTR result = 0;
-    return SendMessageTimeoutW(window_, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 2000, &result) != 0 ? "" : "no answer within 2 s";
+    return SendMessageTimeoutW(window_, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 2000, &result) != 0 ? ""
+                                                                                             : "no answer within 2 s";
   }
 
   std::string Cancel() {
@@ -356,7 +373,9 @@ class Driver {
     const std::wstring wanted = Wide(rest.substr(space + 1));
     const HWND pane = GetDlgItem(window_, kPreviewId);
     std::wstring text;
-    if (Poll(std::stoi(rest.substr(0, space)), [&] { return (text = WindowText(pane)).find(wanted) != std::wstring::npos; })) return "";
+    if (Poll(std::stoi(rest.substr(0, space)),
+             [&] { return (text = WindowText(pane)).find(wanted) != std::wstring::npos; }))
+      return "";
     return "the preview reads \"" + Utf8(text) + "\"";
   }
 
@@ -368,7 +387,8 @@ class Driver {
 
   std::string Dismiss(int seconds) {
     HWND dialog = nullptr;
-    if (!Poll(seconds, [this, &dialog] { return (dialog = FindDialog()) != nullptr; })) return Alive() ? "" : "the program has ended";
+    if (!Poll(seconds, [this, &dialog] { return (dialog = FindDialog()) != nullptr; }))
+      return Alive() ? "" : "the program has ended";
     PostMessageW(dialog, WM_COMMAND, IDOK, 0);
     return Poll(5, [dialog] { return !IsWindow(dialog); }) ? "" : "the dialog stays";
   }
@@ -412,13 +432,7 @@ class Driver {
     const HDC screen = GetDC(nullptr);
     const int width = GetDeviceCaps(screen, HORZRES);
     const int height = GetDeviceCaps(screen, VERTRES);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 24;
-    info.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO info = ldporter::gui::RgbBitmapInfo(width, height, 24);
     void* bits = nullptr;
     const HBITMAP picture = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     const HDC memory = CreateCompatibleDC(screen);

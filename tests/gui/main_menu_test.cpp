@@ -27,21 +27,19 @@ MenuItems Items(HMENU menu) {
   return items;
 }
 
-
-
 TEST(MainMenuTest, EnglishTextsAreTheQuotedOnes) {
-  const HMENU bar = MakeMainMenu(kit::Words(kit::Language::kEnglish), {});
+  const HMENU bar = MakeMainMenu(Words(Language::kEnglish), {});
   ASSERT_EQ(GetMenuItemCount(bar), 3);
   EXPECT_EQ(TextAt(bar, 0), L"&File");
   EXPECT_EQ(TextAt(bar, 1), L"&View");
   EXPECT_EQ(TextAt(bar, 2), L"&Tools");
   const UINT separator = 0;
   EXPECT_EQ(Items(GetSubMenu(bar, 0)), (MenuItems{{L"&Open...\tCtrl+O", kCommandOpen},
-                                               {L"", separator},
-                                               {L"Export &selected\tCtrl+E", kCommandExportSelected},
-                                               {L"Export &all\tCtrl+Shift+E", kCommandExportAll},
-                                               {L"", separator},
-                                               {L"E&xit", kCommandExit}}));
+                                                  {L"", separator},
+                                                  {L"Export &selected\tCtrl+E", kCommandExportSelected},
+                                                  {L"Export &all\tCtrl+Shift+E", kCommandExportAll},
+                                                  {L"", separator},
+                                                  {L"E&xit", kCommandExit}}));
   const HMENU view = GetSubMenu(bar, 1);
   EXPECT_EQ(TextAt(view, 0), L"With &textures");
   EXPECT_EQ(GetMenuItemID(view, 0), kCommandWithTextures);
@@ -53,19 +51,19 @@ TEST(MainMenuTest, EnglishTextsAreTheQuotedOnes) {
 
 TEST(MainMenuTest, ChecksWhatTheStateSays) {
   for (const bool withTextures : {true, false}) {
-    for (const kit::Language language : {kit::Language::kEnglish, kit::Language::kChinese}) {
-      const HMENU bar = MakeMainMenu(kit::Words(language), {withTextures, language});
+    for (const Language language : {Language::kEnglish, Language::kChinese}) {
+      const HMENU bar = MakeMainMenu(Words(language), {withTextures, language});
       const auto checked = [bar](UINT command) { return (GetMenuState(bar, command, MF_BYCOMMAND) & MF_CHECKED) != 0; };
       EXPECT_EQ(checked(kCommandWithTextures), withTextures);
-      EXPECT_EQ(checked(kCommandEnglish), language == kit::Language::kEnglish);
-      EXPECT_EQ(checked(kCommandChinese), language == kit::Language::kChinese);
+      EXPECT_EQ(checked(kCommandEnglish), language == Language::kEnglish);
+      EXPECT_EQ(checked(kCommandChinese), language == Language::kChinese);
       DestroyMenu(bar);
     }
   }
 }
 
 TEST(MainMenuTest, ChineseMenuKeepsTheSameKeys) {
-  const HMENU bar = MakeMainMenu(kit::Words(kit::Language::kChinese), {});
+  const HMENU bar = MakeMainMenu(Words(Language::kChinese), {});
   EXPECT_EQ(TextAt(bar, 0), L"文件(&F)");
   EXPECT_EQ(TextAt(GetSubMenu(bar, 0), 0), L"打开(&O)...\tCtrl+O");
   EXPECT_EQ(TextAt(GetSubMenu(bar, 2), 0), L"校验(&V)\tF5");

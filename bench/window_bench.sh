@@ -16,7 +16,7 @@ source "$repo/scripts/lib/gui.sh"
 win64=$repo/build/win64/bin
 cd "$work"
 start_display
-trap 'wineserver -k 2>/dev/null; stop_display' EXIT
+trap 'wineserver -k 2>/dev/null || true; stop_display' EXIT
 make_gui_prefix win64 "$work/gui-prefix"
 winpath() { winepath -w "$1" 2>/dev/null; }
 

@@ -32,7 +32,7 @@ stop_display() {
 make_gui_prefix() {
   local arch=$1 prefix=$2
   export WINEPREFIX=$prefix WINEARCH=$arch WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-  wineserver -k 2>/dev/null
+  wineserver -k 2>/dev/null || true
   rm -rf "$prefix"
   wineboot -i >/dev/null 2>&1 && wineserver -w || return 1
   local link='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' font

@@ -22,6 +22,8 @@ enum Command : WORD {
   kCommandChinese,
   kCommandVerify,
   kCommandCancel,
+  kCommandPickFirst = 200,  // the archives found nearby, in the File menu: 200, 201, ...
+  kCommandPickLast = 299,
 };
 
 // WM_COPYDATA with this dwData carries a path (UTF-16, no terminator) to open, as a file

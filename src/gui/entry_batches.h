@@ -12,8 +12,8 @@
 namespace ldporter::gui {
 
 // About this many stored bytes, or this many entries, make one batch.
-inline constexpr std::uint64_t kBatchBytes = std::uint64_t{32} << 20;
-inline constexpr std::uint32_t kBatchEntries = 2048;
+inline constexpr std::uint64_t kBatchBytes = std::uint64_t{128} << 20;
+inline constexpr std::uint32_t kBatchEntries = 8192;
 
 // The end of the batch that begins at `begin`, at most `end`. Entries the listing does
 // not hold (a table cut short) weigh nothing.

@@ -20,6 +20,11 @@ void AddSubmenu(HMENU menu, HMENU submenu, const std::wstring& text) {
 HMENU MakeMainMenu(const Words& say, const MenuState& state) {
   const HMENU file = CreatePopupMenu();
   AddItem(file, kCommandOpen, say(L"&Open...", L"打开(&O)...") + L"\tCtrl+O");
+  for (std::size_t i = 0; i < state.Nearby.size() && kCommandPickFirst + i <= kCommandPickLast; ++i) {
+    std::wstring label;  // a path's "&" is no shortcut key
+    for (const wchar_t c : state.Nearby[i]) label += c == L'&' ? std::wstring(L"&&") : std::wstring(1, c);
+    AddItem(file, static_cast<WORD>(kCommandPickFirst + i), label);
+  }
   AppendMenuW(file, MF_SEPARATOR, 0, nullptr);
   AddItem(file, kCommandExportSelected, say(L"Export &selected", L"导出所选(&S)") + L"\tCtrl+E");
   AddItem(file, kCommandExportAll, say(L"Export &all", L"全部导出(&A)") + L"\tCtrl+Shift+E");

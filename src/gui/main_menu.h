@@ -3,6 +3,9 @@
 
 #include <windows.h>
 
+#include <string>
+#include <vector>
+
 #include "front/words.h"
 
 namespace ldporter::gui {
@@ -10,6 +13,8 @@ namespace ldporter::gui {
 struct MenuState {
   bool WithTextures = true;
   Language Language = Language::kEnglish;
+  // LINKDATA files to pick from, shown under Open while no archive is open.
+  std::vector<std::wstring> Nearby;
 };
 
 // A new menu bar; the window that gets it owns it.

@@ -115,7 +115,34 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   return DefWindowProcW(hwnd_, message, wParam, lParam);
 }
 
+namespace {
+
+// The LINKDATA files of the program's own folder and of the current folder, each once.
+std::vector<std::wstring> NearbyArchives() {
+  std::vector<std::wstring> folders;
+  std::vector<wchar_t> path(32768);
+  const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+  const std::wstring program(path.data(), length);
+  folders.push_back(program.substr(0, program.find_last_of(L"\\/")));
+  folders.push_back(FullPath(L"."));
+  std::vector<std::wstring> found;
+  for (const std::wstring& folder : folders) {
+    for (const platform::DirectoryEntry& file : platform::ListDirectory(folder, L"_ENG.BIN")) {
+      if (file.IsDirectory || !ArchiveNameOf(file.Name)) continue;
+      const std::wstring archive = JoinPath(folder, file.Name);
+      const bool known = std::any_of(found.begin(), found.end(), [&archive](const std::wstring& other) {
+        return lstrcmpiW(other.c_str(), archive.c_str()) == 0;
+      });
+      if (!known) found.push_back(archive);
+    }
+  }
+  return found;
+}
+
+}  // namespace
+
 void MainWindow::OnCreate() {
+  nearby_ = NearbyArchives();
   list_.Create({hwnd_, kListId});
   list_.CellText = [this](std::size_t row, int column) {
     return row < rows_.Count() ? rows_.Cell(row, static_cast<Column>(column), say_) : std::wstring();
@@ -138,6 +165,7 @@ void MainWindow::LayOut() {
 }
 
 void MainWindow::ShowWords() {
+  menuState_.Nearby = fileName_.empty() ? nearby_ : std::vector<std::wstring>();
   const HMENU old = GetMenu(hwnd_);
   SetMenu(hwnd_, MakeMainMenu(say_, menuState_));
   if (old != nullptr) DestroyMenu(old);
@@ -259,7 +287,12 @@ void MainWindow::OnCommand(WORD command) {
       break;
     case kCommandEnglish: SetLanguage(Language::kEnglish); break;
     case kCommandChinese: SetLanguage(Language::kChinese); break;
-    default: break;
+    default:
+      if (command >= kCommandPickFirst && command <= kCommandPickLast &&
+          static_cast<std::size_t>(command - kCommandPickFirst) < nearby_.size()) {
+        OpenArchive(nearby_[static_cast<std::size_t>(command - kCommandPickFirst)]);
+      }
+      break;
   }
 }
 

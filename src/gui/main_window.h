@@ -82,7 +82,8 @@ class MainWindow {
   std::optional<Workspace> folders_;
   ArchiveRows rows_;
   std::wstring lastOutcome_;
-  std::wstring pendingPath_;  // handed over by another process, to be opened
+  std::wstring pendingPath_;          // handed over by another process, to be opened
+  std::vector<std::wstring> nearby_;  // the LINKDATA files of the program's folder and the current one
 
   std::unique_ptr<WorkJob> job_;
   ExportJob* exportJob_ = nullptr;  // job_, when it is an export

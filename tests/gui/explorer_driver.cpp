@@ -13,7 +13,8 @@
 //   cell ROW COLUMN TEXT      a cell of the list reads TEXT ("-" for an empty cell)
 //   status PART TEXT          a part of the status bar contains TEXT
 //   command NAME              chooses a menu command: open, export-selected, export-all,
-//                             with-textures, english, chinese, verify (menus of another
+//                             with-textures, english, chinese, verify, pick-N (the Nth
+//                             archive found nearby, from 0) (menus of another
 //                             process cannot be read under wine: the unit tests read them)
 //   select ROW...             selects those rows only
 //   busy SECONDS              waits for the progress bar to show
@@ -303,16 +304,17 @@ class Driver {
         {"chinese", kCommandChinese},
         {"verify", kCommandVerify},
     };
-    for (const auto& [known, id] : commands) {
-      if (name == known) {
-        // Sent, so that the next step sees the work it starts; a command that opens a dialog
-        // returns only when the dialog goes, so the wait is short and its end not a failure.
-        DWORD_PTR result = 0;
-        SendMessageTimeoutW(window_, WM_COMMAND, MAKEWPARAM(id, 0), 0, SMTO_NORMAL, 1000, &result);
-        return "";
-      }
+    int id = -1;
+    for (const auto& [known, command] : commands) {
+      if (name == known) id = command;
     }
-    return "no such command";
+    if (name.starts_with("pick-")) id = kCommandPickFirst + std::stoi(name.substr(5));
+    if (id < 0) return "no such command";
+    // Sent, so that the next step sees the work it starts; a command that opens a dialog
+    // returns only when the dialog goes, so the wait is short and its end not a failure.
+    DWORD_PTR result = 0;
+    SendMessageTimeoutW(window_, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), 0), 0, SMTO_NORMAL, 1000, &result);
+    return "";
   }
 
   std::string Select(const std::string& rest) {

@@ -147,6 +147,13 @@ shot() { echo "shot $(winpath "$shots")\\$1.bmp"; }
   done
   echo "no-dialog"
   echo "close 20"
+  # Without an archive: the one in the current folder, picked from the File menu.
+  echo "launch $(winpath "$explorer")"
+  echo "title LINKDATA Explorer"
+  echo "command pick-0"
+  echo "title LINKDATA Explorer - LINKDATA_A_ENG.BIN"
+  echo "rows $count"
+  echo "close 20"
   # Closing the window while it works: the work stops first, the program ends.
   echo "launch $(winpath "$explorer") $(winpath "$work/closing/LINKDATA_B_ENG.BIN")"
   echo "command export-all"

@@ -52,7 +52,7 @@ TEST(MainMenuTest, EnglishTextsAreTheQuotedOnes) {
 TEST(MainMenuTest, ChecksWhatTheStateSays) {
   for (const bool withTextures : {true, false}) {
     for (const Language language : {Language::kEnglish, Language::kChinese}) {
-      const HMENU bar = MakeMainMenu(Words(language), {withTextures, language});
+      const HMENU bar = MakeMainMenu(Words(language), {withTextures, language, {}});
       const auto checked = [bar](UINT command) { return (GetMenuState(bar, command, MF_BYCOMMAND) & MF_CHECKED) != 0; };
       EXPECT_EQ(checked(kCommandWithTextures), withTextures);
       EXPECT_EQ(checked(kCommandEnglish), language == Language::kEnglish);
@@ -60,6 +60,18 @@ TEST(MainMenuTest, ChecksWhatTheStateSays) {
       DestroyMenu(bar);
     }
   }
+}
+
+TEST(MainMenuTest, ArchivesNearbyFollowOpenAndShowAnAmpersandAsItIs) {
+  const HMENU bar =
+      MakeMainMenu(Words(Language::kEnglish),
+                   {true, Language::kEnglish, {L"C:\\A&B\\LINKDATA_A_ENG.BIN", L"D:\\LINKDATA_B_ENG.BIN"}});
+  const HMENU file = GetSubMenu(bar, 0);
+  EXPECT_EQ(TextAt(file, 1), L"C:\\A&&B\\LINKDATA_A_ENG.BIN");
+  EXPECT_EQ(GetMenuItemID(file, 1), static_cast<UINT>(kCommandPickFirst));
+  EXPECT_EQ(TextAt(file, 2), L"D:\\LINKDATA_B_ENG.BIN");
+  EXPECT_EQ(GetMenuItemID(file, 2), static_cast<UINT>(kCommandPickFirst + 1));
+  DestroyMenu(bar);
 }
 
 TEST(MainMenuTest, ChineseMenuKeepsTheSameKeys) {

@@ -28,6 +28,8 @@ void ListView::SetColumns(const std::vector<std::wstring>& titles, const std::ve
 }
 
 void ListView::SetRowCount(std::size_t rows) {
+  // New rows: nothing of the old ones stays selected.
+  ListView_SetItemState(Handle(), -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
   ListView_SetItemCountEx(Handle(), static_cast<int>(rows), 0);
   Redraw();
 }

@@ -29,6 +29,7 @@ class ListView {
   HWND Handle() const { return window_.Get(); }
 
   void SetColumns(const std::vector<std::wstring>& titles, const std::vector<int>& widths);
+  // Rows of another model: the selection is cleared.
   void SetRowCount(std::size_t rows);
   void Redraw();
 

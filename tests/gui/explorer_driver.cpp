@@ -17,6 +17,7 @@
 //                             archive found nearby, from 0) (menus of another
 //                             process cannot be read under wine: the unit tests read them)
 //   select ROW...             selects those rows only
+//   selected N                N rows are selected
 //   busy SECONDS              waits for the progress bar to show
 //   idle SECONDS              waits for the progress bar to go
 //   answers                   the window answers a message within 2 s
@@ -170,6 +171,7 @@ class Driver {
     if (verb == "status") return Status(rest);
     if (verb == "command") return ChooseCommand(rest);
     if (verb == "select") return Select(rest);
+    if (verb == "selected") return Expect(std::to_wstring(SendMessageW(list_, LVM_GETSELECTEDCOUNT, 0, 0)), Wide(rest));
     if (verb == "busy") return WaitForProgress(std::stoi(rest), true);
     if (verb == "idle") return WaitForProgress(std::stoi(rest), false);
     if (verb == "answers") return Answers();

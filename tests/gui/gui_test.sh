@@ -108,6 +108,7 @@ shot() { echo "shot $(winpath "$shots")\\$1.bmp"; }
   echo "command open"
   echo "open-dialog 10 $(winpath "$work/large/LINKDATA_B_ENG.BIN")"
   echo "title LINKDATA Explorer - LINKDATA_B_ENG.BIN"
+  echo "selected 0"
   echo "command export-all"
   echo "busy 10"
   echo "answers"

@@ -23,6 +23,9 @@ NamedArchive NameArchive(std::wstring_view argument);
 
 std::wstring DescribeMissingArchive(const Words& say, std::wstring_view path);
 
+// That another program holds the archive, and what to do.
+std::wstring DescribeInUse(const Words& say, std::wstring_view path);
+
 // Why the index could not be read.
 std::wstring DescribeIndexFailure(const Words& say, IndexFailure failure, std::wstring_view path);
 

@@ -1,12 +1,19 @@
 #include "kit/kit_archive.h"
 
+#include <nlohmann/json.hpp>
 #include <variant>
 
 #include "platform/platform.h"
 
 namespace ldporter::kit {
 
-std::optional<OpenedArchive> OpenArchive(const NamedArchive& archive, KitContext& context) {
+void TellInUse(const NamedArchive& archive, bool json, KitContext& context) {
+  context.Out.Problem(DescribeInUse(context.Say, archive.Path));
+  if (json) context.Out.Json({{"archive", platform::TextToUtf8(archive.Path)}, {"error", "in_use"}});
+  context.Worsen(ExitStatus::kCannotRun);
+}
+
+std::optional<OpenedArchive> OpenArchive(const NamedArchive& archive, bool json, KitContext& context) {
   if (!platform::PathExists(archive.Path)) {
     context.Out.Problem(DescribeMissingArchive(context.Say, archive.Path));
     context.Worsen(ExitStatus::kCannotRun);
@@ -14,6 +21,10 @@ std::optional<OpenedArchive> OpenArchive(const NamedArchive& archive, KitContext
   }
   ArchiveIndexRead read = ReadArchiveIndex(archive.Path);
   if (const IndexFailure* failure = std::get_if<IndexFailure>(&read)) {
+    if (*failure == IndexFailure::kInUse) {
+      TellInUse(archive, json, context);
+      return std::nullopt;
+    }
     context.Out.Problem(DescribeIndexFailure(context.Say, *failure, archive.Path));
     context.Worsen(ExitStatus::kCannotRun);
     return std::nullopt;

@@ -6,12 +6,13 @@ repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 jobs=${LDPORTER_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 # Debian packages the builds and tests need; wine32 comes from the i386 architecture. Every
-# script installs these, and adds only what it alone needs.
+# script installs these, and adds only what it alone needs. The window's tests need an X
+# server (xvfb), screenshots (imagemagick) and a Chinese font.
 base_packages=(cmake make g++ zlib1g-dev libgtest-dev libstb-dev pkg-config locales
                mingw-w64 g++-mingw-w64-x86-64 g++-mingw-w64-i686 libz-mingw-w64-dev
                wine wine64 wine32:i386 python3-pil libnvtt-bin libbenchmark-dev
                clang libclang-rt-14-dev clang-tidy cppcheck valgrind zip unzip python3-pefile
-               libcli11-dev nlohmann-json3-dev strace)
+               libcli11-dev nlohmann-json3-dev strace xvfb imagemagick fonts-wqy-microhei)
 
 missing_packages() {
   local package
@@ -75,6 +76,8 @@ build_all() {
     -DLDPORTER_WIN32_PROGRAM="$repo/build/win32/bin/ldporter_XP.exe" \
     -DLDPORTER_WIN64_KIT="$repo/build/win64/bin/ldkit.exe" \
     -DLDPORTER_WIN32_KIT="$repo/build/win32/bin/ldkit_XP.exe" \
+    -DLDPORTER_WIN64_EXPLORER="$repo/build/win64/bin/ldexplorer.exe" \
+    -DLDPORTER_WIN32_EXPLORER="$repo/build/win32/bin/ldexplorer_XP.exe" \
     -DLDPORTER_WIN64_LOCK_HOLDER="$repo/build/win64/bin/ldporter_lock_holder.exe" \
     -DLDPORTER_WIN32_LOCK_HOLDER="$repo/build/win32/bin/ldporter_lock_holder.exe" "$@" || return 1
 }

@@ -2,7 +2,7 @@
 
 release_version=$(head -1 "$repo/VERSION")
 
-# make_release <out dir>: ldporter-<version>-windows.zip (ldporter and ldkit, each for x86-64
+# make_release <out dir>: ldporter-<version>-windows.zip (ldporter, ldkit and ldexplorer, each for x86-64
 # and for XP, and the README with Windows line ends) and ldporter-<version>-linux-x86_64.tar.gz
 # (the Linux programs and the README in a folder of that name), from the three builds of
 # build_all.
@@ -23,6 +23,10 @@ make_release() {
       "$repo/build/win64/bin/ldkit.exe" &&
     SOURCE_DATE_EPOCH=$epoch i686-w64-mingw32-strip -o "$staging/windows/ldkit_XP.exe" \
       "$repo/build/win32/bin/ldkit_XP.exe" &&
+    SOURCE_DATE_EPOCH=$epoch x86_64-w64-mingw32-strip -o "$staging/windows/ldexplorer.exe" \
+      "$repo/build/win64/bin/ldexplorer.exe" &&
+    SOURCE_DATE_EPOCH=$epoch i686-w64-mingw32-strip -o "$staging/windows/ldexplorer_XP.exe" \
+      "$repo/build/win32/bin/ldexplorer_XP.exe" &&
     sed 's/$/\r/' "$repo/release/README.txt" >"$staging/windows/README.txt" &&
     strip -o "$staging/$linux_name/ldporter" "$repo/build/native/bin/ldporter" &&
     strip -o "$staging/$linux_name/ldkit" "$repo/build/native/bin/ldkit" &&
@@ -30,7 +34,7 @@ make_release() {
     find "$staging" -exec touch -h -d "@$epoch" {} + &&
     rm -f "$out/ldporter-$release_version-windows.zip" &&
     (cd "$staging/windows" && zip -q -X "$out/ldporter-$release_version-windows.zip" \
-      ldporter.exe ldporter_XP.exe ldkit.exe ldkit_XP.exe README.txt) &&
+      ldporter.exe ldporter_XP.exe ldkit.exe ldkit_XP.exe ldexplorer.exe ldexplorer_XP.exe README.txt) &&
     tar --sort=name --owner=0 --group=0 --numeric-owner --mtime="@$epoch" -C "$staging" -cf - "$linux_name" |
     gzip -n -9 >"$out/$linux_name.tar.gz"
   local status=$?

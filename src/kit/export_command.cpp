@@ -9,7 +9,8 @@
 
 #include "archive/entry_range.h"
 #include "archive/export.h"
-#include "kit/entry_fault_words.h"
+#include "front/verify_words.h"
+#include "kit/entry_fault_key.h"
 #include "kit/kit_archive.h"
 #include "kit/kit_options.h"
 #include "platform/platform.h"

@@ -50,7 +50,7 @@ std::vector<CLI::App*> Commands(CLI::App& app) {
 // A first argument that names no command (nor is an option): what the user is told, with
 // the command likely meant. Nothing when it names one.
 std::optional<std::wstring> UnknownCommand(CLI::App& app, const std::vector<std::wstring>& arguments,
-                                           const kit::Words& say) {
+                                           const Words& say) {
   if (arguments.size() < 2 || arguments[1].starts_with(L"-")) return std::nullopt;
   std::vector<std::string> names = {"--help", "--version"};
   for (const CLI::App* command : Commands(app)) names.push_back(command->get_name());
@@ -69,8 +69,8 @@ std::wstring CommandReached(CLI::App& app) {
 
 // The language --lang asks for, looked for before the commands are made, since it gives
 // them their words; CLI11 checks the option itself as it parses.
-std::optional<kit::Language> AskedLanguage(const std::vector<std::wstring>& arguments) {
-  std::optional<kit::Language> asked;
+std::optional<Language> AskedLanguage(const std::vector<std::wstring>& arguments) {
+  std::optional<Language> asked;
   for (std::size_t i = 1; i < arguments.size(); ++i) {
     const std::wstring_view argument = arguments[i];
     std::wstring_view value;
@@ -81,18 +81,18 @@ std::optional<kit::Language> AskedLanguage(const std::vector<std::wstring>& argu
     } else {
       continue;
     }
-    if (value == L"en") asked = kit::Language::kEnglish;
-    if (value == L"zh") asked = kit::Language::kChinese;
+    if (value == L"en") asked = Language::kEnglish;
+    if (value == L"zh") asked = Language::kChinese;
   }
   return asked;
 }
 
-kit::Language UsersLanguage() {
-  return platform::UserLanguageIsChinese() ? kit::Language::kChinese : kit::Language::kEnglish;
+Language UsersLanguage() {
+  return platform::UserLanguageIsChinese() ? Language::kChinese : Language::kEnglish;
 }
 
 // --lang on the program and on every command.
-void AddLanguageOption(CLI::App& app, std::string& language, const kit::Words& say) {
+void AddLanguageOption(CLI::App& app, std::string& language, const Words& say) {
   const std::string help = Utf8(say(L"en or zh: the language of the messages (default: the user's)",
                                     L"en 或 zh：消息的语言（默认为用户的语言）"));
   std::vector<CLI::App*> commands = app.get_subcommands([](const CLI::App*) { return true; });
@@ -106,14 +106,14 @@ void AddLanguageOption(CLI::App& app, std::string& language, const kit::Words& s
 
 int ProgramMain(const std::vector<std::wstring>& arguments) {
   platform::InitConsole();
-  kit::KitContext context{kit::Words(AskedLanguage(arguments).value_or(UsersLanguage())), {}};
-  const kit::Words& say = context.Say;
+  kit::KitContext context{Words(AskedLanguage(arguments).value_or(UsersLanguage())), {}};
+  const Words& say = context.Say;
 
   CLI::App app(Utf8(say(L"ldkit: exports and imports the entries of LINKDATA archives, lists, verifies and backs "
                         L"them up, and takes edited textures back into their entries",
                         L"ldkit：导出和导入 LINKDATA 存档的条目，列出、检查和备份存档，并把编辑过的贴图放回条目")),
                "ldkit");
-  const bool chinese = say.Spoken() == kit::Language::kChinese;
+  const bool chinese = say.Spoken() == Language::kChinese;
   if (chinese) SpeakChinese(app);
   app.set_help_flag("-h,--help", Utf8(say(L"show this help and exit", L"显示此帮助并退出")));
   app.set_version_flag("--version", std::string("ldkit ") + LDPORTER_VERSION_TEXT,

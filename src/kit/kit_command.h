@@ -2,8 +2,8 @@
 // ends with.
 #pragma once
 
+#include "front/words.h"
 #include "kit/kit_output.h"
-#include "kit/kit_words.h"
 
 namespace ldporter::kit {
 

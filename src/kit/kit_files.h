@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "kit/kit_words.h"
+#include "front/words.h"
 
 namespace ldporter::kit {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "front/words.h"
 #include "kit/kit_command.h"
-#include "kit/kit_words.h"
 
 namespace CLI {
 class App;

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "kit/kit_words.h"
+#include "front/words.h"
 
 namespace CLI {
 class ParseError;

@@ -6,7 +6,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "kit/kit_words.h"
+#include "front/words.h"
 #include "texture/dds_parser.h"
 #include "texture/png_header.h"
 

@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "archive/archive_verify.h"
-#include "kit/entry_fault_words.h"
+#include "front/verify_words.h"
+#include "kit/entry_fault_key.h"
 #include "kit/kit_archive.h"
 #include "kit/kit_options.h"
 #include "platform/platform.h"
@@ -41,13 +42,7 @@ class VerifyFindings final : public VerifyReporter {
     Textures += entry.Textures;
     if (entry.Textures.HasFindings()) {
       DamagedTextures.push_back(entry);
-      const TextureCensus& census = entry.Textures;
-      Tell(
-          context_.Say(L"Entry {}: {} textures with their header outside their container, {} with their pixel data "
-                       L"outside it, {} containers too short for their table.",
-                       L"条目 {}：{} 个纹理的头部超出容器，{} 个纹理的像素数据超出容器，{} 个容器短于其表头。",
-                       {Number(entry.Entry), Number(census.HeaderOutside), Number(census.PixelsOutside),
-                        Number(census.CutContainers)}));
+      Tell(DescribeTextureFindings(context_.Say, entry));
     }
   }
 
@@ -116,47 +111,14 @@ void PrintSummary(const NamedArchive& archive, const OpenedArchive& opened, cons
                   bool withTextures, const KitContext& context) {
   const Words& say = context.Say;
   const EntryRange& range = findings.Range;
-  if (ReachesPastTheTable(opened, range)) {
-    context.Out.Line(say(
-        L"The file ends inside the entry table: entries from {} on have no record in it and read "
-        L"as empty.",
-        L"文件在条目表中间结束：从条目 {} 起在文件中没有记录，按空条目读取。", {Number(opened.Table.EntriesInFile())}));
-  }
-  if (withTextures) {
-    const TextureCensus& census = findings.Textures;
-    context.Out.Line(
-        say(L"Textures: {} containers; {} DXT1, {} DXT5, {} RGBA32; {} of other kinds passed over; {} "
-            L"with their header outside their container, {} with their pixel data outside it; {} "
-            L"containers too short for their table.",
-            L"纹理：{} 个容器；DXT1 {} 个，DXT5 {} 个，RGBA32 {} 个；跳过其他类型 {} 个；头部超出容器 {} "
-            L"个，像素数据超出容器 {} 个；短于其表头的容器 {} 个。",
-            {Number(census.Containers), Number(census.Dxt1), Number(census.Dxt5), Number(census.Rgba32),
-             Number(census.PassedOver), Number(census.HeaderOutside), Number(census.PixelsOutside),
-             Number(census.CutContainers)}));
-  }
-  if (range.Size() == 0) {
-    context.Out.Line(say(L"{}: no entry in the range.", L"{}：范围内没有条目。", {archive.FileName}));
-    return;
-  }
-  context.Out.Line(say(L"{}: entries {} to {} checked ({} in all), {} damaged.",
-                       L"{}：已检查条目 {} 到 {}（共 {} 个），{} 个已损坏。",
-                       {archive.FileName, Number(range.Begin), Number(range.End - 1), Number(range.Size()),
-                        Number(findings.Failures.size())}));
+  if (ReachesPastTheTable(opened, range)) context.Out.Line(DescribeCutTable(say, opened.Table.EntriesInFile()));
+  if (withTextures) context.Out.Line(DescribeCensus(say, findings.Textures));
+  context.Out.Line(DescribeChecked(say, archive.FileName, range, findings.Failures.size()));
 }
 
 void TellEnding(const VerifyEnding& ending, const NamedArchive& archive, KitContext& context) {
-  const std::wstring entry = Number(ending.Entry);
-  switch (ending.Why) {
-    case VerifyEnding::Reason::kFinished: return;
-    case VerifyEnding::Reason::kEntryUnreadable:
-      context.Out.Problem(context.Say(L"Cannot read {} at the data of entry {}.", L"无法读取 {} 中条目 {} 的数据。",
-                                      {archive.Path, entry}));
-      break;
-    case VerifyEnding::Reason::kNoMemory:
-      context.Out.Problem(
-          context.Say(L"Not enough memory to check entry {}.", L"内存不足，无法检查条目 {}。", {entry}));
-      break;
-  }
+  if (ending.Why == VerifyEnding::Reason::kFinished) return;
+  context.Out.Problem(DescribeVerifyEnding(context.Say, ending, archive.Path));
   context.Worsen(ExitStatus::kCannotRun);
 }
 

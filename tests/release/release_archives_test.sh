@@ -11,7 +11,7 @@ failures=0
 fail() { echo "$*"; failures=$((failures + 1)); }
 
 members=$(unzip -Z1 "$zip" | sort | tr '\n' ' ')
-[ "$members" = "README.txt ldkit.exe ldkit_XP.exe ldporter.exe ldporter_XP.exe " ] || fail "the zip holds: $members"
+[ "$members" = "README.txt ldexplorer.exe ldexplorer_XP.exe ldkit.exe ldkit_XP.exe ldporter.exe ldporter_XP.exe " ] || fail "the zip holds: $members"
 lines=$(unzip -p "$zip" README.txt | wc -l)
 crlf=$(unzip -p "$zip" README.txt | grep -c $'\r$')
 [ "$lines" -gt 0 ] && [ "$lines" -eq "$crlf" ] || fail "README.txt in the zip: $crlf of $lines lines end in CR LF"

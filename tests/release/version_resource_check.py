@@ -1,7 +1,8 @@
 """Reads a Windows executable's version resource with pefile, a reader of its own, and
 checks what Explorer would show: version_resource_check.py <exe> <program> <version>
-[--subsystem MAJOR.MINOR]. The product is the program without its _XP; the file version
-numbers are the version's leading numbers."""
+[--subsystem MAJOR.MINOR] [--window]. The product is the program without its _XP; the file
+version numbers are the version's leading numbers. With --window: a program of the windows
+subsystem whose manifest asks for common controls 6 and runs as the user."""
 
 import argparse
 import re
@@ -19,12 +20,35 @@ def strings_of(pe):
     return {}
 
 
+def manifest_of(pe):
+    for kind in getattr(pe, "DIRECTORY_ENTRY_RESOURCE", None).entries if hasattr(pe, "DIRECTORY_ENTRY_RESOURCE") else []:
+        if kind.id == pefile.RESOURCE_TYPE["RT_MANIFEST"]:
+            for name in kind.directory.entries:
+                for language in name.directory.entries:
+                    data = language.data.struct
+                    return pe.get_data(data.OffsetToData, data.Size).decode("utf-8", "replace")
+    return ""
+
+
+def window_problems(pe):
+    problems = []
+    if pe.OPTIONAL_HEADER.Subsystem != pefile.SUBSYSTEM_TYPE["IMAGE_SUBSYSTEM_WINDOWS_GUI"]:
+        problems.append(f"subsystem {pe.OPTIONAL_HEADER.Subsystem}, not the windows subsystem")
+    manifest = manifest_of(pe)
+    if not re.search(r'name="Microsoft\.Windows\.Common-Controls"\s+version="6\.0\.0\.0"', manifest):
+        problems.append("no manifest dependency on common controls 6")
+    if 'level="asInvoker"' not in manifest:
+        problems.append("the manifest does not run the program as the user (asInvoker)")
+    return problems
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("exe")
     parser.add_argument("program")
     parser.add_argument("version")
     parser.add_argument("--subsystem")
+    parser.add_argument("--window", action="store_true")
     args = parser.parse_args()
 
     pe = pefile.PE(args.exe)
@@ -56,6 +80,9 @@ def main():
         if (header.MajorSubsystemVersion, header.MinorSubsystemVersion) != (major, minor):
             problems.append(f"subsystem version {header.MajorSubsystemVersion}.{header.MinorSubsystemVersion}, "
                             f"not {args.subsystem}")
+
+    if args.window:
+        problems += window_problems(pe)
 
     for problem in problems:
         print(f"{args.exe}: {problem}")

@@ -1,12 +1,12 @@
-// ldkit speaks the user's language: Chinese where the user reads it, English otherwise.
-// Every text is written in both, side by side, where it is used.
+// The front ends speak the user's language: Chinese where the user reads it, English
+// otherwise. Every text is written in both, side by side, where it is used.
 #pragma once
 
 #include <initializer_list>
 #include <string>
 #include <string_view>
 
-namespace ldporter::kit {
+namespace ldporter {
 
 enum class Language { kEnglish, kChinese };
 
@@ -24,4 +24,4 @@ class Words {
   Language language_;
 };
 
-}  // namespace ldporter::kit
+}  // namespace ldporter

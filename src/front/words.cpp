@@ -1,6 +1,6 @@
-#include "kit/kit_words.h"
+#include "front/words.h"
 
-namespace ldporter::kit {
+namespace ldporter {
 
 std::wstring Words::operator()(std::wstring_view english, std::wstring_view chinese,
                                std::initializer_list<std::wstring_view> arguments) const {
@@ -19,4 +19,4 @@ std::wstring Words::operator()(std::wstring_view english, std::wstring_view chin
   return filled;
 }
 
-}  // namespace ldporter::kit
+}  // namespace ldporter

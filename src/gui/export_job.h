@@ -1,0 +1,45 @@
+// Export from the window: runs of entries handed to the core's export in batches, so
+// that Cancel stops it between two of them; every file written is whole.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "archive/archive_listing.h"
+#include "archive/entry_range.h"
+#include "archive/export.h"
+#include "gui/work_job.h"
+
+namespace ldporter::gui {
+
+struct ExportWork {
+  std::wstring ArchivePath;
+  Workspace Folders;
+  std::vector<EntryRange> Runs;  // ascending, apart
+  bool WithTextures = true;
+};
+
+struct ExportResult {
+  ExportEnding Ending;  // of the batch that ended the work: kFinished when none failed
+  std::uint64_t Exported = 0;
+  std::uint64_t TexturesFailed = 0;
+  bool Cancelled = false;  // stopped between two batches, everything asked for before written
+};
+
+class ExportJob final : public WorkJob {
+ public:
+  ExportJob(HWND window, ExportWork work, std::shared_ptr<const ArchiveListing> listing)
+      : WorkJob(window), work_(std::move(work)), listing_(std::move(listing)) {}
+
+  const ExportResult& Result() const { return result_; }
+
+ private:
+  void Work() override;
+
+  ExportWork work_;
+  std::shared_ptr<const ArchiveListing> listing_;
+  ExportResult result_;
+};
+
+}  // namespace ldporter::gui

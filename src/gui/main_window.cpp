@@ -1,0 +1,428 @@
+#include "gui/main_window.h"
+
+#include <commctrl.h>
+#include <commdlg.h>
+#include <shellapi.h>
+
+#include <algorithm>
+#include <variant>
+#include <vector>
+
+#include "archive/archive_index.h"
+#include "front/named_archive.h"
+#include "gui/app_messages.h"
+#include "gui/entry_batches.h"
+#include "gui/export_job.h"
+#include "gui/outcome_text.h"
+#include "gui/result_dialog.h"
+#include "gui/settings.h"
+#include "gui/verify_job.h"
+#include "gui/win32_helpers.h"
+#include "platform/platform.h"
+
+namespace ldporter::gui {
+namespace {
+
+constexpr const wchar_t* kClassName = L"LdExplorerMain";
+constexpr const wchar_t* kProgramTitle = L"LINKDATA Explorer";
+constexpr int kListId = 1;
+constexpr int kStatusId = 2;
+constexpr int kProgressId = 3;
+constexpr int kPreviewId = 4;
+constexpr int kPreviewWidth = 2 * static_cast<int>(kPreviewSide) + 3 * 8 + 4;
+
+std::wstring Number(std::uint64_t value) { return std::to_wstring(value); }
+
+std::wstring FullPath(const std::wstring& path) {
+  std::vector<wchar_t> full(MAX_PATH);
+  for (;;) {
+    const DWORD length = GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    if (length == 0) return path;
+    if (length < full.size()) return std::wstring(full.data(), length);
+    full.resize(length + 1);
+  }
+}
+
+}  // namespace
+
+MainWindow::MainWindow(Language language) : say_(language) { menuState_.Language = language; }
+
+MainWindow::~MainWindow() {
+  if (job_) {
+    job_->Cancel();
+    job_->Join();
+  }
+}
+
+bool MainWindow::Create() {
+  RegisterWindowClass(kClassName, Procedure, COLOR_BTNFACE);
+  hwnd_ = CreateWindowExW(WS_EX_ACCEPTFILES, kClassName, kProgramTitle, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
+                          CW_USEDEFAULT, 900, 520, nullptr, nullptr, GetModuleHandleW(nullptr), this);
+  return hwnd_ != nullptr;
+}
+
+void MainWindow::Show(int show) {
+  ShowWindow(hwnd_, show);
+  UpdateWindow(hwnd_);
+}
+
+LRESULT CALLBACK MainWindow::Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto* window = static_cast<MainWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+    window->hwnd_ = hwnd;
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(window));
+  }
+  auto* window = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (window == nullptr) return DefWindowProcW(hwnd, message, wParam, lParam);
+  return window->OnMessage(message, wParam, lParam);
+}
+
+LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CREATE: OnCreate(); return 0;
+    case WM_SIZE: LayOut(); return 0;
+    case WM_COMMAND: OnCommand(LOWORD(wParam)); return 0;
+    case WM_NOTIFY: {
+      const NMHDR& header = *reinterpret_cast<const NMHDR*>(lParam);
+      if (header.hwndFrom == list_.Handle()) return list_.OnNotify(header);
+      return 0;
+    }
+    case WM_DROPFILES: OnDrop(reinterpret_cast<HDROP>(wParam)); return 0;
+    case WM_COPYDATA: {
+      const COPYDATASTRUCT& data = *reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+      if (data.dwData != kCopyDataOpenPath) return FALSE;
+      // Opened once the sender has its answer: a problem told then keeps no one waiting.
+      pendingPath_.assign(static_cast<const wchar_t*>(data.lpData), data.cbData / sizeof(wchar_t));
+      PostMessageW(hwnd_, kOpenPending, 0, 0);
+      return TRUE;
+    }
+    case kOpenPending: {
+      const std::wstring path = std::move(pendingPath_);
+      pendingPath_.clear();
+      if (!path.empty()) OpenArchive(path);
+      return 0;
+    }
+    case kJobProgress: OnJobProgress(); return 0;
+    case kJobFinished: OnJobFinished(); return 0;
+    case kPreviewReady: OnPreviewReady(reinterpret_cast<const PreviewJob*>(lParam)); return 0;
+    case WM_CLOSE: OnClose(); return 0;
+    case WM_DESTROY:
+      SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+      PostQuitMessage(0);
+      return 0;
+    default: break;
+  }
+  return DefWindowProcW(hwnd_, message, wParam, lParam);
+}
+
+namespace {
+
+// The LINKDATA files of the program's own folder and of the current folder, each once.
+std::vector<std::wstring> NearbyArchives() {
+  std::vector<std::wstring> folders;
+  std::vector<wchar_t> path(32768);
+  const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+  const std::wstring program(path.data(), length);
+  folders.push_back(program.substr(0, program.find_last_of(L"\\/")));
+  folders.push_back(FullPath(L"."));
+  std::vector<std::wstring> found;
+  for (const std::wstring& folder : folders) {
+    for (const platform::DirectoryEntry& file : platform::ListDirectory(folder, L"_ENG.BIN")) {
+      if (file.IsDirectory || !ArchiveNameOf(file.Name)) continue;
+      const std::wstring archive = JoinPath(folder, file.Name);
+      const bool known = std::any_of(found.begin(), found.end(), [&archive](const std::wstring& other) {
+        return lstrcmpiW(other.c_str(), archive.c_str()) == 0;
+      });
+      if (!known) found.push_back(archive);
+    }
+  }
+  return found;
+}
+
+}  // namespace
+
+void MainWindow::OnCreate() {
+  nearby_ = NearbyArchives();
+  list_.Create({hwnd_, kListId});
+  list_.CellText = [this](std::size_t row, int column) {
+    return row < rows_.Count() ? rows_.Cell(row, static_cast<Column>(column), say_) : std::wstring();
+  };
+  list_.OnSelectionChanged = [this] { StartPreview(); };
+  preview_.Create(hwnd_, kPreviewId);
+  progress_.Create(hwnd_, kProgressId, kCommandCancel);
+  status_.Create(hwnd_, kStatusId);
+  ShowWords();
+}
+
+void MainWindow::LayOut() {
+  RECT area{};
+  GetClientRect(hwnd_, &area);
+  area.bottom -= status_.Resize();
+  area.bottom -= progress_.Place(area);
+  const int previewWidth = std::min(Scaled(kPreviewWidth), static_cast<int>(area.right - area.left) / 2);
+  MoveWindow(list_.Handle(), area.left, area.top, area.right - area.left - previewWidth, area.bottom - area.top, TRUE);
+  MoveWindow(preview_.Handle(), area.right - previewWidth, area.top, previewWidth, area.bottom - area.top, TRUE);
+}
+
+void MainWindow::ShowWords() {
+  menuState_.Nearby = fileName_.empty() ? nearby_ : std::vector<std::wstring>();
+  const HMENU old = GetMenu(hwnd_);
+  SetMenu(hwnd_, MakeMainMenu(say_, menuState_));
+  if (old != nullptr) DestroyMenu(old);
+  std::vector<std::wstring> titles;
+  std::vector<int> widths;
+  const int columnWidths[] = {70, 100, 90, 80, 90, 90, 150, 120};
+  for (int column = 0; column < static_cast<int>(Column::kCount); ++column) {
+    titles.push_back(ColumnTitle(static_cast<Column>(column), say_));
+    widths.push_back(Scaled(columnWidths[column]));
+  }
+  list_.SetColumns(titles, widths);
+  SetWindowTextW(hwnd_, fileName_.empty() ? kProgramTitle : (std::wstring(kProgramTitle) + L" - " + fileName_).c_str());
+  ShowStatus();
+  if (job_) {
+    for (const WORD command : {kCommandOpen, kCommandExportSelected, kCommandExportAll, kCommandVerify}) {
+      EnableMenuItem(GetMenu(hwnd_), command, MF_BYCOMMAND | MF_GRAYED);
+    }
+  }
+  DrawMenuBar(hwnd_);
+}
+
+void MainWindow::ShowStatus() {
+  if (fileName_.empty()) {
+    status_.SetTexts({say_(L"Open an archive: File, Open (Ctrl+O), or drop it here.",
+                           L"请打开存档：文件 → 打开（Ctrl+O），或将其拖到此处。")});
+    return;
+  }
+  const ArchiveListing& listing = *rows_.Listing();
+  std::vector<std::wstring> texts = {
+      say_(L"{} entries", L"{} 个条目", {Number(listing.Entries.size())}),
+      say_(L"archive {} bytes", L"存档 {} 字节", {Number(listing.ArchiveSize)}),
+      say_(L"{} bytes unreferenced", L"未引用 {} 字节", {Number(listing.UnreferencedBytes)}),
+  };
+  if (listing.Entries.size() < listing.EntryCount) {
+    texts.push_back(say_(L"table cut: {} of {} records", L"条目表不完整：{} / {} 条记录",
+                         {Number(listing.Entries.size()), Number(listing.EntryCount)}));
+  }
+  texts.push_back(lastOutcome_);
+  status_.SetTexts(texts);
+}
+
+void MainWindow::Tell(const std::wstring& problem) {
+  MessageBoxW(hwnd_, problem.c_str(), kProgramTitle, MB_OK | MB_ICONWARNING);
+}
+
+void MainWindow::OpenArchive(const std::wstring& argument) {
+  if (job_) return;
+  const NamedArchive named = NameArchive(argument);
+  const bool exists = platform::PathExists(named.Path);
+  if (!exists) {
+    Tell(OpeningProblem(say_, named.Path, false, nullptr));
+    return;
+  }
+  const ArchiveIndexRead read = ReadArchiveIndex(named.Path);
+  if (const IndexFailure* failure = std::get_if<IndexFailure>(&read)) {
+    Tell(OpeningProblem(say_, named.Path, true, failure));
+    return;
+  }
+  std::optional<ArchiveListing> listing = ListArchive(std::get<OpenedArchive>(read));
+  if (!listing) {
+    Tell(OpeningProblem(say_, named.Path, true, nullptr));
+    return;
+  }
+  // The folders beside the archive, wherever the current folder goes later.
+  archivePath_ = FullPath(named.Path);
+  const NamedArchive full = NameArchive(archivePath_);
+  fileName_ = full.FileName;
+  folders_ = full.Folders;
+  rows_ = ArchiveRows(std::make_shared<const ArchiveListing>(std::move(*listing)), folders_);
+  lastOutcome_.clear();
+  previewEntry_.reset();
+  preview_.Clear();
+  list_.SetRowCount(rows_.Count());
+  ShowWords();
+}
+
+void MainWindow::ChooseArchive() {
+  std::vector<wchar_t> path(32768, L'\0');
+  const std::wstring filter = say_(L"LINKDATA archives", L"LINKDATA 存档") + L" (LINKDATA_*_ENG.BIN)" +
+                              std::wstring(1, L'\0') + L"LINKDATA_*_ENG.BIN" + std::wstring(1, L'\0') +
+                              say_(L"All files", L"所有文件") + std::wstring(1, L'\0') + L"*.*" +
+                              std::wstring(2, L'\0');
+  OPENFILENAMEW dialog{};
+  dialog.lStructSize = sizeof(dialog);
+  dialog.hwndOwner = hwnd_;
+  dialog.lpstrFilter = filter.c_str();
+  dialog.lpstrFile = path.data();
+  dialog.nMaxFile = static_cast<DWORD>(path.size());
+  dialog.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_EXPLORER;
+  if (GetOpenFileNameW(&dialog)) OpenArchive(path.data());
+}
+
+void MainWindow::OnDrop(HDROP drop) {
+  std::wstring path;
+  if (DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0) > 0) {
+    path.resize(DragQueryFileW(drop, 0, nullptr, 0) + 1);
+    path.resize(DragQueryFileW(drop, 0, path.data(), static_cast<UINT>(path.size())));
+  }
+  DragFinish(drop);
+  if (!path.empty()) OpenArchive(path);
+}
+
+void MainWindow::OnCommand(WORD command) {
+  switch (command) {
+    case kCommandOpen:
+      if (!job_) ChooseArchive();
+      break;
+    case kCommandExportSelected: StartExport(true); break;
+    case kCommandExportAll: StartExport(false); break;
+    case kCommandVerify: StartVerify(); break;
+    case kCommandExit: OnClose(); break;
+    case kCommandCancel:
+      if (job_) job_->Cancel();
+      break;
+    case kCommandWithTextures:
+      menuState_.WithTextures = !menuState_.WithTextures;
+      CheckMenuItem(GetMenu(hwnd_), kCommandWithTextures,
+                    static_cast<UINT>(MF_BYCOMMAND | (menuState_.WithTextures ? MF_CHECKED : MF_UNCHECKED)));
+      break;
+    case kCommandEnglish: SetLanguage(Language::kEnglish); break;
+    case kCommandChinese: SetLanguage(Language::kChinese); break;
+    default:
+      if (command >= kCommandPickFirst && command <= kCommandPickLast &&
+          static_cast<std::size_t>(command - kCommandPickFirst) < nearby_.size()) {
+        OpenArchive(nearby_[static_cast<std::size_t>(command - kCommandPickFirst)]);
+      }
+      break;
+  }
+}
+
+void MainWindow::StartPreview() {
+  const std::optional<std::size_t> row = list_.FocusedRow();
+  if (!row || *row >= rows_.Count()) return;
+  const auto entry = static_cast<std::uint32_t>(*row);
+  if (previewEntry_ == entry) return;
+  previewEntry_ = entry;
+  previews_.push_back(std::make_unique<PreviewJob>(hwnd_, archivePath_, entry));
+}
+
+void MainWindow::OnPreviewReady(const PreviewJob* job) {
+  const auto found = std::find_if(previews_.begin(), previews_.end(),
+                                  [job](const std::unique_ptr<PreviewJob>& made) { return made.get() == job; });
+  if (found == previews_.end()) return;
+  // Only the one last asked for is still wanted; the thread has done its work.
+  if (found->get() == previews_.back().get() && (*found)->Result().Entry == previewEntry_) {
+    preview_.Show(std::move((*found)->Result()), say_);
+  }
+  previews_.erase(found);
+}
+
+void MainWindow::SetLanguage(Language language) {
+  say_ = Words(language);
+  menuState_.Language = language;
+  SaveLanguage(language);
+  ShowWords();
+  if (job_) progress_.Show(say_(L"Working", L"正在处理"), say_(L"Cancel", L"取消"));
+  list_.Redraw();
+}
+
+void MainWindow::StartExport(bool selectedOnly) {
+  if (job_ || fileName_.empty()) return;
+  if (!folders_) {
+    Tell(say_(L"{} is not named LINKDATA_<name>_ENG.BIN, so it has no Extracted and Import folders.",
+              L"{} 的名称不是 LINKDATA_<名称>_ENG.BIN 的形式，因此没有 Extracted 和 Import 目录。", {fileName_}));
+    return;
+  }
+  ExportWork work{archivePath_, *folders_, {}, menuState_.WithTextures};
+  if (selectedOnly) {
+    work.Runs = ConsecutiveRuns(list_.SelectedRows());
+    if (work.Runs.empty()) return;
+  } else {
+    // Every entry the header declares, as ldporter e 0 to the last exports them.
+    const std::uint32_t count = rows_.Listing()->EntryCount;
+    if (count == 0) return;
+    work.Runs.push_back({0, count});
+  }
+  auto job = std::make_unique<ExportJob>(hwnd_, std::move(work), rows_.Listing());
+  exportJob_ = job.get();
+  StartJob(std::move(job), say_(L"Exporting", L"正在导出"));
+}
+
+void MainWindow::StartVerify() {
+  if (job_ || fileName_.empty()) return;
+  auto job = std::make_unique<VerifyJob>(hwnd_, archivePath_, rows_.Listing());
+  verifyJob_ = job.get();
+  StartJob(std::move(job), say_(L"Checking", L"正在检查"));
+}
+
+void MainWindow::StartJob(std::unique_ptr<WorkJob> job, const std::wstring& task) {
+  job_ = std::move(job);
+  progress_.Show(task, say_(L"Cancel", L"取消"));
+  ShowWords();
+  LayOut();
+  job_->Start();
+}
+
+void MainWindow::OnJobProgress() {
+  if (!job_) return;
+  job_->ProgressSeen();
+  const JobProgress progress = job_->Progress();
+  const std::wstring task = exportJob_ != nullptr ? say_(L"Exporting", L"正在导出") : say_(L"Checking", L"正在检查");
+  const std::uint64_t mebibytes = std::uint64_t{1} << 20;
+  progress_.SetProgress(progress.BytesTotal != 0 ? progress.BytesDone : progress.EntriesDone,
+                        progress.BytesTotal != 0 ? progress.BytesTotal : progress.EntriesTotal,
+                        say_(L"{}: {} of {} entries, {} of {} MiB", L"{}：{} / {} 个条目，{} / {} MiB",
+                             {task, Number(progress.EntriesDone), Number(progress.EntriesTotal),
+                              Number(progress.BytesDone / mebibytes), Number(progress.BytesTotal / mebibytes)}));
+}
+
+void MainWindow::OnJobFinished() {
+  if (!job_) return;
+  job_->Join();
+  if (closeWhenDone_) {
+    EndJob();
+    DestroyWindow(hwnd_);
+    return;
+  }
+  if (exportJob_ != nullptr) {
+    bool problem = false;
+    const std::wstring outcome = ExportOutcome(say_, exportJob_->Result(), archivePath_, problem);
+    lastOutcome_ = problem ? say_(L"Export ended early.", L"导出提前结束。") : outcome;
+    EndJob();
+    if (problem) Tell(outcome);
+  } else if (verifyJob_ != nullptr) {
+    VerifyResult& result = verifyJob_->Result();
+    rows_.ClearVerifyNotes();
+    for (const CheckedEntry& checked : result.Checked) {
+      if (const std::optional<std::size_t> row = rows_.RowOf(checked.Entry)) {
+        rows_.Notes(*row).LastVerify = checked.Fault;
+        rows_.Notes(*row).Textures = checked.Textures;
+      }
+    }
+    const std::wstring report = VerifyReport(say_, result, archivePath_, fileName_);
+    lastOutcome_ = report.substr(0, report.find(L'\n'));
+    EndJob();
+    list_.Redraw();
+    ShowResultDialog(hwnd_, say_(L"Verify", L"校验"), report);
+  }
+}
+
+void MainWindow::EndJob() {
+  job_.reset();
+  exportJob_ = nullptr;
+  verifyJob_ = nullptr;
+  progress_.Hide();
+  ShowWords();
+  LayOut();
+}
+
+void MainWindow::OnClose() {
+  if (!job_) {
+    DestroyWindow(hwnd_);
+    return;
+  }
+  // The work stops between two entries; the window goes when it has.
+  closeWhenDone_ = true;
+  job_->Cancel();
+}
+
+}  // namespace ldporter::gui

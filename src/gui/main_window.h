@@ -1,0 +1,98 @@
+// The main window: the menu, the list of the archive's entries, the progress of the work
+// under way and the status bar. It opens archives, starts the workers and tells how their
+// work ended; it never waits for the disk while work runs.
+#pragma once
+
+#include <windows.h>
+
+#include <shellapi.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/workspace.h"
+#include "front/words.h"
+#include "gui/archive_rows.h"
+#include "gui/list_view.h"
+#include "gui/main_menu.h"
+#include "gui/preview_job.h"
+#include "gui/preview_pane.h"
+#include "gui/progress_panel.h"
+#include "gui/status_bar.h"
+#include "gui/work_job.h"
+
+namespace ldporter::gui {
+
+class ExportJob;
+class VerifyJob;
+
+class MainWindow {
+ public:
+  explicit MainWindow(Language language);
+  ~MainWindow();
+  MainWindow(const MainWindow&) = delete;
+  MainWindow& operator=(const MainWindow&) = delete;
+
+  // Makes the window, hidden; false when it cannot be made.
+  bool Create();
+  void Show(int show);
+  HWND Handle() const { return hwnd_; }
+
+  // Opens an archive: an archive number 1 to 5 (in the current folder) or a path.
+  void OpenArchive(const std::wstring& argument);
+
+ private:
+  static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+  void OnCreate();
+  void OnCommand(WORD command);
+  void OnClose();
+  void LayOut();
+
+  void ChooseArchive();
+  void OnDrop(HDROP drop);
+  void StartExport(bool selectedOnly);
+  void StartVerify();
+  void StartJob(std::unique_ptr<WorkJob> job, const std::wstring& task);
+  void OnJobProgress();
+  void OnJobFinished();
+  void EndJob();
+
+  void StartPreview();
+  void OnPreviewReady(const PreviewJob* job);
+
+  void SetLanguage(Language language);
+  void ShowWords();  // menu, columns, title and status in the current language
+  void ShowStatus();
+  void Tell(const std::wstring& problem);
+
+  HWND hwnd_ = nullptr;
+  Words say_;
+  MenuState menuState_;
+  ListView list_;
+  ProgressPanel progress_;
+  StatusBar status_;
+  PreviewPane preview_;
+
+  std::wstring archivePath_;  // full path of the archive shown; empty before one is opened
+  std::wstring fileName_;
+  std::optional<Workspace> folders_;
+  ArchiveRows rows_;
+  std::wstring lastOutcome_;
+  std::wstring pendingPath_;          // handed over by another process, to be opened
+  std::vector<std::wstring> nearby_;  // the LINKDATA files of the program's folder and the current one
+
+  std::unique_ptr<WorkJob> job_;
+  ExportJob* exportJob_ = nullptr;  // job_, when it is an export
+  VerifyJob* verifyJob_ = nullptr;  // job_, when it is a verify
+  bool closeWhenDone_ = false;
+
+  // Previews being made: the last one asked for is shown when ready, the others dropped.
+  std::vector<std::unique_ptr<PreviewJob>> previews_;
+  std::optional<std::uint32_t> previewEntry_;
+};
+
+}  // namespace ldporter::gui

@@ -1,0 +1,76 @@
+#include "gui/outcome_text.h"
+
+#include "front/named_archive.h"
+#include "front/verify_words.h"
+
+namespace ldporter::gui {
+namespace {
+
+std::wstring Number(std::uint64_t value) { return std::to_wstring(value); }
+
+}  // namespace
+
+std::wstring OpeningProblem(const Words& say, const std::wstring& path, bool exists, const IndexFailure* failure) {
+  if (!exists) return DescribeMissingArchive(say, path);
+  if (failure != nullptr) return DescribeIndexFailure(say, *failure, path);
+  return say(L"Cannot read {}.", L"无法读取 {}。", {path});
+}
+
+std::wstring ExportOutcome(const Words& say, const ExportResult& result, const std::wstring& archivePath,
+                           bool& problem) {
+  using Reason = ExportEnding::Reason;
+  const ExportEnding& ending = result.Ending;
+  const std::wstring entry = Number(ending.Entry);
+  problem = ending.Why != Reason::kFinished;
+  switch (ending.Why) {
+    case Reason::kFinished: break;
+    case Reason::kArchiveMissing: return DescribeMissingArchive(say, archivePath);
+    case Reason::kIndexUnreadable: return DescribeIndexFailure(say, ending.Index, archivePath);
+    case Reason::kEntryUnreadable:
+      return say(L"Cannot read {} at the data of entry {}.", L"无法读取 {} 中条目 {} 的数据。", {archivePath, entry});
+    case Reason::kEntryUndecodable:
+      return DescribeFault(
+          say, ending.Decoding == DecodeStatus::kLengthMismatch ? EntryFault::kLengthMismatch : EntryFault::kBadRecord,
+          ending.Entry);
+    case Reason::kFileNotCreated:
+      return say(L"Cannot create the file of entry {}.", L"无法创建条目 {} 的文件。", {entry});
+    case Reason::kFileNotWritten:
+      return say(L"Cannot write the file of entry {}.", L"无法写入条目 {} 的文件。", {entry});
+    case Reason::kNoMemory:
+      return say(L"Not enough memory to export entry {}.", L"内存不足，无法导出条目 {}。", {entry});
+  }
+  std::wstring line = result.Cancelled ? say(L"Export stopped: {} entries exported.", L"导出已停止：已导出 {} 个条目。",
+                                             {Number(result.Exported)})
+                                       : say(L"{} entries exported.", L"已导出 {} 个条目。", {Number(result.Exported)});
+  if (result.TexturesFailed != 0) {
+    line += L" " + say(L"{} textures could not be written.", L"{} 个纹理无法写入。", {Number(result.TexturesFailed)});
+  }
+  return line;
+}
+
+std::wstring VerifyReport(const Words& say, const VerifyResult& result, const std::wstring& archivePath,
+                          const std::wstring& fileName) {
+  if (!result.Opened) return DescribeIndexFailure(say, result.Index, archivePath);
+  if (result.Ending.Why != VerifyEnding::Reason::kFinished)
+    return DescribeVerifyEnding(say, result.Ending, archivePath);
+  TextureCensus census;
+  std::wstring findings;
+  std::uint64_t damaged = 0;
+  for (const CheckedEntry& checked : result.Checked) {
+    census += checked.Textures;
+    if (checked.Fault != EntryFault::kNone) {
+      ++damaged;
+      findings += DescribeFault(say, checked.Fault, checked.Entry) + L"\n";
+    }
+    if (checked.Textures.HasFindings()) findings += DescribeTextureFindings(say, checked) + L"\n";
+  }
+  const EntryRange checked =
+      result.Checked.empty() ? EntryRange{} : EntryRange{result.Checked.front().Entry, result.Checked.back().Entry + 1};
+  std::wstring report;
+  if (result.Cancelled) report += say(L"Verify stopped.", L"校验已停止。") + L"\n";
+  report += DescribeChecked(say, fileName, checked, damaged) + L"\n";
+  if (result.EntriesInFile < result.EntryCount) report += DescribeCutTable(say, result.EntriesInFile) + L"\n";
+  return report + DescribeCensus(say, census) + L"\n" + findings;
+}
+
+}  // namespace ldporter::gui

@@ -1,0 +1,26 @@
+// The window's words for how its work ended, in the user's language; the same words as
+// ldkit's wherever ldkit tells the same outcome.
+#pragma once
+
+#include <string>
+
+#include "archive/archive_index.h"
+#include "front/words.h"
+#include "gui/export_job.h"
+#include "gui/verify_job.h"
+
+namespace ldporter::gui {
+
+// Why an archive could not be opened; `path` as the user gave it.
+std::wstring OpeningProblem(const Words& say, const std::wstring& path, bool exists, const IndexFailure* failure);
+
+// A line for the status bar when the export ended well or was stopped; the problem that
+// ended it otherwise (`problem` true).
+std::wstring ExportOutcome(const Words& say, const ExportResult& result, const std::wstring& archivePath,
+                           bool& problem);
+
+// Verify's report: the summary, then every entry that failed.
+std::wstring VerifyReport(const Words& say, const VerifyResult& result, const std::wstring& archivePath,
+                          const std::wstring& fileName);
+
+}  // namespace ldporter::gui

@@ -1,0 +1,95 @@
+#include "gui/preview_job.h"
+
+#include <algorithm>
+#include <span>
+#include <variant>
+
+#include "archive/archive_index.h"
+#include "archive/decode_window.h"
+#include "common/thread_pool.h"
+#include "gui/app_messages.h"
+#include "texture/block_decode.h"
+#include "texture/container_scan.h"
+#include "texture/texture_census.h"
+
+namespace ldporter::gui {
+namespace {
+
+constexpr std::size_t kMaxPictures = 12;
+constexpr std::size_t kFirstByteCount = 256;
+constexpr std::uint32_t kCheckSide = 8;
+
+// The picture fitted into a square of kPreviewSide (never enlarged more than 4 times),
+// each pixel blended over a grey checkerboard by its alpha.
+PreviewPicture OverCheckerboard(const RgbaImage& image, const DdsShape& shape) {
+  PreviewPicture picture{shape.Kind, shape.Width, shape.Height, shape.LevelCount, kPreviewSide, {}};
+  const std::uint32_t longer = std::max(image.Width, image.Height);
+  const std::uint32_t scaledLonger = std::min(kPreviewSide, longer * 4);
+  picture.Bgr.assign(static_cast<std::size_t>(kPreviewSide) * kPreviewSide * 4, 0xF0);
+  for (std::uint32_t y = 0; y < kPreviewSide; ++y) {
+    for (std::uint32_t x = 0; x < kPreviewSide; ++x) {
+      const bool light = ((x / kCheckSide) + (y / kCheckSide)) % 2 == 0;
+      const unsigned check = light ? 0xCC : 0x99;
+      std::uint8_t* out = &picture.Bgr[(static_cast<std::size_t>(kPreviewSide - 1 - y) * kPreviewSide + x) * 4];
+      out[0] = out[1] = out[2] = static_cast<std::uint8_t>(check);
+      out[3] = 0;
+      const std::uint64_t sourceX = static_cast<std::uint64_t>(x) * longer / scaledLonger;
+      const std::uint64_t sourceY = static_cast<std::uint64_t>(y) * longer / scaledLonger;
+      if (x >= scaledLonger || y >= scaledLonger || sourceX >= image.Width || sourceY >= image.Height) continue;
+      const std::uint8_t* pixel =
+          image.PixelAt(static_cast<std::uint32_t>(sourceX), static_cast<std::uint32_t>(sourceY));
+      const unsigned alpha = pixel[3];
+      for (int channel = 0; channel < 3; ++channel) {
+        out[2 - channel] = static_cast<std::uint8_t>((pixel[channel] * alpha + check * (255 - alpha)) / 255);
+      }
+    }
+  }
+  return picture;
+}
+
+void AddPictures(std::span<const std::uint8_t> container, std::vector<PreviewPicture>& pictures) {
+  WalkTextures(container, [&](const WalkedTexture& texture) {
+    if (texture.Spot != TextureSpot::kLaidOut || pictures.size() >= kMaxPictures) return;
+    const TextureLayout& layout = texture.Layout;  // inside the container, so within size_t
+    const std::optional<RgbaImage> image = DecodeLevel(
+        layout.Shape.Kind, layout.Shape.Width, layout.Shape.Height,
+        container.subspan(static_cast<std::size_t>(layout.PayloadStart), static_cast<std::size_t>(layout.PayloadSize)));
+    if (image) pictures.push_back(OverCheckerboard(*image, layout.Shape));
+  });
+}
+
+}  // namespace
+
+PreviewJob::PreviewJob(HWND window, std::wstring archivePath, std::uint32_t entry)
+    : window_(window), archivePath_(std::move(archivePath)) {
+  preview_.Entry = entry;
+  thread_ = std::make_unique<platform::Thread>([this] {
+    Make();
+    PostMessageW(window_, kPreviewReady, 0, reinterpret_cast<LPARAM>(this));
+  });
+}
+
+void PreviewJob::Make() {
+  const ArchiveIndexRead read = ReadArchiveIndex(archivePath_);
+  if (!std::holds_alternative<OpenedArchive>(read)) return;
+  const OpenedArchive& archive = std::get<OpenedArchive>(read);
+  if (preview_.Entry >= archive.Table.EntryCount()) return;
+  ThreadPool pool(OperationThreadCount());
+  DecodeWindow window(archive, preview_.Entry, preview_.Entry + 1, pool);
+  const PreparedEntry& prepared = window.Next();
+  if (!prepared.Ready()) return;
+  preview_.Read = true;
+  preview_.Length = prepared.Length;
+  const std::span<const std::uint8_t> content(prepared.Content.data(), prepared.Content.size());
+  if (prepared.Compressed) {
+    for (const ContainerSlice& slice : FindTextureContainers(content)) {
+      AddPictures(content.subspan(slice.Offset, slice.Size), preview_.Pictures);
+    }
+  }
+  if (preview_.Pictures.empty()) {
+    const std::size_t count = std::min(kFirstByteCount, content.size());
+    preview_.FirstBytes.assign(content.begin(), content.begin() + static_cast<std::ptrdiff_t>(count));
+  }
+}
+
+}  // namespace ldporter::gui

@@ -1,0 +1,59 @@
+// What the preview shows of one entry, made on a thread of its own: each texture's
+// full-size level decoded and laid over a checkerboard (so that alpha shows), or, for an
+// entry without textures, its first bytes. The window keeps the old preview until the
+// new one is ready.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/threads.h"
+#include "texture/texture_format.h"
+
+namespace ldporter::gui {
+
+struct PreviewPicture {
+  TextureKind Kind = TextureKind::kDxt5;
+  std::uint32_t Width = 0;  // of the texture
+  std::uint32_t Height = 0;
+  std::uint32_t LevelCount = 0;
+  std::uint32_t Shown = 0;        // the side of the square it is drawn in
+  std::vector<std::uint8_t> Bgr;  // Shown × Shown pixels, bottom-up rows of 4 bytes (B, G, R, 0)
+};
+
+struct Preview {
+  std::uint32_t Entry = 0;
+  bool Read = false;  // false: the entry could not be read or decoded
+  std::uint64_t Length = 0;
+  std::vector<PreviewPicture> Pictures;
+  std::vector<std::uint8_t> FirstBytes;  // of an entry without textures
+};
+
+// The side of the square each texture is fitted into, in pixels at 96 dpi.
+inline constexpr std::uint32_t kPreviewSide = 192;
+
+class PreviewJob {
+ public:
+  // Posts kPreviewReady with the job's address as lParam when the preview is made.
+  PreviewJob(HWND window, std::wstring archivePath, std::uint32_t entry);
+  ~PreviewJob() = default;  // joins the thread
+  PreviewJob(const PreviewJob&) = delete;
+  PreviewJob& operator=(const PreviewJob&) = delete;
+
+  // Once kPreviewReady has come.
+  Preview& Result() { return preview_; }
+
+ private:
+  void Make();
+
+  HWND window_;
+  std::wstring archivePath_;
+  Preview preview_;
+  std::unique_ptr<platform::Thread> thread_;  // last: it goes first, and is joined
+};
+
+}  // namespace ldporter::gui

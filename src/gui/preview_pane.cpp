@@ -1,0 +1,127 @@
+#include "gui/preview_pane.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "gui/win32_helpers.h"
+
+namespace ldporter::gui {
+namespace {
+
+constexpr const wchar_t* kClassName = L"LdExplorerPreview";
+constexpr int kMargin = 8;
+constexpr int kCaptionHeight = 18;
+constexpr std::size_t kHexRowBytes = 16;
+
+const wchar_t* KindName(TextureKind kind) {
+  switch (kind) {
+    case TextureKind::kDxt1: return L"DXT1";
+    case TextureKind::kDxt5: return L"DXT5";
+    case TextureKind::kRgba32: return L"RGBA32";
+  }
+  return L"";
+}
+
+std::wstring Number(std::uint64_t value) { return std::to_wstring(value); }
+
+}  // namespace
+
+void PreviewPane::Create(HWND parent, int id) {
+  RegisterWindowClass(kClassName, Procedure, COLOR_WINDOW);
+  window_ = WindowHandle(CreateWindowExW(WS_EX_CLIENTEDGE, kClassName, L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, parent,
+                                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr),
+                                         nullptr));
+  SetWindowLongPtrW(Handle(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+}
+
+void PreviewPane::Show(Preview preview, const Words& say) {
+  preview_ = std::move(preview);
+  shown_ = true;
+  captions_.clear();
+  if (!preview_.Read) {
+    heading_ = say(L"Entry {}: it cannot be read or decoded.", L"条目 {}：无法读取或解码。", {Number(preview_.Entry)});
+  } else if (preview_.Pictures.empty()) {
+    heading_ = say(L"Entry {}: {} bytes, no textures. Its first bytes:", L"条目 {}：{} 字节，没有纹理。开头的字节：",
+                   {Number(preview_.Entry), Number(preview_.Length)});
+  } else {
+    heading_ = say(L"Entry {}: {} textures", L"条目 {}：{} 个纹理",
+                   {Number(preview_.Entry), Number(preview_.Pictures.size())});
+    for (const PreviewPicture& picture : preview_.Pictures) {
+      captions_.push_back(
+          say(L"{} {}×{}, {} levels", L"{} {}×{}，{} 级",
+              {KindName(picture.Kind), Number(picture.Width), Number(picture.Height), Number(picture.LevelCount)}));
+    }
+  }
+  // Its text, for tools that read windows (screen readers, the tests).
+  std::wstring text = heading_;
+  for (const std::wstring& caption : captions_) text += L"\n" + caption;
+  SetWindowTextW(Handle(), text.c_str());
+  InvalidateRect(Handle(), nullptr, TRUE);
+}
+
+void PreviewPane::Clear() {
+  shown_ = false;
+  preview_ = {};
+  SetWindowTextW(Handle(), L"");
+  InvalidateRect(Handle(), nullptr, TRUE);
+}
+
+LRESULT CALLBACK PreviewPane::Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto* pane = reinterpret_cast<PreviewPane*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (message == WM_PAINT && pane != nullptr) {
+    PAINTSTRUCT paint;
+    const HDC dc = BeginPaint(hwnd, &paint);
+    RECT area{};
+    GetClientRect(hwnd, &area);
+    pane->Paint(dc, area);
+    EndPaint(hwnd, &paint);
+    return 0;
+  }
+  return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+void PreviewPane::Paint(HDC dc, const RECT& area) const {
+  if (!shown_) return;
+  const HGDIOBJ oldFont = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+  SetBkMode(dc, TRANSPARENT);
+  RECT line{area.left + kMargin, area.top + kMargin, area.right - kMargin, area.top + kMargin + kCaptionHeight};
+  DrawTextW(dc, heading_.c_str(), -1, &line, DT_LEFT | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
+  if (preview_.Pictures.empty()) {
+    RECT below = area;
+    below.top = line.bottom + kMargin;
+    PaintHex(dc, below);
+    SelectObject(dc, oldFont);
+    return;
+  }
+  const int side = static_cast<int>(kPreviewSide);
+  const int cell = side + kMargin;
+  const int columns = std::max(1, static_cast<int>(area.right - area.left - kMargin) / cell);
+  for (std::size_t i = 0; i < preview_.Pictures.size(); ++i) {
+    const PreviewPicture& picture = preview_.Pictures[i];
+    const int x = area.left + kMargin + static_cast<int>(i % static_cast<std::size_t>(columns)) * cell;
+    const int y =
+        line.bottom + kMargin + static_cast<int>(i / static_cast<std::size_t>(columns)) * (cell + kCaptionHeight);
+    const BITMAPINFO info = RgbBitmapInfo(side, side, 32);
+    StretchDIBits(dc, x, y, side, side, 0, 0, side, side, picture.Bgr.data(), &info, DIB_RGB_COLORS, SRCCOPY);
+    RECT caption{x, y + side + 2, x + side, y + side + 2 + kCaptionHeight};
+    DrawTextW(dc, captions_[i].c_str(), -1, &caption, DT_LEFT | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
+  }
+  SelectObject(dc, oldFont);
+}
+
+void PreviewPane::PaintHex(HDC dc, RECT area) const {
+  SelectObject(dc, GetStockObject(ANSI_FIXED_FONT));
+  const std::vector<std::uint8_t>& bytes = preview_.FirstBytes;
+  for (std::size_t row = 0; row * kHexRowBytes < bytes.size(); ++row) {
+    wchar_t text[128];
+    int used = std::swprintf(text, 128, L"%04zx ", row * kHexRowBytes);
+    for (std::size_t i = row * kHexRowBytes; i < std::min(bytes.size(), (row + 1) * kHexRowBytes) && used > 0; ++i) {
+      used += std::swprintf(text + used, static_cast<std::size_t>(128 - used), L" %02x", bytes[i]);
+    }
+    RECT line{area.left + kMargin, area.top + static_cast<int>(row) * 14, area.right,
+              area.top + static_cast<int>(row + 1) * 14};
+    DrawTextW(dc, text, -1, &line, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);
+  }
+}
+
+}  // namespace ldporter::gui

@@ -1,0 +1,35 @@
+// The preview beside the list: the selected entry's textures as pictures, with their kind,
+// size and levels, or the first bytes of an entry without textures, in hex.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "front/words.h"
+#include "gui/preview_job.h"
+#include "gui/window_handle.h"
+
+namespace ldporter::gui {
+
+class PreviewPane {
+ public:
+  void Create(HWND parent, int id);
+  HWND Handle() const { return window_.Get(); }
+
+  void Show(Preview preview, const Words& say);
+  void Clear();
+
+ private:
+  static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  void Paint(HDC dc, const RECT& area) const;
+  void PaintHex(HDC dc, RECT area) const;
+
+  WindowHandle window_;
+  Preview preview_;
+  bool shown_ = false;
+  std::wstring heading_;
+  std::vector<std::wstring> captions_;
+};
+
+}  // namespace ldporter::gui

@@ -1,0 +1,18 @@
+// Small Win32 pieces that several windows use.
+#pragma once
+
+#include <windows.h>
+
+namespace ldporter::gui {
+
+// Registers a window class of this program: the arrow cursor, `background` a system
+// colour (COLOR_WINDOW, say).
+void RegisterWindowClass(const wchar_t* name, WNDPROC procedure, int background);
+
+// Pixels at 96 dpi in the screen's own.
+int Scaled(int pixels);
+
+// The header of a bottom-up DIB of plain RGB pixels, `bitsPerPixel` 24 or 32.
+BITMAPINFO RgbBitmapInfo(int width, int height, WORD bitsPerPixel);
+
+}  // namespace ldporter::gui

@@ -1,0 +1,58 @@
+// Long work on a thread of its own (from the seam), which tells the window how far it has
+// come by posted messages and stops between entries when asked to. The window keeps
+// answering meanwhile and reads the job's result once it has heard that the work ended.
+#pragma once
+
+#include <windows.h>
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+#include "platform/threads.h"
+
+namespace ldporter::gui {
+
+struct JobProgress {
+  std::uint64_t EntriesDone = 0;
+  std::uint64_t EntriesTotal = 0;
+  std::uint64_t BytesDone = 0;
+  std::uint64_t BytesTotal = 0;
+};
+
+class WorkJob {
+ public:
+  explicit WorkJob(HWND window) : window_(window) {}
+  virtual ~WorkJob() = default;
+  WorkJob(const WorkJob&) = delete;
+  WorkJob& operator=(const WorkJob&) = delete;
+
+  // Runs Work() on a new thread; kJobFinished is posted when it returns.
+  void Start();
+  // Waits for the thread, which ends soon after Cancel(). Before the job is destroyed.
+  void Join() { thread_.reset(); }
+
+  void Cancel() { cancelled_ = true; }
+  bool Cancelled() const { return cancelled_; }
+
+  // Where the work stands; the window asks after each kJobProgress.
+  JobProgress Progress();
+  // The window has handled a kJobProgress: the next count posts another.
+  void ProgressSeen() { progressPosted_ = false; }
+
+ protected:
+  virtual void Work() = 0;
+
+  void SetTotals(std::uint64_t entries, std::uint64_t bytes);
+  void Count(std::uint64_t entries, std::uint64_t bytes);
+
+ private:
+  HWND window_;
+  std::atomic<bool> cancelled_{false};
+  std::atomic<bool> progressPosted_{false};
+  platform::Mutex progressLock_;
+  JobProgress progress_;
+  std::unique_ptr<platform::Thread> thread_;
+};
+
+}  // namespace ldporter::gui

@@ -34,7 +34,7 @@ std::wstring Mebibytes(std::uint64_t bytes) { return Number((bytes + (1U << 19))
 // FIRST and LAST as whole decimal numbers, FIRST not above LAST; nothing, with the
 // problem told, otherwise.
 std::optional<EntryNumbers> CheckRange(const ExportOptions& options, KitContext& context) {
-  const std::optional<EntryNumbers> range = ReadRange(options.Range, context);
+  const std::optional<EntryNumbers> range = ReadRange(options.Range, L"export", context);
   if (range && range->First > range->Last) {
     context.Out.Problem(context.Say(L"FIRST ({}) is above LAST ({}).", L"FIRST（{}）大于 LAST（{}）。",
                                     {Number(range->First), Number(range->Last)}));

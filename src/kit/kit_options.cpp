@@ -4,6 +4,7 @@
 #include <limits>
 #include <utility>
 
+#include "kit/parser_words.h"
 #include "platform/platform.h"
 
 namespace ldporter::kit {
@@ -37,7 +38,7 @@ void AddRangeArguments(CLI::App& command, RangeArguments& range, const std::wstr
   command.add_flag("--textures", textures, Utf8(texturesHelp));
 }
 
-std::optional<EntryNumbers> ReadRange(const RangeArguments& range, KitContext& context) {
+std::optional<EntryNumbers> ReadRange(const RangeArguments& range, std::wstring_view command, KitContext& context) {
   EntryNumbers numbers{0, std::numeric_limits<std::uint32_t>::max()};
   const std::pair<const std::optional<std::string>&, std::uint32_t&> arguments[] = {{range.First, numbers.First},
                                                                                     {range.Last, numbers.Last}};
@@ -48,6 +49,7 @@ std::optional<EntryNumbers> ReadRange(const RangeArguments& range, KitContext& c
       context.Out.Problem(context.Say(L"{} is not an entry number: give a whole decimal number such as 12.",
                                       L"{} 不是条目编号：请给出一个十进制整数，例如 12。",
                                       {platform::TextFromUtf8(*text)}));
+      context.Out.Problem(HelpHint(context.Say, command));
       context.Worsen(ExitStatus::kCannotRun);
       return std::nullopt;
     }

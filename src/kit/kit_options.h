@@ -42,7 +42,7 @@ void AddRangeArguments(CLI::App& command, RangeArguments& range, const std::wstr
 
 // FIRST (default 0) and LAST (default the largest number, which the range is cut to), each
 // a whole decimal number; nothing, with the problem told, otherwise.
-std::optional<EntryNumbers> ReadRange(const RangeArguments& range, KitContext& context);
+std::optional<EntryNumbers> ReadRange(const RangeArguments& range, std::wstring_view command, KitContext& context);
 
 // --json: one JSON document on standard output instead of text.
 void AddJsonFlag(CLI::App& command, bool& json, const Words& say);

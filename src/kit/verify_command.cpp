@@ -123,7 +123,7 @@ void TellEnding(const VerifyEnding& ending, const NamedArchive& archive, KitCont
 }
 
 void RunVerify(const VerifyOptions& options, KitContext& context) {
-  const std::optional<EntryNumbers> range = ReadRange(options.Range, context);
+  const std::optional<EntryNumbers> range = ReadRange(options.Range, L"verify", context);
   if (!range) return;
   const NamedArchive archive = NameArchive(platform::TextFromUtf8(options.Archive));
   const std::optional<OpenedArchive> opened = OpenArchive(archive, options.Json, context);

@@ -61,8 +61,9 @@ const UsageCase kUsageCases[] = {
      {L"此处不应有：4 5。", L"运行 ldkit list --help 查看其参数和选项。"}},
     {{"NotANumber"},
      {L"verify", L"3", L"x"},
-     {L"x is not a valid value for FIRST.", L"Run ldkit verify --help for its arguments and options."},
-     {L"x 不是 FIRST 的有效值。", L"运行 ldkit verify --help 查看其参数和选项。"}},
+     {L"x is not an entry number: give a whole decimal number such as 12.",
+      L"Run ldkit verify --help for its arguments and options."},
+     {L"x 不是条目编号：请给出一个十进制整数，例如 12。", L"运行 ldkit verify --help 查看其参数和选项。"}},
 };
 INSTANTIATE_TEST_SUITE_P(CommandLines, KitUsageErrorTest, ::testing::ValuesIn(kUsageCases), CaseName());
 
@@ -85,7 +86,7 @@ TEST_F(KitCommandLineTest, HelpHeadingsSpeakChinese) {
     EXPECT_NE(help.Output.find(TheProgram().ConsoleBytes(L"\n选项:\n")), std::string::npos) << help.Output;
   }
   const RunOutcome help = Kit({L"--help"}, KitLanguage::kChinese);
-  EXPECT_NE(help.Output.find(TheProgram().ConsoleBytes(L"\n命令:\n  list ")), std::string::npos) << help.Output;
+  EXPECT_NE(help.Output.find(TheProgram().ConsoleBytes(L"\n命令:\n  export ")), std::string::npos) << help.Output;
 }
 
 // An escape sequence in a name that ldkit prints reaches no terminal; JSON escapes it as

@@ -49,20 +49,25 @@ std::optional<ExportEnding> PreparationFailure(const PreparedEntry& prepared, st
   return ending;
 }
 
-// Writes the entry file: its content in one write, then zeros up to its length. A file
-// that is not whole (a full disk, say) must not be reported as exported. One large write
-// from this thread, while the pool decodes the entries behind it, costs the system far
-// less than many threads writing into one file's cache at once.
+// The entry's content, then zeros up to its length.
+bool WriteEntryBytes(const platform::File& file, const PreparedEntry& prepared) {
+  const std::uint8_t zero = 0;
+  return file.WriteAt(0, prepared.Content) &&
+         (prepared.Length <= prepared.Content.size() ||
+          file.WriteAt(prepared.Length - 1, std::span(&zero, 1)));  // the system fills the gap with zeros
+}
+
+// Writes the entry file. A file that is not whole (a full disk, say) is not reported as
+// exported, and is removed: under the entry's name, a later import would take it for the
+// entry. One writer, while the pool decodes the entries behind it, costs the system far
+// less than many threads writing into the file cache at once.
 std::optional<Reason> WriteEntryFile(const std::wstring& path, const PreparedEntry& prepared) {
   std::optional<platform::File> file = platform::File::Open(path, platform::File::Mode::kCreateOrTruncate);
   if (!file) return Reason::kFileNotCreated;
-  const std::uint8_t zero = 0;
-  const bool written =
-      file->WriteAt(0, prepared.Content) &&
-      (prepared.Length <= prepared.Content.size() ||
-       file->WriteAt(prepared.Length - 1, std::span(&zero, 1)));  // the system fills the gap with zeros
-  if (!written) return Reason::kFileNotWritten;
-  return std::nullopt;
+  if (WriteEntryBytes(*file, prepared)) return std::nullopt;
+  file.reset();  // closed first: Windows removes no file that is open
+  platform::RemoveFile(path);
+  return Reason::kFileNotWritten;
 }
 
 // Hands every texture container of a decoded entry to texture extraction, which never

@@ -8,6 +8,7 @@
 
 #include "support/archive_builder.h"
 #include "support/case_name.h"
+#include "support/full_file_system.h"
 #include "support/program_runner.h"
 #include "support/temp_dir.h"
 
@@ -49,6 +50,16 @@ class ExportE2eTest : public ::testing::Test {
     return TheProgram().ConsoleBytes(text);
   }
   std::string Console(const std::wstring& text) const { return TheProgram().ConsoleBytes(text); }
+
+  // The entry whose file was cut short is reported, not called exported, and its file is
+  // gone: under the entry's name a later import would take it for the entry. The run ends.
+  void ExpectRunEndedAtTheCutEntry(const RunOutcome& outcome) const {
+    EXPECT_EQ(outcome.ExitStatus, 0);
+    EXPECT_EQ(outcome.Output, Lines({0}) + Console(L"写入文件失败！\n"));
+    EXPECT_EQ(Exported(0), EntryContent(0, 1000));
+    EXPECT_FALSE(fs::exists(Folder() / "Extracted" / "A" / "00001.data"));
+    EXPECT_FALSE(fs::exists(Folder() / "Extracted" / "A" / "00002.data"));
+  }
 
   TempDir folder_;
 };
@@ -243,18 +254,24 @@ TEST_F(ExportE2eTest, EntryFileThatCannotBeCreatedEndsTheRun) {
   EXPECT_FALSE(fs::exists(Folder() / "Extracted" / "A" / "00002.data"));
 }
 
-// A full disk (a file-size limit here): the entry that does not fit is reported, not
-// called exported, and the run ends.
-TEST_F(ExportE2eTest, EntryFileThatCannotBeWrittenWholeEndsTheRun) {
-  WriteArchiveA(
-      ArchiveBuilder().Plain(EntryContent(0, 1000)).Compressed(EntryContent(1, 70000)).Plain(EntryContent(2, 10)));
+// Entries 0 and 2 small and plain; entry 1 compressed, of 70000 bytes.
+ArchiveBuilder EntryTooLargeForTheRoomLeft() {
+  return ArchiveBuilder().Plain(EntryContent(0, 1000)).Compressed(EntryContent(1, 70000)).Plain(EntryContent(2, 10));
+}
+
+TEST_F(ExportE2eTest, EntryFileCutShortByAFullDiskIsRemoved) {
+  WriteArchiveA(EntryTooLargeForTheRoomLeft());
+  const FullFileSystem disk(Folder() / "Extracted" / "A", 65536);  // room for entry 0, not for entry 1
+  if (!disk.Mounted()) GTEST_SKIP() << "a file system of its own can only be mounted as root";
+  ExpectRunEndedAtTheCutEntry(Run({L"e", L"3", L"0", L"2"}));
+}
+
+// The same write failure met through a file-size limit, which needs no root.
+TEST_F(ExportE2eTest, EntryFileCutShortByAFileSizeLimitIsRemoved) {
+  WriteArchiveA(EntryTooLargeForTheRoomLeft());
   Restrictions restrictions;
   restrictions.FileSizeLimit = 65536;  // above the archive's size, below entry 1's
-  const RunOutcome outcome = RunProgram({L"e", L"3", L"0", L"2"}, Folder(), restrictions);
-  EXPECT_EQ(outcome.ExitStatus, 0);
-  EXPECT_EQ(outcome.Output, Lines({0}) + Console(L"写入文件失败！\n"));
-  EXPECT_EQ(Exported(0), EntryContent(0, 1000));
-  EXPECT_FALSE(fs::exists(Folder() / "Extracted" / "A" / "00002.data"));
+  ExpectRunEndedAtTheCutEntry(RunProgram({L"e", L"3", L"0", L"2"}, Folder(), restrictions));
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // Writes a sample LINKDATA archive:
-//   make_sample_archive <file>                 the demo's small archive
-//   make_sample_archive --size=<MiB> <file>    a large archive of about that size, with the
-//                                              mix of a game's (the benchmarks' archive)
+//   make_sample_archive <file>                         the demo's small archive
+//   make_sample_archive --size=<MiB> [--many] <file>   a large archive of about that size,
+//                                                      with the mix of a game's, or with
+//                                                      --many, of many small entries among
+//                                                      large ones (the benchmarks' archives)
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -12,16 +14,20 @@
 
 int main(int argc, char** argv) {
   constexpr std::string_view kSizeOption = "--size=";
-  const bool sized = argc == 3 && std::string_view(argv[1]).starts_with(kSizeOption);
-  if (argc != 2 && !sized) {
-    std::fprintf(stderr, "usage: %s [--size=<MiB>] <archive file to write>\n", argv[0]);
+  constexpr std::string_view kManyOption = "--many";
+  const bool sized = argc >= 3 && std::string_view(argv[1]).starts_with(kSizeOption);
+  const bool many = sized && argc == 4 && std::string_view(argv[2]) == kManyOption;
+  if (argc != 2 && !(sized && (argc == 3 || many))) {
+    std::fprintf(stderr, "usage: %s [--size=<MiB> [--many]] <archive file to write>\n", argv[0]);
     return 2;
   }
   const char* path = argv[argc - 1];
   try {
     if (sized) {
       const unsigned long long mebibytes = std::strtoull(argv[1] + kSizeOption.size(), nullptr, 10);
-      ldporter::testing::WriteMixedArchive(path, mebibytes * 1024 * 1024);
+      ldporter::testing::WriteMixedArchive(
+          path, mebibytes * 1024 * 1024,
+          many ? ldporter::testing::ArchiveMix::kManySmall : ldporter::testing::ArchiveMix::kGameLike);
     } else {
       ldporter::testing::SampleArchive().WriteTo(path);
     }

@@ -1,0 +1,107 @@
+#include "archive/export_writers.h"
+
+#include <span>
+#include <utility>
+
+#include "platform/platform.h"
+
+namespace ldporter {
+
+using Reason = ExportEnding::Reason;
+
+struct EntryWriters::Write {
+  std::uint32_t Entry = 0;
+  std::wstring Path;
+  std::optional<ThreadPool::Ticket> Ticket;
+  std::optional<Reason> Failure;  // set by the writer; a file not written whole is gone
+};
+
+namespace {
+
+// Files written at once. A few writers keep up with the decoding on every core and with
+// the disk; many threads writing into the file cache at once cost the system more than
+// they bring.
+constexpr unsigned kWriterThreads = 3;
+// A writer opens a file and writes it, and needs little stack: the address space is kept
+// for the entries (a 32-bit program has little of it).
+constexpr std::size_t kWriterStackSize = std::size_t{256} << 10;
+// Writes queued or under way: one behind each writer, so that none waits for the calling
+// thread while the oldest file is large.
+constexpr std::size_t kMaxWrites = 2 * kWriterThreads;
+
+// The entry's content, then zeros up to its length.
+bool WriteEntryBytes(const platform::File& file, const PreparedEntry& prepared) {
+  const std::uint8_t zero = 0;
+  return file.WriteAt(0, prepared.Content) &&
+         (prepared.Length <= prepared.Content.size() ||
+          file.WriteAt(prepared.Length - 1, std::span(&zero, 1)));  // the system fills the gap with zeros
+}
+
+// Writes the entry file. A file that is not whole (a full disk, say) is not reported as
+// exported, and is removed: under the entry's name, a later import would take it for the
+// entry.
+std::optional<Reason> WriteEntryFile(const std::wstring& path, const PreparedEntry& prepared) {
+  std::optional<platform::File> file = platform::File::Open(path, platform::File::Mode::kCreateOrTruncate);
+  if (!file) return Reason::kFileNotCreated;
+  if (WriteEntryBytes(*file, prepared)) return std::nullopt;
+  file.reset();  // closed first: Windows removes no file that is open
+  platform::RemoveFile(path);
+  return Reason::kFileNotWritten;
+}
+
+}  // namespace
+
+EntryWriters::EntryWriters(DecodeWindow& window) : window_(window), pool_(kWriterThreads + 1, kWriterStackSize) {}
+
+EntryWriters::~EntryWriters() {
+  for (const std::unique_ptr<Write>& write : writes_) write->Ticket->Abandon();
+}
+
+std::optional<ExportEnding> EntryWriters::Start(std::uint32_t entry, std::wstring path, const PreparedEntry& prepared,
+                                                ExportReporter& reporter) {
+  if (writes_.size() >= kMaxWrites) {
+    if (std::optional<ExportEnding> ending = FinishOldest(reporter)) return ending;
+  }
+  auto write = std::make_unique<Write>();
+  write->Entry = entry;
+  write->Path = std::move(path);
+  Write& started = *write;
+  writes_.push_back(std::move(write));
+  started.Ticket = pool_.Submit([&started, &prepared] { started.Failure = WriteEntryFile(started.Path, prepared); });
+  return std::nullopt;
+}
+
+std::optional<ExportEnding> EntryWriters::FinishOldest(ExportReporter& reporter) {
+  const std::unique_ptr<Write> oldest = std::move(writes_.front());
+  writes_.pop_front();
+  oldest->Ticket->Wait();
+  window_.ReleaseOldest();
+  if (oldest->Failure) {
+    RemoveLaterFiles();
+    ExportEnding ending;
+    ending.Why = *oldest->Failure;
+    ending.Entry = oldest->Entry;
+    return ending;
+  }
+  reporter.EntryExported(oldest->Entry, oldest->Path);
+  return std::nullopt;
+}
+
+std::optional<ExportEnding> EntryWriters::FinishAll(ExportReporter& reporter) {
+  while (!writes_.empty()) {
+    if (std::optional<ExportEnding> ending = FinishOldest(reporter)) return ending;
+  }
+  return std::nullopt;
+}
+
+// A run that writes one file at a time would not have begun them.
+void EntryWriters::RemoveLaterFiles() {
+  for (const std::unique_ptr<Write>& write : writes_) {
+    write->Ticket->Wait();
+    window_.ReleaseOldest();
+    if (!write->Failure) platform::RemoveFile(write->Path);
+  }
+  writes_.clear();
+}
+
+}  // namespace ldporter

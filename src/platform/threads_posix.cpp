@@ -43,7 +43,7 @@ Thread::Thread(std::function<void()> work, std::size_t stackSize) : state_(std::
   state_->Work = std::move(work);
   pthread_attr_t attributes;
   if (pthread_attr_init(&attributes) != 0) throw std::bad_alloc();
-  if (stackSize != 0) pthread_attr_setstacksize(&attributes, std::max<std::size_t>(stackSize, PTHREAD_STACK_MIN));
+  if (stackSize != 0) pthread_attr_setstacksize(&attributes, std::max(stackSize, static_cast<std::size_t>(PTHREAD_STACK_MIN)));
   const int started = pthread_create(&state_->Native, &attributes, RunThread, state_.get());
   pthread_attr_destroy(&attributes);
   if (started != 0) throw std::bad_alloc();  // out of threads is out of resources, like memory

@@ -27,7 +27,7 @@ constexpr unsigned kWriterThreads = 3;
 constexpr std::size_t kWriterStackSize = std::size_t{256} << 10;
 // Writes queued or under way: one behind each writer, so that none waits for the calling
 // thread while the oldest file is large.
-constexpr std::size_t kMaxWrites = 2 * kWriterThreads;
+constexpr std::size_t kMaxWrites = std::size_t{2} * kWriterThreads;
 
 // The entry's content, then zeros up to its length.
 bool WriteEntryBytes(const platform::File& file, const PreparedEntry& prepared) {

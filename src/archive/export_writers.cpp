@@ -12,6 +12,7 @@ using Reason = ExportEnding::Reason;
 struct EntryWriters::Write {
   std::uint32_t Entry = 0;
   std::wstring Path;
+  const PreparedEntry* Content = nullptr;
   std::optional<ThreadPool::Ticket> Ticket;
   std::optional<Reason> Failure;  // set by the writer; a file not written whole is gone
 };
@@ -65,25 +66,32 @@ std::optional<ExportEnding> EntryWriters::Start(std::uint32_t entry, std::wstrin
   auto write = std::make_unique<Write>();
   write->Entry = entry;
   write->Path = std::move(path);
-  Write& started = *write;
+  write->Content = &prepared;
+  BeginWrite(*write);
   writes_.push_back(std::move(write));
-  started.Ticket = pool_.Submit([&started, &prepared] { started.Failure = WriteEntryFile(started.Path, prepared); });
   return std::nullopt;
 }
 
+void EntryWriters::BeginWrite(Write& write) {
+  write.Failure.reset();
+  write.Ticket = pool_.Submit([&write] { write.Failure = WriteEntryFile(write.Path, *write.Content); });
+}
+
 std::optional<ExportEnding> EntryWriters::FinishOldest(ExportReporter& reporter) {
-  const std::unique_ptr<Write> oldest = std::move(writes_.front());
-  writes_.pop_front();
-  oldest->Ticket->Wait();
-  window_.ReleaseOldest();
-  if (oldest->Failure) {
-    RemoveLaterFiles();
-    ExportEnding ending;
-    ending.Why = *oldest->Failure;
-    ending.Entry = oldest->Entry;
-    return ending;
+  Write& oldest = *writes_.front();
+  oldest.Ticket->Wait();
+  if (oldest.Failure && writes_.size() > 1) {
+    // The writes behind it may have taken the room it needed on a disk that is full:
+    // alone, as in a run that writes one file at a time, it is written once more.
+    UndoLaterWrites();
+    oldest.Failure = WriteEntryFile(oldest.Path, *oldest.Content);
+    if (!oldest.Failure) RestartLaterWrites();
   }
-  reporter.EntryExported(oldest->Entry, oldest->Path);
+  if (oldest.Failure) return EndAtOldest();
+  const std::unique_ptr<Write> done = std::move(writes_.front());
+  writes_.pop_front();
+  window_.ReleaseOldest();
+  reporter.EntryExported(done->Entry, done->Path);
   return std::nullopt;
 }
 
@@ -95,13 +103,26 @@ std::optional<ExportEnding> EntryWriters::FinishAll(ExportReporter& reporter) {
 }
 
 // A run that writes one file at a time would not have begun them.
-void EntryWriters::RemoveLaterFiles() {
-  for (const std::unique_ptr<Write>& write : writes_) {
-    write->Ticket->Wait();
-    window_.ReleaseOldest();
-    if (!write->Failure) platform::RemoveFile(write->Path);
+void EntryWriters::UndoLaterWrites() {
+  for (std::size_t i = 1; i < writes_.size(); ++i) {
+    Write& later = *writes_[i];
+    later.Ticket->Wait();
+    if (!later.Failure) platform::RemoveFile(later.Path);
   }
+}
+
+void EntryWriters::RestartLaterWrites() {
+  for (std::size_t i = 1; i < writes_.size(); ++i) BeginWrite(*writes_.at(i));
+}
+
+// The oldest write failed, alone, and the ones behind it are undone.
+ExportEnding EntryWriters::EndAtOldest() {
+  ExportEnding ending;
+  ending.Why = *writes_.front()->Failure;
+  ending.Entry = writes_.front()->Entry;
+  for (std::size_t i = 0; i < writes_.size(); ++i) window_.ReleaseOldest();
   writes_.clear();
+  return ending;
 }
 
 }  // namespace ldporter

@@ -32,8 +32,8 @@ class EntryWriters {
                                     ExportReporter& reporter);
 
   // Waits for the oldest write under way (there must be one) and releases its entry: its
-  // file is told as exported; or it failed, and once the later writes are done and their
-  // files removed, why the run ends.
+  // file is told as exported; or it failed, also when written again alone, and once the
+  // later writes are done and their files removed, why the run ends.
   std::optional<ExportEnding> FinishOldest(ExportReporter& reporter);
 
   // Finishes every write under way, oldest first, up to one that fails.
@@ -42,7 +42,10 @@ class EntryWriters {
   struct Write;
 
  private:
-  void RemoveLaterFiles();
+  void BeginWrite(Write& write);
+  void UndoLaterWrites();
+  void RestartLaterWrites();
+  ExportEnding EndAtOldest();
 
   DecodeWindow& window_;
   ThreadPool pool_;

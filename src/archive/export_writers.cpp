@@ -1,5 +1,6 @@
 #include "archive/export_writers.h"
 
+#include <new>
 #include <span>
 #include <utility>
 
@@ -15,6 +16,9 @@ struct EntryWriters::Write {
   const PreparedEntry* Content = nullptr;
   std::optional<ThreadPool::Ticket> Ticket;
   std::optional<Reason> Failure;  // set by the writer; a file not written whole is gone
+  bool OutOfMemory = false;       // the writer could not have the little memory it needs
+
+  bool Whole() const { return !Failure && !OutOfMemory; }
 };
 
 namespace {
@@ -23,6 +27,10 @@ namespace {
 // the disk; many threads writing into the file cache at once cost the system more than
 // they bring.
 constexpr unsigned kWriterThreads = 3;
+// Writers hold the entries they write until their files are whole; in a small address
+// space (a limit set on it) that memory is better left to the reading ahead, and the files
+// are written one at a time on the calling thread.
+constexpr std::uint64_t kAddressSpaceForWriters = std::uint64_t{1} << 30;
 // A writer opens a file and writes it, and needs little stack: the address space is kept
 // for the entries (a 32-bit program has little of it).
 constexpr std::size_t kWriterStackSize = std::size_t{256} << 10;
@@ -52,7 +60,9 @@ std::optional<Reason> WriteEntryFile(const std::wstring& path, const PreparedEnt
 
 }  // namespace
 
-EntryWriters::EntryWriters(DecodeWindow& window) : window_(window), pool_(kWriterThreads + 1, kWriterStackSize) {}
+EntryWriters::EntryWriters(DecodeWindow& window)
+    : window_(window),
+      pool_(platform::AddressSpaceSize() >= kAddressSpaceForWriters ? kWriterThreads + 1 : 1, kWriterStackSize) {}
 
 EntryWriters::~EntryWriters() {
   for (const std::unique_ptr<Write>& write : writes_) write->Ticket->Abandon();
@@ -69,21 +79,33 @@ std::optional<ExportEnding> EntryWriters::Start(std::uint32_t entry, std::wstrin
   write->Content = &prepared;
   BeginWrite(*write);
   writes_.push_back(std::move(write));
+  // Without writer threads (none could start, or none are wanted) the file is written
+  // already, and its entry is let go before the next is read.
+  if (pool_.ThreadCount() == 1) return FinishOldest(reporter);
   return std::nullopt;
 }
 
 void EntryWriters::BeginWrite(Write& write) {
   write.Failure.reset();
-  write.Ticket = pool_.Submit([&write] { write.Failure = WriteEntryFile(write.Path, *write.Content); });
+  write.OutOfMemory = false;
+  write.Ticket = pool_.Submit([&write] {
+    try {
+      write.Failure = WriteEntryFile(write.Path, *write.Content);
+    } catch (const std::bad_alloc&) {
+      write.OutOfMemory = true;  // written again on the calling thread, as a run one file at a time writes it
+    }
+  });
 }
 
 std::optional<ExportEnding> EntryWriters::FinishOldest(ExportReporter& reporter) {
   Write& oldest = *writes_.front();
   oldest.Ticket->Wait();
-  if (oldest.Failure && writes_.size() > 1) {
-    // The writes behind it may have taken the room it needed on a disk that is full:
-    // alone, as in a run that writes one file at a time, it is written once more.
+  if (!oldest.Whole() && (writes_.size() > 1 || oldest.OutOfMemory)) {
+    // The writes behind it may have taken the room it needed, on a disk that is full or
+    // in memory: alone, as in a run that writes one file at a time, it is written once
+    // more (and memory that cannot be had even so ends the run as that run's would).
     UndoLaterWrites();
+    oldest.OutOfMemory = false;
     oldest.Failure = WriteEntryFile(oldest.Path, *oldest.Content);
     if (!oldest.Failure) RestartLaterWrites();
   }
@@ -107,7 +129,7 @@ void EntryWriters::UndoLaterWrites() {
   for (std::size_t i = 1; i < writes_.size(); ++i) {
     Write& later = *writes_[i];
     later.Ticket->Wait();
-    if (!later.Failure) platform::RemoveFile(later.Path);
+    if (later.Whole()) platform::RemoveFile(later.Path);
   }
 }
 

@@ -1,7 +1,9 @@
 // Writes a sample LINKDATA archive:
-//   make_sample_archive <file>                 the demo's small archive
-//   make_sample_archive --size=<MiB> <file>    a large archive of about that size, with the
-//                                              mix of a game's (the benchmarks' archive)
+//   make_sample_archive <file>                         the demo's small archive
+//   make_sample_archive --size=<MiB> [--many] <file>   a large archive of about that size,
+//                                                      with the mix of a game's, or with
+//                                                      --many, of many small entries among
+//                                                      large ones (the benchmarks' archives)
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -14,9 +16,10 @@ namespace {
 
 void PrintUsage(std::FILE* to, const char* program) {
   std::fprintf(to,
-               "usage: %s [--size=<MiB>] <archive file to write>\n"
+               "usage: %s [--size=<MiB> [--many]] <archive file to write>\n"
                "  without --size, the demo's small archive; with it, a large archive of about that size\n"
-               "  with the mix of a game's (the benchmarks' archive)\n",
+               "  with the mix of a game's, or with --many, of many small entries among large ones\n"
+               "  (the benchmarks' archives)\n",
                program);
 }
 
@@ -24,13 +27,15 @@ void PrintUsage(std::FILE* to, const char* program) {
 
 int main(int argc, char** argv) {
   constexpr std::string_view kSizeOption = "--size=";
+  constexpr std::string_view kManyOption = "--many";
   if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
     PrintUsage(stdout, argv[0]);
     return 0;
   }
-  const bool sized = argc == 3 && std::string_view(argv[1]).starts_with(kSizeOption);
+  const bool sized = argc >= 3 && std::string_view(argv[1]).starts_with(kSizeOption);
+  const bool many = sized && argc == 4 && std::string_view(argv[2]) == kManyOption;
   // Any other option is a mistake, not the name of the file to write.
-  if ((argc != 2 && !sized) || std::string_view(argv[argc - 1]).starts_with("-")) {
+  if ((argc != 2 && !(sized && (argc == 3 || many))) || std::string_view(argv[argc - 1]).starts_with("-")) {
     PrintUsage(stderr, argv[0]);
     return 2;
   }
@@ -38,7 +43,9 @@ int main(int argc, char** argv) {
   try {
     if (sized) {
       const unsigned long long mebibytes = std::strtoull(argv[1] + kSizeOption.size(), nullptr, 10);
-      ldporter::testing::WriteMixedArchive(path, mebibytes * 1024 * 1024);
+      ldporter::testing::WriteMixedArchive(
+          path, mebibytes * 1024 * 1024,
+          many ? ldporter::testing::ArchiveMix::kManySmall : ldporter::testing::ArchiveMix::kGameLike);
     } else {
       ldporter::testing::SampleArchive().WriteTo(path);
     }

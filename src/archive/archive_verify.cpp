@@ -20,7 +20,7 @@ VerifyEnding VerifyEntries(const OpenedArchive& archive, const VerifyRequest& re
   ThreadPool pool(OperationThreadCount());
   DecodeWindow window(archive, range.Begin, end, pool);
   for (std::uint32_t entry = range.Begin; entry < end; ++entry) {
-    const PreparedEntry& prepared = window.Next();
+    const PreparedEntry& prepared = *window.Next();  // never null: each entry is released before the next
     if (prepared.Read == ReadStatus::kFailed) return {Reason::kEntryUnreadable, entry};
     if (prepared.Read == ReadStatus::kNoMemory || prepared.Decoding == DecodeStatus::kNoMemory) {
       return {Reason::kNoMemory, entry};
@@ -32,6 +32,7 @@ VerifyEnding VerifyEntries(const OpenedArchive& archive, const VerifyRequest& re
       checked.Textures = CountEntryTextures(prepared.Content);
     }
     reporter.EntryChecked(checked);
+    window.ReleaseOldest();
   }
   return {};
 }

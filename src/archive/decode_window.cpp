@@ -81,15 +81,16 @@ DecodeWindow::~DecodeWindow() {
   for (const std::unique_ptr<Slot>& slot : slots_) Abandon(*slot);
 }
 
-const PreparedEntry& DecodeWindow::Next() {
-  if (headTaken_) {
-    charged_ -= slots_.front()->Charged;
-    slots_.pop_front();
-  }
+const PreparedEntry* DecodeWindow::Next() {
   Fill();
-  WaitForHead();
-  headTaken_ = true;
-  return slots_.front()->Prepared;
+  if (slots_.size() == taken_ || !WaitForHead()) return nullptr;
+  return &slots_[taken_++]->Prepared;
+}
+
+void DecodeWindow::ReleaseOldest() {
+  charged_ -= slots_.front()->Charged;
+  slots_.pop_front();
+  --taken_;
 }
 
 // The largest entries seen twice over, so that a large entry is decoded while the one
@@ -124,8 +125,10 @@ void DecodeWindow::Fill() {
 bool DecodeWindow::StartDecoding(Slot& slot) {
   const std::uint64_t footprint = DecodeFootprint(slot.Stored, pool_.ThreadCount());
   const std::uint64_t cost = slot.Stored.size() + footprint;
-  // The entry handed out next is decoded whatever its size: that is the sequential run.
-  if (&slot != slots_.front().get() && charged_ + footprint > Budget(cost)) return false;
+  // With nothing held, the entry handed out next is decoded whatever its size: that is the
+  // sequential run.
+  const bool alone = taken_ == 0 && &slot == slots_.front().get();
+  if (!alone && charged_ + footprint > Budget(cost)) return false;
   slot.Charged += footprint;
   charged_ += footprint;
   largestCost_ = std::max(largestCost_, cost);
@@ -134,27 +137,33 @@ bool DecodeWindow::StartDecoding(Slot& slot) {
   return true;
 }
 
-void DecodeWindow::WaitForHead() {
-  Slot& head = *slots_.front();
-  if (head.AwaitsDecoding) StartDecoding(head);
-  if (!head.Decoding) return;
-  head.Decoding->Wait();
-  head.Decoding.reset();
+// Whether the head is ready; false while it needs what the entries handed out hold.
+bool DecodeWindow::WaitForHead() {
+  Slot& head = Head();
+  if (head.AwaitsDecoding && !StartDecoding(head)) return false;
+  if (head.Decoding) {
+    head.Decoding->Wait();
+    head.Decoding.reset();
+  } else if (head.Prepared.Decoding == DecodeStatus::kNoMemory) {
+    DecodeStored(head, pool_);  // again, now that entries handed out have been released
+  }
   // The entries decoded behind this one hold memory that a run one entry at a time would
-  // not: without them, it is decoded once more.
-  if (head.Prepared.Decoding == DecodeStatus::kNoMemory && slots_.size() > 1) {
-    DropAllButHead();
+  // not: without them, it is decoded once more; and once more when the ones handed out
+  // are released.
+  if (head.Prepared.Decoding == DecodeStatus::kNoMemory && slots_.size() > taken_ + 1) {
+    DropBehindHead();
     DecodeStored(head, pool_);
   }
+  return head.Prepared.Decoding != DecodeStatus::kNoMemory || taken_ == 0;
 }
 
-void DecodeWindow::DropAllButHead() {
-  while (slots_.size() > 1) {
+void DecodeWindow::DropBehindHead() {
+  while (slots_.size() > taken_ + 1) {
     Abandon(*slots_.back());
     charged_ -= slots_.back()->Charged;
     slots_.pop_back();
   }
-  next_ = slots_.front()->Entry + 1;
+  next_ = Head().Entry + 1;
   readingEnded_ = false;
 }
 

@@ -1,6 +1,7 @@
-// Export's entries, read and decoded ahead of the one being written, and handed out
+// Export's entries, read and decoded ahead of the ones being written, and handed out
 // strictly in entry order. The archive is read on the calling thread alone; the decoding
-// runs on the pool. What is held at once is bounded in entries and in bytes.
+// runs on the pool. What is held at once, the entries handed out and not yet released
+// included, is bounded in entries and in bytes.
 #pragma once
 
 #include <cstdint>
@@ -42,18 +43,24 @@ class DecodeWindow {
   DecodeWindow(const DecodeWindow&) = delete;
   DecodeWindow& operator=(const DecodeWindow&) = delete;
 
-  // The next entry of the range, once it is ready; called once per entry. It stays valid
-  // until the next call, which releases it. An entry that fails to read ends the reading:
-  // nothing is read behind it.
-  const PreparedEntry& Next();
+  // The next entry of the range, once it is ready; it stays valid until it is released.
+  // Null while it cannot be had for the memory that the entries handed out hold: release
+  // the oldest of them and ask again. Never null when none is held, as in a run that
+  // releases each entry before it asks for the next. An entry that fails to read ends the
+  // reading: nothing is read behind it.
+  const PreparedEntry* Next();
+
+  // Releases the oldest entry handed out and not yet released.
+  void ReleaseOldest();
 
   struct Slot;
 
  private:
   void Fill();
   bool StartDecoding(Slot& slot);
-  void WaitForHead();
-  void DropAllButHead();
+  bool WaitForHead();
+  Slot& Head() const { return *slots_[taken_]; }
+  void DropBehindHead();
   std::uint64_t Budget(std::uint64_t candidateCost) const;
 
   const OpenedArchive& archive_;
@@ -61,10 +68,10 @@ class DecodeWindow {
   const std::uint32_t end_;
   ThreadPool& pool_;
   const std::size_t maxSlots_;
-  std::deque<std::unique_ptr<Slot>> slots_;  // in entry order; the front is handed out next
+  std::deque<std::unique_ptr<Slot>> slots_;  // in entry order: taken_ handed out, then the head
   std::uint64_t charged_ = 0;                // bytes that the slots hold or will hold
   std::uint64_t largestCost_ = 0;
-  bool headTaken_ = false;
+  std::size_t taken_ = 0;      // entries handed out and not yet released
   bool readingEnded_ = false;  // an entry could not be read: nothing behind it is
 };
 

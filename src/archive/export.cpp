@@ -5,6 +5,7 @@
 
 #include "archive/decode_window.h"
 #include "archive/entry_range.h"
+#include "archive/export_writers.h"
 #include "common/thread_pool.h"
 #include "platform/platform.h"
 #include "texture/container_scan.h"
@@ -49,22 +50,6 @@ std::optional<ExportEnding> PreparationFailure(const PreparedEntry& prepared, st
   return ending;
 }
 
-// Writes the entry file: its content in one write, then zeros up to its length. A file
-// that is not whole (a full disk, say) must not be reported as exported. One large write
-// from this thread, while the pool decodes the entries behind it, costs the system far
-// less than many threads writing into one file's cache at once.
-std::optional<Reason> WriteEntryFile(const std::wstring& path, const PreparedEntry& prepared) {
-  std::optional<platform::File> file = platform::File::Open(path, platform::File::Mode::kCreateOrTruncate);
-  if (!file) return Reason::kFileNotCreated;
-  const std::uint8_t zero = 0;
-  const bool written =
-      file->WriteAt(0, prepared.Content) &&
-      (prepared.Length <= prepared.Content.size() ||
-       file->WriteAt(prepared.Length - 1, std::span(&zero, 1)));  // the system fills the gap with zeros
-  if (!written) return Reason::kFileNotWritten;
-  return std::nullopt;
-}
-
 // Hands every texture container of a decoded entry to texture extraction, which never
 // ends the run.
 void ExtractEntryTextures(std::span<const std::uint8_t> content, std::uint32_t entry, const std::wstring& textureDir,
@@ -74,23 +59,26 @@ void ExtractEntryTextures(std::span<const std::uint8_t> content, std::uint32_t e
   }
 }
 
-// Extracts the entry's textures, writes its file and reports it; or why the run ends.
-std::optional<ExportEnding> FinishEntry(const PreparedEntry& prepared, std::uint32_t entry,
-                                        const OpenedArchive& archive, const ExportRequest& request,
-                                        ExportReporter& reporter) {
+// Extracts the entry's textures and starts writing its file; or why the run ends. What
+// the run reports and leaves is that of a run one entry at a time: an entry that fails
+// ends the run (or, when the request goes on past it, is told) once the files before it
+// are finished, and textures are extracted (and told) once the files before them are.
+std::optional<ExportEnding> StartEntry(const PreparedEntry& prepared, std::uint32_t entry,
+                                       const OpenedArchive& archive, const ExportRequest& request,
+                                       DecodeWindow& window, EntryWriters& writers, ExportReporter& reporter) {
   if (std::optional<ExportEnding> failure = PreparationFailure(prepared, entry)) {
+    if (std::optional<ExportEnding> earlier = writers.FinishAll(reporter)) return earlier;
     if (failure->Why != Reason::kEntryUndecodable || !request.GoOnPastUndecodable) return failure;
     reporter.EntryFailed(entry, FaultOf(archive, entry, prepared.Decoding));
+    window.ReleaseOldest();  // it leaves no file to wait for
     return std::nullopt;
   }
   // Only compressed entries are looked into, and before their file exists.
   if (request.WithTextures && prepared.Compressed) {
+    if (std::optional<ExportEnding> earlier = writers.FinishAll(reporter)) return earlier;
     ExtractEntryTextures(prepared.Content, entry, request.Folders.TextureDir, reporter);
   }
-  const std::wstring path = JoinPath(request.Folders.ExtractedDir, EntryFileName(entry));
-  if (const std::optional<Reason> failure = WriteEntryFile(path, prepared)) return EntryEnding(*failure, entry);
-  reporter.EntryExported(entry, path);
-  return std::nullopt;
+  return writers.Start(entry, JoinPath(request.Folders.ExtractedDir, EntryFileName(entry)), prepared, reporter);
 }
 
 }  // namespace
@@ -109,10 +97,16 @@ ExportEnding RunExport(const ExportRequest& request, ExportReporter& reporter) {
   const EntryRange range = ClampRange(request.First, request.Last, archive.Table.EntryCount());
   ThreadPool pool(OperationThreadCount());
   DecodeWindow window(archive, range.Begin, range.End, pool);
+  EntryWriters writers(window);
   for (std::uint32_t entry = range.Begin; entry < range.End; ++entry) {
-    if (std::optional<ExportEnding> ending = FinishEntry(window.Next(), entry, archive, request, reporter))
-      return *ending;
+    const PreparedEntry* prepared = window.Next();
+    while (prepared == nullptr) {  // the entries being written hold the memory it needs
+      if (std::optional<ExportEnding> ending = writers.FinishOldest(reporter)) return *ending;
+      prepared = window.Next();
+    }
+    if (std::optional<ExportEnding> ending = StartEntry(*prepared, entry, archive, request, window, writers, reporter)) return *ending;
   }
+  if (std::optional<ExportEnding> ending = writers.FinishAll(reporter)) return *ending;
   return {Reason::kFinished};
 }
 

@@ -49,10 +49,10 @@ struct Loop {
 
 }  // namespace
 
-ThreadPool::ThreadPool(unsigned threadCount) {
+ThreadPool::ThreadPool(unsigned threadCount, std::size_t stackSize) {
   for (unsigned i = 1; i < threadCount; ++i) {
     try {
-      workers_.push_back(std::make_unique<platform::Thread>([this] { WorkerLoop(); }));
+      workers_.push_back(std::make_unique<platform::Thread>([this] { WorkerLoop(); }, stackSize));
     } catch (const std::bad_alloc&) {
       // Short of memory or threads: the pool works with the threads it has. (Thrown out
       // of here, it would leave the workers started so far waiting for work forever.)

@@ -17,8 +17,9 @@ namespace ldporter {
 class ThreadPool {
  public:
   // `threadCount` threads in all: the calling thread and threadCount - 1 workers, or as
-  // many of those as the system lets start (ThreadCount() says how many did).
-  explicit ThreadPool(unsigned threadCount);
+  // many of those as the system lets start (ThreadCount() says how many did). The
+  // workers have the system's stack size, or `stackSize` bytes (platform::Thread).
+  explicit ThreadPool(unsigned threadCount, std::size_t stackSize = 0);
   // Runs what is still queued, then stops the workers.
   ~ThreadPool();
   ThreadPool(const ThreadPool&) = delete;

@@ -13,6 +13,14 @@ namespace ldporter::platform {
 // Blocks of at least this many bytes come from here.
 inline constexpr std::size_t kLargeBlockSize = std::size_t{2} << 20;
 
+// Bytes per write call of a file's data, on every platform: entry and texture files,
+// import's data, ldkit's copies. A write of 2 MiB or more lets Linux back the file's cache
+// with huge pages, and on a virtual machine that has handed its free memory back to the
+// host, filling those crawls (one write per entry file made export several times slower
+// than copying its output); pieces of this size keep the cache in small pages, and the
+// calls still cost little next to the bytes they move.
+inline constexpr std::size_t kWritePieceSize = std::size_t{128} << 10;
+
 // Whether the blocks are this program's own (kept for reuse) rather than the heap's.
 extern const bool kLargeBlocksAreKept;
 

@@ -18,6 +18,7 @@
 #include <limits>
 #include <memory>
 
+#include "platform/large_blocks.h"
 #include "platform/platform.h"
 #include "platform/utf8.h"
 
@@ -31,7 +32,7 @@ namespace {
 // also what a C or POSIX locale, or a locale that cannot be built, gets.
 locale_t g_consoleLocale = nullptr;
 
-// Each read or write call moves at most this much, well inside what ssize_t can report.
+// Each read call moves at most this much, well inside what ssize_t can report.
 constexpr std::size_t kMaxTransfer = std::size_t{1} << 30;
 
 constexpr int kMaxLinksFollowed = 40;
@@ -261,7 +262,7 @@ File::ReadResult File::ReadAt(std::uint64_t offset, std::span<std::uint8_t> into
 bool File::WriteAt(std::uint64_t offset, std::span<const std::uint8_t> data) const {
   std::size_t done = 0;
   while (done < data.size()) {
-    const std::size_t want = std::min(data.size() - done, kMaxTransfer);
+    const std::size_t want = std::min(data.size() - done, kWritePieceSize);
     const ssize_t wrote = pwrite(ToFd(handle_), data.data() + done, want, static_cast<off_t>(offset + done));
     if (wrote < 0) {
       if (errno == EINTR) continue;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/large_blocks.h"
 #include "platform/platform.h"
 
 namespace ldporter::platform {
@@ -22,9 +23,10 @@ struct ConsoleStream {
 ConsoleStream g_output;
 ConsoleStream g_error;
 
-// Bytes per ReadFile or WriteFile call. Older Windows (XP, 32-bit systems) can refuse a
-// single transfer of tens of MiB with ERROR_NO_SYSTEM_RESOURCES; this is still large
-// enough that the calls cost nothing next to the bytes they move.
+// Bytes per ReadFile call and per WriteFile call to the console's streams. Older Windows
+// (XP, 32-bit systems) can refuse a single transfer of tens of MiB with
+// ERROR_NO_SYSTEM_RESOURCES; this is still large enough that the calls cost nothing next
+// to the bytes they move. A file's data goes out in pieces of kWritePieceSize.
 constexpr std::size_t kMaxTransfer = std::size_t{8} << 20;
 constexpr std::size_t kMaxConsoleChunk = 8192;  // characters per WriteConsoleW call
 
@@ -54,10 +56,11 @@ class DirectorySearch {
   HANDLE handle_;
 };
 
-bool WriteAllToHandle(HANDLE handle, const std::uint8_t* data, std::size_t size) {
+// Writes in calls of at most `piece` bytes.
+bool WriteAllToHandle(HANDLE handle, const std::uint8_t* data, std::size_t size, std::size_t piece) {
   while (size > 0) {
     DWORD written = 0;
-    const auto want = static_cast<DWORD>(std::min(size, kMaxTransfer));
+    const auto want = static_cast<DWORD>(std::min(size, piece));
     if (WriteFile(handle, data, want, &written, nullptr) == 0 || written == 0) return false;
     data += written;
     size -= written;
@@ -78,7 +81,7 @@ std::string EncodeInCodePage(UINT codePage, std::wstring_view text) {
 // Redirected output: the user's ANSI code page, with characters it lacks replaced.
 void WriteInAnsiCodePage(HANDLE handle, std::wstring_view text) {
   const std::string bytes = EncodeInCodePage(GetACP(), text);
-  WriteAllToHandle(handle, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+  WriteAllToHandle(handle, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), kMaxTransfer);
 }
 
 void WriteToConsoleWindow(HANDLE handle, std::wstring_view text) {
@@ -244,7 +247,7 @@ File::ReadResult File::ReadAt(std::uint64_t offset, std::span<std::uint8_t> into
 
 bool File::WriteAt(std::uint64_t offset, std::span<const std::uint8_t> data) const {
   const HANDLE file = ToHandle(handle_);
-  return SeekTo(file, offset) && WriteAllToHandle(file, data.data(), data.size());
+  return SeekTo(file, offset) && WriteAllToHandle(file, data.data(), data.size(), kWritePieceSize);
 }
 
 bool File::Flush() const { return FlushFileBuffers(ToHandle(handle_)) != 0; }

@@ -3,6 +3,7 @@
 // which Windows XP has (its runtime, and so std::thread and std::mutex, lacks them).
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 
@@ -14,7 +15,10 @@ unsigned AvailableProcessorCount();
 // A thread running `work`, which must not throw; joined when the object goes.
 class Thread {
  public:
-  explicit Thread(std::function<void()> work);  // throws std::bad_alloc when no thread can start
+  // With the system's stack size, or `stackSize` bytes of stack (rounded up to what the
+  // system takes) for a thread that needs little: stacks take address space, which a
+  // 32-bit process has little of. Throws std::bad_alloc when no thread can start.
+  explicit Thread(std::function<void()> work, std::size_t stackSize = 0);
   ~Thread();
   Thread(const Thread&) = delete;
   Thread& operator=(const Thread&) = delete;

@@ -1,6 +1,9 @@
-// Thread primitives on POSIX, from the standard library.
+// Thread primitives on POSIX: the standard library's, and pthreads for a thread's stack size.
+#include <pthread.h>
 #include <sched.h>
 
+#include <algorithm>
+#include <climits>
 #include <condition_variable>
 #include <mutex>
 #include <new>
@@ -23,18 +26,30 @@ unsigned AvailableProcessorCount() {
 }
 
 struct Thread::State {
-  std::thread Native;
+  std::function<void()> Work;
+  pthread_t Native{};
 };
 
-Thread::Thread(std::function<void()> work) : state_(std::make_unique<State>()) {
-  try {
-    state_->Native = std::thread(std::move(work));
-  } catch (const std::system_error&) {
-    throw std::bad_alloc();  // out of threads is out of resources, like memory
-  }
+namespace {
+
+void* RunThread(void* parameter) {
+  static_cast<Thread::State*>(parameter)->Work();
+  return nullptr;
 }
 
-Thread::~Thread() { state_->Native.join(); }
+}  // namespace
+
+Thread::Thread(std::function<void()> work, std::size_t stackSize) : state_(std::make_unique<State>()) {
+  state_->Work = std::move(work);
+  pthread_attr_t attributes;
+  if (pthread_attr_init(&attributes) != 0) throw std::bad_alloc();
+  if (stackSize != 0) pthread_attr_setstacksize(&attributes, std::max(stackSize, static_cast<std::size_t>(PTHREAD_STACK_MIN)));
+  const int started = pthread_create(&state_->Native, &attributes, RunThread, state_.get());
+  pthread_attr_destroy(&attributes);
+  if (started != 0) throw std::bad_alloc();  // out of threads is out of resources, like memory
+}
+
+Thread::~Thread() { pthread_join(state_->Native, nullptr); }
 
 struct Mutex::State {
   std::mutex Native;

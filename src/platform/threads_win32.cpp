@@ -34,9 +34,11 @@ DWORD WINAPI RunThread(void* parameter) {
 
 }  // namespace
 
-Thread::Thread(std::function<void()> work) : state_(std::make_unique<State>()) {
+Thread::Thread(std::function<void()> work, std::size_t stackSize) : state_(std::make_unique<State>()) {
   state_->Work = std::move(work);
-  state_->Handle = CreateThread(nullptr, 0, RunThread, state_.get(), 0, nullptr);
+  // The size reserved, not the size committed at the start, which is the executable's.
+  state_->Handle = CreateThread(nullptr, stackSize, RunThread, state_.get(),
+                                stackSize != 0 ? STACK_SIZE_PARAM_IS_A_RESERVATION : 0, nullptr);
   if (state_->Handle == nullptr) throw std::bad_alloc();  // out of threads is out of resources
 }
 

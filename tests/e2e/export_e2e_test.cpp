@@ -8,6 +8,7 @@
 
 #include "support/archive_builder.h"
 #include "support/case_name.h"
+#include "support/full_file_system.h"
 #include "support/program_runner.h"
 #include "support/temp_dir.h"
 
@@ -49,6 +50,20 @@ class ExportE2eTest : public ::testing::Test {
     return TheProgram().ConsoleBytes(text);
   }
   std::string Console(const std::wstring& text) const { return TheProgram().ConsoleBytes(text); }
+
+  // The entry whose file was cut short is reported, not called exported, and its file is
+  // gone: under the entry's name a later import would take it for the entry. The run ends
+  // there, and no file of a later entry is left, as in a run that writes one at a time.
+  void ExpectRunEndedAtTheCutEntry(const RunOutcome& outcome) const {
+    EXPECT_EQ(outcome.ExitStatus, 0);
+    EXPECT_EQ(outcome.Output, Lines({0}) + Console(L"写入文件失败！\n"));
+    EXPECT_EQ(Exported(0), EntryContent(0, 1000));
+    std::vector<fs::path> left;
+    for (const fs::directory_entry& item : fs::directory_iterator(Folder() / "Extracted" / "A")) {
+      left.push_back(item.path().filename());
+    }
+    EXPECT_EQ(left, std::vector<fs::path>{"00000.data"});
+  }
 
   TempDir folder_;
 };
@@ -243,18 +258,28 @@ TEST_F(ExportE2eTest, EntryFileThatCannotBeCreatedEndsTheRun) {
   EXPECT_FALSE(fs::exists(Folder() / "Extracted" / "A" / "00002.data"));
 }
 
-// A full disk (a file-size limit here): the entry that does not fit is reported, not
-// called exported, and the run ends.
-TEST_F(ExportE2eTest, EntryFileThatCannotBeWrittenWholeEndsTheRun) {
-  WriteArchiveA(
-      ArchiveBuilder().Plain(EntryContent(0, 1000)).Compressed(EntryContent(1, 70000)).Plain(EntryContent(2, 10)));
+// Entry 1 compressed, of 70000 bytes; entry 0 and the many behind entry 1 small and plain,
+// so that files of later entries are under way when entry 1's fails.
+ArchiveBuilder EntryTooLargeForTheRoomLeft() {
+  ArchiveBuilder archive;
+  archive.Plain(EntryContent(0, 1000)).Compressed(EntryContent(1, 70000));
+  for (std::uint32_t entry = 2; entry < 40; ++entry) archive.Plain(EntryContent(entry, 10));
+  return archive;
+}
+
+TEST_F(ExportE2eTest, EntryFileCutShortByAFullDiskIsRemoved) {
+  WriteArchiveA(EntryTooLargeForTheRoomLeft());
+  const FullFileSystem disk(Folder() / "Extracted" / "A", 65536);  // room for entry 0, not for entry 1
+  if (!disk.Mounted()) GTEST_SKIP() << "a file system of its own can only be mounted as root";
+  ExpectRunEndedAtTheCutEntry(Run({L"e", L"3", L"0", L"39"}));
+}
+
+// The same write failure met through a file-size limit, which needs no root.
+TEST_F(ExportE2eTest, EntryFileCutShortByAFileSizeLimitIsRemoved) {
+  WriteArchiveA(EntryTooLargeForTheRoomLeft());
   Restrictions restrictions;
   restrictions.FileSizeLimit = 65536;  // above the archive's size, below entry 1's
-  const RunOutcome outcome = RunProgram({L"e", L"3", L"0", L"2"}, Folder(), restrictions);
-  EXPECT_EQ(outcome.ExitStatus, 0);
-  EXPECT_EQ(outcome.Output, Lines({0}) + Console(L"写入文件失败！\n"));
-  EXPECT_EQ(Exported(0), EntryContent(0, 1000));
-  EXPECT_FALSE(fs::exists(Folder() / "Extracted" / "A" / "00002.data"));
+  ExpectRunEndedAtTheCutEntry(RunProgram({L"e", L"3", L"0", L"39"}, Folder(), restrictions));
 }
 
 }  // namespace

@@ -5,13 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <fstream>
-#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "e2e/import_workspace.h"
+#include "e2e/system_call_trace.h"
 #include "support/case_name.h"
 #include "support/sample_content.h"
 
@@ -31,43 +30,6 @@ const std::vector<ImportFile>& Files() {
   static const std::vector<ImportFile> kFiles = {
       {"0.data", TextContent(50, 50)}, {"1.data", TextContent(5000, 51)}, {"2.data", TextContent(3000, 52)}};
   return kFiles;
-}
-
-struct Call {
-  std::string Name;          // pwrite64, fdatasync or fsync
-  std::uint64_t Length = 0;  // of a write
-  std::uint64_t At = 0;      // of a write
-};
-
-// One line of strace's: "<pid> pwrite64(<fd>, <bytes>, <length>, <offset>) = <written>",
-// "<pid> fdatasync(<fd>) = 0" or the same for fsync. Written by hand: the regular
-// expressions of gcc's library set off its own warnings in a sanitized build.
-std::optional<Call> ParseCall(const std::string& line) {
-  // The arguments end at the last ")" before the result, which strace pads with spaces.
-  const std::size_t result = line.rfind('=');
-  const std::size_t end = result == std::string::npos ? std::string::npos : line.rfind(')', result);
-  if (end == std::string::npos) return std::nullopt;
-  for (const std::string sync : {"fdatasync", "fsync"}) {
-    if (line.find(" " + sync + "(") != std::string::npos && line.substr(result) == "= 0") return Call{sync, 0, 0};
-  }
-  const std::size_t call = line.find(" pwrite64(");
-  if (call == std::string::npos || end < call) return std::nullopt;
-  const std::string arguments = line.substr(call, end - call);
-  const std::size_t offsetAt = arguments.rfind(", ");
-  const std::size_t lengthAt = offsetAt == std::string::npos ? offsetAt : arguments.rfind(", ", offsetAt - 1);
-  if (lengthAt == std::string::npos) return std::nullopt;
-  return Call{"pwrite64", std::stoull(arguments.substr(lengthAt + 2, offsetAt - lengthAt - 2)),
-              std::stoull(arguments.substr(offsetAt + 2))};
-}
-
-// The calls strace wrote to `log`, in the order the program made them.
-std::vector<Call> ReadTrace(const std::filesystem::path& log) {
-  std::vector<Call> calls;
-  std::ifstream in(log);
-  for (std::string line; std::getline(in, line);) {
-    if (const std::optional<Call> call = ParseCall(line)) calls.push_back(*call);
-  }
-  return calls;
 }
 
 class ImportDurabilityTest : public ImportWorkspace {
@@ -107,13 +69,13 @@ TEST_F(ImportDurabilityTest, EachFilesDataReachesTheDiskBeforeItsRecord) {
   ASSERT_EQ(outcome.ExitStatus, 0) << outcome.Errors;
   const std::vector<std::string> order = TakenOrder(outcome.Output);
   ASSERT_EQ(order.size(), 3U) << outcome.Output;
-  const std::vector<Call> calls = ReadTrace(Folder() / "trace.log");
+  const std::vector<TracedCall> calls = ReadSystemCallTrace(Folder() / "trace.log");
   // Three calls a file: its data, the flush, its record; and the flush at the end.
   ASSERT_EQ(calls.size(), 3 * 3 + 1) << "calls traced: " << calls.size();
   for (std::size_t i = 0; i < order.size(); ++i) {
     const std::uint32_t entry = static_cast<std::uint32_t>(order[i][0] - '0');
     const BuiltRecord record = ReadRecord(Archive(), entry);
-    const Call& data = calls[3 * i];
+    const TracedCall& data = calls[3 * i];
     EXPECT_EQ(data.Name, "pwrite64");
     EXPECT_EQ(data.At, static_cast<std::uint64_t>(record.Offset) * 2048) << order[i];
     // In place the file's bytes; appended, the file padded to a block.

@@ -16,9 +16,6 @@ namespace ldporter::testing {
 namespace {
 
 constexpr std::uint64_t kBlock = 2048;
-constexpr std::size_t kMinEntry = 4096;
-constexpr int kSizeDoublings = 14;  // 4 KiB to 64 MiB
-constexpr std::size_t kLargestEntry = kMinEntry << kSizeDoublings;
 // Room for the records ahead of the data; the table holds as many as were written.
 constexpr std::uint32_t kMaxEntries = 16384;
 
@@ -31,29 +28,49 @@ struct EntryPlan {
   std::uint32_t Seed = 0;
 };
 
-// A fixed sequence of plans. Sizes are spread evenly over the doublings from 4 KiB to
-// 64 MiB, with a 64 MiB entry every 25th, so that large entries are never missing.
+// A fixed sequence of plans, its sizes drawn by `mix`.
 class Planner {
  public:
+  explicit Planner(ArchiveMix mix) : mix_(mix) {}
+
   EntryPlan Next() {
     const std::uint32_t pick = Step();
     EntryPlan plan;
     plan.Seed = pick;
     const std::uint32_t kind = pick % 100;
     plan.Content = kind < 35 ? Kind::kBlocks : kind < 60 ? Kind::kMesh : kind < 85 ? Kind::kText : Kind::kNoise;
-    const double exponent = static_cast<double>(Step() % 10000) / 10000.0 * kSizeDoublings;
-    plan.Size = ++count_ % 25 == 0 ? kLargestEntry : static_cast<std::size_t>(kMinEntry * std::exp2(exponent));
+    plan.Size = NextSize();
     plan.Compressed = Step() % 10 != 0;
     return plan;
   }
 
  private:
+  // kGameLike: spread evenly over the doublings from 4 KiB to 64 MiB, with a 64 MiB entry
+  // every 25th, so that large entries are never missing. kManySmall: nine in ten from
+  // 16 KiB to 1 MiB and the rest from 1 MiB to 64 MiB, evenly over the doublings; one in
+  // twenty empty.
+  std::size_t NextSize() {
+    const double fraction = static_cast<double>(Step() % 10000) / 10000.0;
+    ++count_;
+    if (mix_ == ArchiveMix::kGameLike) {
+      constexpr std::size_t kMinEntry = 4096;
+      constexpr int kSizeDoublings = 14;
+      return count_ % 25 == 0 ? kMinEntry << kSizeDoublings
+                              : static_cast<std::size_t>(kMinEntry * std::exp2(fraction * kSizeDoublings));
+    }
+    const std::uint32_t band = Step() % 20;
+    if (band == 0) return 0;
+    const double smallest = band < 18 ? 16384.0 : 1048576.0;
+    return static_cast<std::size_t>(smallest * std::exp2(fraction * 6));
+  }
+
   std::uint32_t Step() {
     state_ ^= state_ << 13;
     state_ ^= state_ >> 17;
     state_ ^= state_ << 5;
     return state_;
   }
+  ArchiveMix mix_;
   std::uint32_t state_ = 0x2545F491;
   std::uint32_t count_ = 0;
 };
@@ -75,7 +92,7 @@ struct BuiltEntry {
 
 BuiltEntry Build(const EntryPlan& plan) {
   Bytes content = Content(plan);
-  if (!plan.Compressed) return {std::move(content), 0};
+  if (!plan.Compressed || content.empty()) return {std::move(content), 0};
   return {ChunkLikeTheArchives(content), static_cast<std::uint32_t>(plan.Size)};
 }
 
@@ -87,11 +104,11 @@ void Write(std::ofstream& out, std::uint64_t position, const Bytes& bytes) {
 
 }  // namespace
 
-void WriteMixedArchive(const std::filesystem::path& path, std::uint64_t approximateSize) {
+void WriteMixedArchive(const std::filesystem::path& path, std::uint64_t approximateSize, ArchiveMix mix) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   if (!out) throw std::runtime_error("cannot create the archive");
   ThreadPool pool(platform::AvailableProcessorCount());
-  Planner planner;
+  Planner planner(mix);
   Bytes table;
   std::uint64_t end = (16 + 16 * std::uint64_t{kMaxEntries} + kBlock - 1) / kBlock * kBlock;
   std::uint64_t dataEnd = 0;

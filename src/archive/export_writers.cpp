@@ -1,0 +1,150 @@
+#include "archive/export_writers.h"
+
+#include <new>
+#include <span>
+#include <utility>
+
+#include "platform/platform.h"
+
+namespace ldporter {
+
+using Reason = ExportEnding::Reason;
+
+struct EntryWriters::Write {
+  std::uint32_t Entry = 0;
+  std::wstring Path;
+  const PreparedEntry* Content = nullptr;
+  std::optional<ThreadPool::Ticket> Ticket;
+  std::optional<Reason> Failure;  // set by the writer; a file not written whole is gone
+  bool OutOfMemory = false;       // the writer could not have the little memory it needs
+
+  bool Whole() const { return !Failure && !OutOfMemory; }
+};
+
+namespace {
+
+// Files written at once. A few writers keep up with the decoding on every core and with
+// the disk; many threads writing into the file cache at once cost the system more than
+// they bring.
+constexpr unsigned kWriterThreads = 3;
+// Writers hold the entries they write until their files are whole; in a small address
+// space (a limit set on it) that memory is better left to the reading ahead, and the files
+// are written one at a time on the calling thread.
+constexpr std::uint64_t kAddressSpaceForWriters = std::uint64_t{1} << 30;
+// A writer opens a file and writes it, and needs little stack: the address space is kept
+// for the entries (a 32-bit program has little of it).
+constexpr std::size_t kWriterStackSize = std::size_t{256} << 10;
+// Writes queued or under way: one behind each writer, so that none waits for the calling
+// thread while the oldest file is large.
+constexpr std::size_t kMaxWrites = std::size_t{2} * kWriterThreads;
+
+// The entry's content, then zeros up to its length.
+bool WriteEntryBytes(const platform::File& file, const PreparedEntry& prepared) {
+  const std::uint8_t zero = 0;
+  return file.WriteAt(0, prepared.Content) &&
+         (prepared.Length <= prepared.Content.size() ||
+          file.WriteAt(prepared.Length - 1, std::span(&zero, 1)));  // the system fills the gap with zeros
+}
+
+// Writes the entry file. A file that is not whole (a full disk, say) is not reported as
+// exported, and is removed: under the entry's name, a later import would take it for the
+// entry.
+std::optional<Reason> WriteEntryFile(const std::wstring& path, const PreparedEntry& prepared) {
+  std::optional<platform::File> file = platform::File::Open(path, platform::File::Mode::kCreateOrTruncate);
+  if (!file) return Reason::kFileNotCreated;
+  if (WriteEntryBytes(*file, prepared)) return std::nullopt;
+  file.reset();  // closed first: Windows removes no file that is open
+  platform::RemoveFile(path);
+  return Reason::kFileNotWritten;
+}
+
+}  // namespace
+
+EntryWriters::EntryWriters(DecodeWindow& window)
+    : window_(window),
+      pool_(platform::AddressSpaceSize() >= kAddressSpaceForWriters ? kWriterThreads + 1 : 1, kWriterStackSize) {}
+
+EntryWriters::~EntryWriters() {
+  for (const std::unique_ptr<Write>& write : writes_) write->Ticket->Abandon();
+}
+
+std::optional<ExportEnding> EntryWriters::Start(std::uint32_t entry, std::wstring path, const PreparedEntry& prepared,
+                                                ExportReporter& reporter) {
+  if (writes_.size() >= kMaxWrites) {
+    if (std::optional<ExportEnding> ending = FinishOldest(reporter)) return ending;
+  }
+  auto write = std::make_unique<Write>();
+  write->Entry = entry;
+  write->Path = std::move(path);
+  write->Content = &prepared;
+  BeginWrite(*write);
+  writes_.push_back(std::move(write));
+  // Without writer threads (none could start, or none are wanted) the file is written
+  // already, and its entry is let go before the next is read.
+  if (pool_.ThreadCount() == 1) return FinishOldest(reporter);
+  return std::nullopt;
+}
+
+void EntryWriters::BeginWrite(Write& write) {
+  write.Failure.reset();
+  write.OutOfMemory = false;
+  write.Ticket = pool_.Submit([&write] {
+    try {
+      write.Failure = WriteEntryFile(write.Path, *write.Content);
+    } catch (const std::bad_alloc&) {
+      write.OutOfMemory = true;  // written again on the calling thread, as a run one file at a time writes it
+    }
+  });
+}
+
+std::optional<ExportEnding> EntryWriters::FinishOldest(ExportReporter& reporter) {
+  Write& oldest = *writes_.front();
+  oldest.Ticket->Wait();
+  if (!oldest.Whole() && (writes_.size() > 1 || oldest.OutOfMemory)) {
+    // The writes behind it may have taken the room it needed, on a disk that is full or
+    // in memory: alone, as in a run that writes one file at a time, it is written once
+    // more (and memory that cannot be had even so ends the run as that run's would).
+    UndoLaterWrites();
+    oldest.OutOfMemory = false;
+    oldest.Failure = WriteEntryFile(oldest.Path, *oldest.Content);
+    if (!oldest.Failure) RestartLaterWrites();
+  }
+  if (oldest.Failure) return EndAtOldest();
+  const std::unique_ptr<Write> done = std::move(writes_.front());
+  writes_.pop_front();
+  window_.ReleaseOldest();
+  reporter.EntryExported(done->Entry, done->Path);
+  return std::nullopt;
+}
+
+std::optional<ExportEnding> EntryWriters::FinishAll(ExportReporter& reporter) {
+  while (!writes_.empty()) {
+    if (std::optional<ExportEnding> ending = FinishOldest(reporter)) return ending;
+  }
+  return std::nullopt;
+}
+
+// A run that writes one file at a time would not have begun them.
+void EntryWriters::UndoLaterWrites() {
+  for (std::size_t i = 1; i < writes_.size(); ++i) {
+    Write& later = *writes_[i];
+    later.Ticket->Wait();
+    if (later.Whole()) platform::RemoveFile(later.Path);
+  }
+}
+
+void EntryWriters::RestartLaterWrites() {
+  for (std::size_t i = 1; i < writes_.size(); ++i) BeginWrite(*writes_.at(i));
+}
+
+// The oldest write failed, alone, and the ones behind it are undone.
+ExportEnding EntryWriters::EndAtOldest() {
+  ExportEnding ending;
+  ending.Why = *writes_.front()->Failure;
+  ending.Entry = writes_.front()->Entry;
+  for (std::size_t i = 0; i < writes_.size(); ++i) window_.ReleaseOldest();
+  writes_.clear();
+  return ending;
+}
+
+}  // namespace ldporter

@@ -63,9 +63,9 @@ void ExtractEntryTextures(std::span<const std::uint8_t> content, std::uint32_t e
 // the run reports and leaves is that of a run one entry at a time: an entry that fails
 // ends the run (or, when the request goes on past it, is told) once the files before it
 // are finished, and textures are extracted (and told) once the files before them are.
-std::optional<ExportEnding> StartEntry(const PreparedEntry& prepared, std::uint32_t entry,
-                                       const OpenedArchive& archive, const ExportRequest& request,
-                                       DecodeWindow& window, EntryWriters& writers, ExportReporter& reporter) {
+std::optional<ExportEnding> StartEntry(const PreparedEntry& prepared, std::uint32_t entry, const OpenedArchive& archive,
+                                       const ExportRequest& request, DecodeWindow& window, EntryWriters& writers,
+                                       ExportReporter& reporter) {
   if (std::optional<ExportEnding> failure = PreparationFailure(prepared, entry)) {
     if (std::optional<ExportEnding> earlier = writers.FinishAll(reporter)) return earlier;
     if (failure->Why != Reason::kEntryUndecodable || !request.GoOnPastUndecodable) return failure;
@@ -104,7 +104,8 @@ ExportEnding RunExport(const ExportRequest& request, ExportReporter& reporter) {
       if (std::optional<ExportEnding> ending = writers.FinishOldest(reporter)) return *ending;
       prepared = window.Next();
     }
-    if (std::optional<ExportEnding> ending = StartEntry(*prepared, entry, archive, request, window, writers, reporter)) return *ending;
+    if (std::optional<ExportEnding> ending = StartEntry(*prepared, entry, archive, request, window, writers, reporter))
+      return *ending;
   }
   if (std::optional<ExportEnding> ending = writers.FinishAll(reporter)) return *ending;
   return {Reason::kFinished};

@@ -76,7 +76,7 @@ void PreviewJob::Make() {
   if (preview_.Entry >= archive.Table.EntryCount()) return;
   ThreadPool pool(OperationThreadCount());
   DecodeWindow window(archive, preview_.Entry, preview_.Entry + 1, pool);
-  const PreparedEntry& prepared = window.Next();
+  const PreparedEntry& prepared = *window.Next();  // never null while nothing is held
   if (!prepared.Ready()) return;
   preview_.Read = true;
   preview_.Length = prepared.Length;

@@ -102,7 +102,7 @@ TEST_F(ImportDurabilityTest, ARunThatEndsEarlyFlushesItsLastRecord) {
   const RunOutcome outcome = RunTraced({"-e", "trace=pwrite64,fdatasync,fsync"});
   ASSERT_EQ(outcome.ExitStatus, 0) << outcome.Errors;
   ASSERT_NE(outcome.Output.find("1.data"), std::string::npos) << outcome.Output;
-  const std::vector<Call> calls = ReadTrace(Folder() / "trace.log");
+  const std::vector<TracedCall> calls = ReadSystemCallTrace(Folder() / "trace.log");
   if (outcome.Output.find(" 0.data ") == std::string::npos) {
     EXPECT_TRUE(calls.empty()) << "calls traced: " << calls.size();
     return;
@@ -140,7 +140,7 @@ TEST_P(ImportInterruptTest, EndsWithTheFileWholeAndTheNextNotBegun) {
     EXPECT_EQ(*exported, taken ? file.Content : TextContent(100, 40 + entry)) << file.Name;
   }
   // Two files of three calls each, then the flush of the second one's record.
-  const std::vector<Call> calls = ReadTrace(Folder() / "trace.log");
+  const std::vector<TracedCall> calls = ReadSystemCallTrace(Folder() / "trace.log");
   ASSERT_EQ(calls.size(), 2 * 3 + 1) << "calls traced: " << calls.size();
   EXPECT_EQ(calls[5].Name, "pwrite64");
   EXPECT_EQ(calls[6].Name, "fdatasync") << "the last record is flushed before the run ends";

@@ -75,7 +75,12 @@ void Abandon(DecodeWindow::Slot& slot) {
 }  // namespace
 
 DecodeWindow::DecodeWindow(const OpenedArchive& archive, std::uint32_t begin, std::uint32_t end, ThreadPool& pool)
-    : archive_(archive), next_(begin), end_(end), pool_(pool), maxSlots_(kSlotsPerThread * pool.ThreadCount()) {}
+    : archive_(archive),
+      next_(begin),
+      end_(end),
+      pool_(pool),
+      maxSlots_(kSlotsPerThread * pool.ThreadCount()),
+      freeAddressSpace_(platform::FreeAddressSpace()) {}
 
 DecodeWindow::~DecodeWindow() {
   for (const std::unique_ptr<Slot>& slot : slots_) Abandon(*slot);
@@ -95,9 +100,9 @@ void DecodeWindow::ReleaseOldest() {
 
 // The largest entries seen twice over, so that a large entry is decoded while the one
 // before it is written, and the slack for small ones besides; as far as the address
-// space allows.
+// space that the program, its libraries and its threads left free allows.
 std::uint64_t DecodeWindow::Budget(std::uint64_t candidateCost) const {
-  return LookAheadBudget(kBudgetSlack + 2 * std::max(largestCost_, candidateCost), platform::AddressSpaceSize());
+  return LookAheadBudget(kBudgetSlack + 2 * std::max(largestCost_, candidateCost), freeAddressSpace_);
 }
 
 void DecodeWindow::Fill() {

@@ -71,8 +71,9 @@ class DecodeWindow {
   std::deque<std::unique_ptr<Slot>> slots_;  // in entry order: taken_ handed out, then the head
   std::uint64_t charged_ = 0;                // bytes that the slots hold or will hold
   std::uint64_t largestCost_ = 0;
-  std::size_t taken_ = 0;      // entries handed out and not yet released
-  bool readingEnded_ = false;  // an entry could not be read: nothing behind it is
+  const std::uint64_t freeAddressSpace_;  // when the window was made, the pool's stacks taken
+  std::size_t taken_ = 0;                 // entries handed out and not yet released
+  bool readingEnded_ = false;             // an entry could not be read: nothing behind it is
 };
 
 }  // namespace ldporter

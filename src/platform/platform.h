@@ -54,6 +54,10 @@ void WaitForKey();
 // terabytes for a 64-bit process unless a limit (RLIMIT_AS) says less.
 std::uint64_t AddressSpaceSize();
 
+// The part of that address space not yet taken by the program, its libraries, the stacks
+// of its threads and what it holds.
+std::uint64_t FreeAddressSpace();
+
 // File system ---------------------------------------------------------------------------
 
 // True when a file or a directory of exactly this path exists; never fails.

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
@@ -169,6 +170,20 @@ std::uint64_t AddressSpaceSize() {
   rlimit limit{};
   if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return addressable;
   return std::min<std::uint64_t>(limit.rlim_cur, addressable);
+}
+
+std::uint64_t FreeAddressSpace() {
+  const std::uint64_t size = AddressSpaceSize();
+  // The first figure of statm is the pages of address space the process has mapped.
+  std::FILE* statm = std::fopen("/proc/self/statm", "r");
+  if (statm == nullptr) return size;
+  unsigned long long pages = 0;
+  const bool read = std::fscanf(statm, "%llu", &pages) == 1;
+  std::fclose(statm);
+  const long pageSize = sysconf(_SC_PAGESIZE);
+  if (!read || pageSize <= 0) return size;
+  const std::uint64_t used = pages * static_cast<std::uint64_t>(pageSize);
+  return used < size ? size - used : 0;
 }
 
 bool PathExists(const std::wstring& path) {

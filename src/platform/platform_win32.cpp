@@ -149,6 +149,13 @@ std::uint64_t AddressSpaceSize() {
   return status.ullTotalVirtual;
 }
 
+std::uint64_t FreeAddressSpace() {
+  MEMORYSTATUSEX status{};
+  status.dwLength = sizeof status;
+  if (GlobalMemoryStatusEx(&status) == 0) return AddressSpaceSize();
+  return status.ullAvailVirtual;
+}
+
 bool PathExists(const std::wstring& path) {
   WIN32_FIND_DATAW found;
   return DirectorySearch(path, found).Found();

@@ -30,7 +30,7 @@ ArchiveIndexRead ReadArchiveIndex(const std::wstring& archivePath, platform::Fil
   const std::uint64_t tableSize = std::uint64_t{header.EntryCount} * kEntryRecordSize;
   const std::uint64_t present =
       std::min(tableSize, *fileSize > kArchiveHeaderSize ? *fileSize - kArchiveHeaderSize : 0);
-  std::optional<std::vector<std::uint8_t>> tableBytes = ZeroedBytes(present);
+  std::optional<std::vector<std::uint8_t>> tableBytes = ZeroedVector(present);
   if (!tableBytes) return IndexFailure::kNoMemory;
   const platform::File::ReadResult read = file->ReadAt(kArchiveHeaderSize, *tableBytes);
   if (!read.Ok) return IndexFailure::kReadFailed;

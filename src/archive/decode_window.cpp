@@ -5,6 +5,7 @@
 
 #include "common/look_ahead_budget.h"
 #include "common/thread_pool.h"
+#include "platform/memory_settings.h"
 #include "platform/platform.h"
 
 namespace ldporter {
@@ -20,12 +21,6 @@ struct DecodeWindow::Slot {
 
 namespace {
 
-// Room for small entries beside the large ones.
-constexpr std::uint64_t kBudgetSlack = 32 * kMiB;
-// Entries ahead of the one written: enough for every thread to have small entries to
-// decode while large ones are written.
-constexpr std::size_t kSlotsPerThread = 4;
-
 // The bytes of the entry's data that the file holds: what lies past its end counts as
 // zeros, and is neither read nor held.
 std::uint64_t StoredInFile(const OpenedArchive& archive, const EntryRecord& record) {
@@ -39,7 +34,7 @@ void ReadEntry(const OpenedArchive& archive, DecodeWindow::Slot& slot, ThreadPoo
   const EntryRecord record = archive.Table.At(slot.Entry);
   PreparedEntry& prepared = slot.Prepared;
   prepared.Compressed = record.IsCompressed();
-  std::optional<ByteBuffer> stored = ZeroedOnThreads(StoredInFile(archive, record), pool);
+  std::optional<ByteBuffer> stored = ZeroedBytes(StoredInFile(archive, record), pool);
   if (!stored) {
     prepared.Read = ReadStatus::kNoMemory;
   } else if (!archive.File.ReadAt(DataPosition(record, archive.Header.BlockSize), *stored).Ok) {
@@ -60,7 +55,7 @@ void DecodeStored(DecodeWindow::Slot& slot, ThreadPool& pool) {
   PreparedEntry& prepared = slot.Prepared;
   prepared.Decoding = decoded.Status;
   if (decoded.Status == DecodeStatus::kNoMemory) return;
-  ByteBuffer().swap(slot.Stored);
+  slot.Stored = ByteBuffer();
   prepared.Content = std::move(decoded.Bytes);
   prepared.Length = prepared.Content.size();
 }
@@ -79,7 +74,7 @@ DecodeWindow::DecodeWindow(const OpenedArchive& archive, std::uint32_t begin, st
       next_(begin),
       end_(end),
       pool_(pool),
-      maxSlots_(kSlotsPerThread * pool.ThreadCount()),
+      maxSlots_(kDecodeSlotsPerThread * pool.ThreadCount()),
       freeAddressSpace_(platform::FreeAddressSpace()) {}
 
 DecodeWindow::~DecodeWindow() {
@@ -102,7 +97,7 @@ void DecodeWindow::ReleaseOldest() {
 // before it is written, and the slack for small ones besides; as far as the address
 // space that the program, its libraries and its threads left free allows.
 std::uint64_t DecodeWindow::Budget(std::uint64_t candidateCost) const {
-  return LookAheadBudget(kBudgetSlack + 2 * std::max(largestCost_, candidateCost), freeAddressSpace_);
+  return LookAheadBudget(kDecodeWindowSlack + 2 * std::max(largestCost_, candidateCost), freeAddressSpace_);
 }
 
 void DecodeWindow::Fill() {

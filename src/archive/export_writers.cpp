@@ -4,6 +4,7 @@
 #include <span>
 #include <utility>
 
+#include "platform/memory_settings.h"
 #include "platform/platform.h"
 
 namespace ldporter {
@@ -27,13 +28,6 @@ namespace {
 // the disk; many threads writing into the file cache at once cost the system more than
 // they bring.
 constexpr unsigned kWriterThreads = 3;
-// Writers hold the entries they write until their files are whole; in a small address
-// space (a limit set on it) that memory is better left to the reading ahead, and the files
-// are written one at a time on the calling thread.
-constexpr std::uint64_t kAddressSpaceForWriters = std::uint64_t{1} << 30;
-// A writer opens a file and writes it, and needs little stack: the address space is kept
-// for the entries (a 32-bit program has little of it).
-constexpr std::size_t kWriterStackSize = std::size_t{256} << 10;
 // Writes queued or under way: one behind each writer, so that none waits for the calling
 // thread while the oldest file is large.
 constexpr std::size_t kMaxWrites = std::size_t{2} * kWriterThreads;

@@ -9,14 +9,11 @@
 #include "archive/archive_format.h"
 #include "archive/codec/entry_codec.h"
 #include "common/thread_pool.h"
+#include "platform/memory_settings.h"
 #include "platform/platform.h"
 
 namespace ldporter {
 namespace {
-
-// What preparing the next file while one is written may add at most to what the larger
-// of the two needs alone.
-constexpr std::uint64_t kAffordedWhileWriting = 48 * kMiB;
 
 PreparedFile Failed(PreparedFile::Outcome outcome) {
   PreparedFile failed;
@@ -47,7 +44,7 @@ PreparedFile PrepareFile(const std::wstring& path, bool compressed, ThreadPool& 
     if (!size) return Failed(PreparedFile::Outcome::kReadFailed);
     // The record's size fields are 32-bit.
     if (*size > std::numeric_limits<std::uint32_t>::max()) return Failed(PreparedFile::Outcome::kTooLarge);
-    content = ZeroedOnThreads(RoundUpToBlock(*size), pool);
+    content = ZeroedBytes(RoundUpToBlock(*size), pool);
     if (!content) return Failed(PreparedFile::Outcome::kNoMemory);
     length = static_cast<std::size_t>(*size);  // below the padded length, which fits
     if (!file->ReadAt(0, std::span(*content).first(length)).Ok) return Failed(PreparedFile::Outcome::kReadFailed);

@@ -6,79 +6,64 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <limits>
-#include <memory>
-#include <new>
 #include <optional>
-#include <utility>
 #include <vector>
 
-#include "platform/large_blocks.h"
+#include "platform/memory_settings.h"
 
 namespace ldporter {
 
 class ThreadPool;
 
-inline constexpr std::size_t kMiB = std::size_t{1} << 20;
+// A block of bytes of a fixed size, from the large blocks when it is large. The blocks are
+// reused from buffer to buffer, so a buffer is only ever made by one of the two makers
+// below, which say how its bytes are set: zeroed, or left for its maker to fill. It
+// cannot be copied or resized, only moved; a moved-from or default-made buffer is empty.
+// The lower-case names are those ranges and spans ask for.
+class ByteBuffer {
+ public:
+  ByteBuffer() = default;
+  ByteBuffer(ByteBuffer&& other) noexcept;
+  ByteBuffer& operator=(ByteBuffer&& other) noexcept;
+  ByteBuffer(const ByteBuffer&) = delete;
+  ByteBuffer& operator=(const ByteBuffer&) = delete;
+  ~ByteBuffer();
 
-// Makes elements without setting them when none is given (a vector's resize or size
-// constructor); otherwise as std::allocator. Large blocks come from the platform's large
-// blocks, which a run reuses from entry to entry. The lower-case names are the ones the
-// standard's allocator interface asks for.
-template <class T>
-struct UnsetAllocator : std::allocator<T> {
-  template <class U>
-  struct rebind {                     // NOLINT(readability-identifier-naming)
-    using other = UnsetAllocator<U>;  // NOLINT(readability-identifier-naming)
-  };
-  UnsetAllocator() = default;
-  template <class U>
-  explicit UnsetAllocator(const UnsetAllocator<U>&) noexcept {}
-
-  T* allocate(std::size_t count) {  // NOLINT(readability-identifier-naming)
-    if (count > std::numeric_limits<std::size_t>::max() / sizeof(T)) throw std::bad_array_new_length();
-    if (!IsLarge(count)) return std::allocator<T>::allocate(count);
-    void* block = platform::AllocateLargeBlock(count * sizeof(T));
-    if (block == nullptr) throw std::bad_alloc();
-    return static_cast<T*>(block);
-  }
-  void deallocate(T* elements, std::size_t count) noexcept {  // NOLINT(readability-identifier-naming)
-    if (IsLarge(count)) {
-      platform::FreeLargeBlock(elements, count * sizeof(T));
-    } else {
-      std::allocator<T>::deallocate(elements, count);
-    }
-  }
-
-  template <class U>
-  void construct(U* place) noexcept {  // NOLINT(readability-identifier-naming)
-    ::new (static_cast<void*>(place)) U;
-  }
-  template <class U, class... Args>
-  void construct(U* place, Args&&... args) {  // NOLINT(readability-identifier-naming)
-    ::new (static_cast<void*>(place)) U(std::forward<Args>(args)...);
-  }
+  std::uint8_t* data() { return bytes_; }                    // NOLINT(readability-identifier-naming)
+  const std::uint8_t* data() const { return bytes_; }        // NOLINT(readability-identifier-naming)
+  std::size_t size() const { return size_; }                 // NOLINT(readability-identifier-naming)
+  bool empty() const { return size_ == 0; }                  // NOLINT(readability-identifier-naming)
+  std::uint8_t* begin() { return bytes_; }                   // NOLINT(readability-identifier-naming)
+  std::uint8_t* end() { return bytes_ + size_; }             // NOLINT(readability-identifier-naming)
+  const std::uint8_t* begin() const { return bytes_; }       // NOLINT(readability-identifier-naming)
+  const std::uint8_t* end() const { return bytes_ + size_; }  // NOLINT(readability-identifier-naming)
+  std::uint8_t& operator[](std::size_t at) { return bytes_[at]; }
+  const std::uint8_t& operator[](std::size_t at) const { return bytes_[at]; }
 
  private:
-  static bool IsLarge(std::size_t count) { return count >= platform::kLargeBlockSize / sizeof(T); }
+  friend std::optional<ByteBuffer> UnsetBytes(std::uint64_t size);
+
+  ByteBuffer(std::uint8_t* bytes, std::size_t size) : bytes_(bytes), size_(size) {}
+  void Release() noexcept;
+
+  std::uint8_t* bytes_ = nullptr;
+  std::size_t size_ = 0;
 };
 
-// A byte vector whose bytes are not set when it is sized: every function that makes one
-// says how they are set. A std::vector<std::uint8_t> of n bytes zeroes them all on the
-// thread that makes it, and for a large entry that first touch of every page alone takes
-// about as long as decoding the entry on every core; these are zeroed by the pool's threads,
-// or not at all where their maker writes every byte.
-using ByteBuffer = std::vector<std::uint8_t, UnsetAllocator<std::uint8_t>>;
-
-// `size` zero bytes, zeroed a part per thread; nothing when they cannot be had (also when
-// `size` is beyond what this build can address).
-std::optional<ByteBuffer> ZeroedOnThreads(std::uint64_t size, ThreadPool& pool);
-
 // `size` bytes, none of them set: for a buffer whose maker writes every byte before
-// anything reads one. Nothing when they cannot be had.
+// anything reads one. A large block may still hold a buffer's bytes from before, so this
+// is only for such a maker. Nothing when they cannot be had (also when `size` is beyond
+// what this build can address).
 std::optional<ByteBuffer> UnsetBytes(std::uint64_t size);
 
-// `size` zero bytes; nothing when they cannot be had.
-std::optional<std::vector<std::uint8_t>> ZeroedBytes(std::uint64_t size);
+// `size` zero bytes; nothing when they cannot be had. With a pool, they are zeroed a part
+// per thread: zeroing a large buffer on one thread (the first touch of all its pages) takes
+// about as long as decoding an entry of that size on every core.
+std::optional<ByteBuffer> ZeroedBytes(std::uint64_t size);
+std::optional<ByteBuffer> ZeroedBytes(std::uint64_t size, ThreadPool& pool);
+
+// `size` zero bytes in a plain vector, from the ordinary heap: for the buffers that are
+// not entries (tables, textures, files ldkit reads whole). Nothing when they cannot be had.
+std::optional<std::vector<std::uint8_t>> ZeroedVector(std::uint64_t size);
 
 }  // namespace ldporter

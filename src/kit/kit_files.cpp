@@ -44,7 +44,7 @@ FileRead ReadWholeFile(const std::wstring& path) {
   if (!file) return {FileReadOutcome::kOpenFailed, {}};
   const std::optional<std::uint64_t> size = file->Size();
   if (!size) return {FileReadOutcome::kReadFailed, {}};
-  std::optional<std::vector<std::uint8_t>> bytes = ZeroedBytes(*size);
+  std::optional<std::vector<std::uint8_t>> bytes = ZeroedVector(*size);
   if (!bytes) return {FileReadOutcome::kNoMemory, {}};
   const platform::File::ReadResult read = file->ReadAt(0, *bytes);
   if (!read.Ok || read.Count != bytes->size()) return {FileReadOutcome::kReadFailed, {}};

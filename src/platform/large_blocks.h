@@ -1,28 +1,23 @@
 // Large blocks of memory for the program's big buffers: entries read, decoded and encoded.
-// On Linux a fresh block of that size is a fresh mapping, every page of which the system
-// faults in and clears on first touch, and export makes one or two such buffers per entry;
-// blocks given back are therefore kept, up to a bound, and handed out again, and fresh
-// ones are asked for in huge pages. Elsewhere, and in builds with a memory checker, they
-// are the ordinary heap's.
+// On Linux a fresh block is a fresh mapping, every page of which the system faults in and
+// clears on first touch; blocks given back are therefore kept, up to a bound, and handed
+// out again, and fresh ones are asked for in huge pages. A kept block holds the bytes of
+// the buffer that gave it back. Under the address sanitizer the kept blocks are the same,
+// poisoned while they wait, so that a use of a block after it is given back is caught.
+// On Windows they are the ordinary heap's.
 #pragma once
 
 #include <cstddef>
 
+#include "platform/memory_settings.h"
+
 namespace ldporter::platform {
-
-// Blocks of at least this many bytes come from here.
-inline constexpr std::size_t kLargeBlockSize = std::size_t{2} << 20;
-
-// Bytes per write call of a file's data, on every platform: entry and texture files,
-// import's data, ldkit's copies. A write of 2 MiB or more lets Linux back the file's cache
-// with huge pages, and on a virtual machine that has handed its free memory back to the
-// host, filling those crawls (one write per entry file made export several times slower
-// than copying its output); pieces of this size keep the cache in small pages, and the
-// calls still cost little next to the bytes they move.
-inline constexpr std::size_t kWritePieceSize = std::size_t{128} << 10;
 
 // Whether the blocks are this program's own (kept for reuse) rather than the heap's.
 extern const bool kLargeBlocksAreKept;
+
+// Whether kept blocks are poisoned while they wait (a build with the address sanitizer).
+extern const bool kKeptBlocksArePoisoned;
 
 // A block of at least `size` bytes (kLargeBlockSize or more), aligned for any object, its
 // bytes unset; null when the system has no room for it even once the kept blocks are

@@ -13,37 +13,21 @@
 #include "platform/large_blocks.h"
 
 #if defined(__SANITIZE_ADDRESS__)
-#define LDPORTER_HEAP_IS_CHECKED 1
+#define LDPORTER_ADDRESS_SANITIZER 1
 #elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer)
-#define LDPORTER_HEAP_IS_CHECKED 1
+#if __has_feature(address_sanitizer)
+#define LDPORTER_ADDRESS_SANITIZER 1
 #endif
 #endif
 
-#ifdef LDPORTER_HEAP_IS_CHECKED
-#include <cstdlib>
+#ifdef LDPORTER_ADDRESS_SANITIZER
+#include <sanitizer/asan_interface.h>
 #endif
 
 namespace ldporter::platform {
-
-#ifdef LDPORTER_HEAP_IS_CHECKED
-
-// The memory checker watches the heap's blocks, not mappings of our own.
-const bool kLargeBlocksAreKept = false;
-
-void* AllocateLargeBlock(std::size_t size) { return std::malloc(size); }
-
-void FreeLargeBlock(void* block, std::size_t /*size*/) noexcept { std::free(block); }
-
-#else
-
 namespace {
 
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
-// What the kept blocks may hold in all: a few entries' worth of buffers, small beside
-// what export holds anyway.
-constexpr std::size_t kKeptBytesLimit = std::size_t{64} << 20;
-constexpr std::size_t kKeptBlocksLimit = 16;
 
 struct Block {
   void* Address = nullptr;
@@ -53,6 +37,27 @@ struct Block {
 std::size_t RoundUpToHugePage(std::size_t size) { return (size + kHugePage - 1) / kHugePage * kHugePage; }
 
 std::uint8_t* BytesOf(void* address) { return static_cast<std::uint8_t*>(address); }
+
+// A kept block is out of bounds for the program while it waits: under the address
+// sanitizer, any use of it is then reported. Its pages are made usable again before they
+// are handed out, trimmed, grown or unmapped (the sanitizer does not forget the poison of
+// pages that are unmapped, and a later mapping may land there).
+void Poison([[maybe_unused]] const Block& block) {
+#ifdef LDPORTER_ADDRESS_SANITIZER
+  ASAN_POISON_MEMORY_REGION(block.Address, block.Size);
+#endif
+}
+
+void Unpoison([[maybe_unused]] const Block& block) {
+#ifdef LDPORTER_ADDRESS_SANITIZER
+  ASAN_UNPOISON_MEMORY_REGION(block.Address, block.Size);
+#endif
+}
+
+void Unmap(const Block& block) {
+  Unpoison(block);
+  munmap(block.Address, block.Size);
+}
 
 // A fresh mapping of `size` bytes that starts on a huge-page boundary, so that the system
 // can back all of it with huge pages; null when there is no room.
@@ -85,12 +90,13 @@ class KeptBlocks {
       blocks_[best] = blocks_[--count_];
       keptBytes_ -= block.Size;
     }
+    Unpoison(block);
     return Resize(block, size);
   }
 
   // Lets every kept block go; false when none was kept.
   bool GiveAllBack() {
-    std::array<Block, kKeptBlocksLimit + 1> dropped{};
+    std::array<Block, kKeptBlockCount + 1> dropped{};
     std::size_t droppedCount = 0;
     {
       const std::lock_guard<std::mutex> lock(mutex_);
@@ -98,23 +104,24 @@ class KeptBlocks {
       keptBytes_ = 0;
       std::copy_n(blocks_.begin(), droppedCount, dropped.begin());
     }
-    for (std::size_t i = 0; i < droppedCount; ++i) munmap(dropped[i].Address, dropped[i].Size);
+    for (std::size_t i = 0; i < droppedCount; ++i) Unmap(dropped[i]);
     return droppedCount > 0;
   }
 
   // Keeps `block` when it is within bounds, letting the smallest kept ones go to make room.
   void Give(Block block) {
-    if (block.Size > kKeptBytesLimit) {
+    if (block.Size > kKeptBlockBytes) {
       munmap(block.Address, block.Size);
       return;
     }
-    std::array<Block, kKeptBlocksLimit + 1> dropped{};
+    Poison(block);
+    std::array<Block, kKeptBlockCount + 1> dropped{};
     std::size_t droppedCount = 0;
     {
       const std::lock_guard<std::mutex> lock(mutex_);
       blocks_[count_++] = block;
       keptBytes_ += block.Size;
-      while (count_ > kKeptBlocksLimit || keptBytes_ > kKeptBytesLimit) {
+      while (count_ > kKeptBlockCount || keptBytes_ > kKeptBlockBytes) {
         std::size_t smallest = 0;
         for (std::size_t i = 1; i < count_; ++i) {
           if (blocks_[i].Size < blocks_[smallest].Size) smallest = i;
@@ -124,7 +131,7 @@ class KeptBlocks {
         blocks_[smallest] = blocks_[--count_];
       }
     }
-    for (std::size_t i = 0; i < droppedCount; ++i) munmap(dropped[i].Address, dropped[i].Size);
+    for (std::size_t i = 0; i < droppedCount; ++i) Unmap(dropped[i]);
   }
 
  private:
@@ -141,8 +148,8 @@ class KeptBlocks {
     return smallestFitting < count_ ? smallestFitting : largest;
   }
 
-  // A kept block made `size` bytes: its tail given back, or grown with its pages kept;
-  // null when it cannot grow, and then it is gone.
+  // A kept block, no longer poisoned, made `size` bytes: its tail given back, or grown with
+  // its pages kept; null when it cannot grow, and then it is gone.
   static void* Resize(Block block, std::size_t size) {
     if (block.Size > size) munmap(BytesOf(block.Address) + size, block.Size - size);
     if (block.Size >= size) return block.Address;
@@ -153,7 +160,7 @@ class KeptBlocks {
   }
 
   std::mutex mutex_;
-  std::array<Block, kKeptBlocksLimit + 1> blocks_{};  // one more than is kept, while Give drops
+  std::array<Block, kKeptBlockCount + 1> blocks_{};  // one more than is kept, while Give drops
   std::size_t count_ = 0;
   std::size_t keptBytes_ = 0;
 };
@@ -164,6 +171,11 @@ static_assert(std::is_trivially_destructible_v<KeptBlocks>);
 }  // namespace
 
 const bool kLargeBlocksAreKept = true;
+#ifdef LDPORTER_ADDRESS_SANITIZER
+const bool kKeptBlocksArePoisoned = true;
+#else
+const bool kKeptBlocksArePoisoned = false;
+#endif
 
 void* AllocateLargeBlock(std::size_t size) {
   if (size > SIZE_MAX - 2 * kHugePage) return nullptr;
@@ -177,7 +189,5 @@ void* AllocateLargeBlock(std::size_t size) {
 void FreeLargeBlock(void* block, std::size_t size) noexcept {
   if (block != nullptr) g_keptBlocks.Give({block, RoundUpToHugePage(size)});
 }
-
-#endif
 
 }  // namespace ldporter::platform

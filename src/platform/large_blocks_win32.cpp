@@ -6,6 +6,7 @@
 namespace ldporter::platform {
 
 const bool kLargeBlocksAreKept = false;
+const bool kKeptBlocksArePoisoned = false;
 
 void* AllocateLargeBlock(std::size_t size) { return std::malloc(size); }
 

@@ -19,7 +19,7 @@
 #include <limits>
 #include <memory>
 
-#include "platform/large_blocks.h"
+#include "platform/memory_settings.h"
 #include "platform/platform.h"
 #include "platform/utf8.h"
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/large_blocks.h"
+#include "platform/memory_settings.h"
 #include "platform/platform.h"
 
 namespace ldporter::platform {

@@ -22,7 +22,7 @@ std::optional<TextureLayout> LayOutTexture(const TextureHeader& header, std::siz
 
 std::optional<std::vector<std::uint8_t>> BuildDdsFile(std::span<const std::uint8_t> container,
                                                       const TextureLayout& layout) {
-  std::optional<std::vector<std::uint8_t>> file = ZeroedBytes(kDdsHeaderSize + layout.PayloadSize);
+  std::optional<std::vector<std::uint8_t>> file = ZeroedVector(kDdsHeaderSize + layout.PayloadSize);
   if (!file) return std::nullopt;
   const auto payloadSize = static_cast<std::size_t>(layout.PayloadSize);
   const std::array<std::uint8_t, kDdsHeaderSize> header = DdsHeader(layout.Shape);

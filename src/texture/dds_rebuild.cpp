@@ -21,7 +21,7 @@ RebuiltDds RebuildDds(std::span<const std::uint8_t> original, const RgbaImage& i
   }
 
   // Both parts lie inside the original, so their sum is a size the address space holds.
-  std::optional<std::vector<std::uint8_t>> file = ZeroedBytes(kDdsHeaderSize + parsed.Payload.size());
+  std::optional<std::vector<std::uint8_t>> file = ZeroedVector(kDdsHeaderSize + parsed.Payload.size());
   if (!file) {
     rebuilt.Outcome = DdsRebuildOutcome::kNoMemory;
     return rebuilt;

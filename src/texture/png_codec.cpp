@@ -26,7 +26,7 @@ bool FitsPngLimits(const RgbaImage& image) {
 // Called by stb_image_write with the whole file; stays empty when its bytes cannot be had.
 void CollectPng(void* context, void* data, int size) {
   auto* output = static_cast<std::optional<std::vector<std::uint8_t>>*>(context);
-  *output = ZeroedBytes(static_cast<std::uint64_t>(size));
+  *output = ZeroedVector(static_cast<std::uint64_t>(size));
   if (*output) std::copy_n(static_cast<const std::uint8_t*>(data), size, (*output)->begin());
 }
 

@@ -10,7 +10,7 @@ namespace ldporter {
 std::optional<RgbaImage> BlankRgbaImage(std::uint32_t width, std::uint32_t height) {
   const std::uint64_t pixelCount = std::uint64_t{width} * height;  // cannot overflow; its bytes can
   if (pixelCount > std::numeric_limits<std::uint64_t>::max() / 4) return std::nullopt;
-  std::optional<std::vector<std::uint8_t>> pixels = ZeroedBytes(pixelCount * 4);
+  std::optional<std::vector<std::uint8_t>> pixels = ZeroedVector(pixelCount * 4);
   if (!pixels) return std::nullopt;
   return RgbaImage{width, height, std::move(*pixels)};
 }

@@ -133,7 +133,7 @@ PackedEntry PackTextures(std::span<const std::uint8_t> entry, std::span<const Te
   }
   RefuseDisagreeingWrites(writes, packed.Results);
   if (std::any_of(packed.Results.begin(), packed.Results.end(), IsRefused)) return packed;
-  std::optional<std::vector<std::uint8_t>> packedEntry = ZeroedBytes(entry.size());
+  std::optional<std::vector<std::uint8_t>> packedEntry = ZeroedVector(entry.size());
   if (!packedEntry) {
     packed.Outcome = PackOutcome::kNoMemory;
     return packed;

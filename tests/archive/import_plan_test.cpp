@@ -43,7 +43,7 @@ EntryTable TableOf(const PlaceCase& c) {
 
 PreparedFile Prepared(std::uint32_t storedSize) {
   PreparedFile file;
-  file.Data = ByteBuffer(RoundUpToBlock(storedSize));
+  file.Data = *ZeroedBytes(RoundUpToBlock(storedSize));
   file.StoredSize = storedSize;
   return file;
 }

@@ -44,7 +44,7 @@ TEST(FileLookaheadTest, AffordsTheNextFileWithinFortyEightMebibytesOfTheLargerAl
   };
   for (const AffordCase& c : cases) {
     PreparedFile writing;
-    writing.Data = ByteBuffer(c.WritingData);
+    writing.Data = *ZeroedBytes(c.WritingData);
     writing.StoredSize = static_cast<std::uint32_t>(c.Compressed ? c.WritingData : c.WritingLength);
     writing.UnpackedSize = c.Compressed ? static_cast<std::uint32_t>(c.WritingLength) : 0;
     EXPECT_EQ(FileLookahead::Affords(writing, c.NextLength), c.Affords) << c.Name;

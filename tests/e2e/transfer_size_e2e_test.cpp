@@ -14,7 +14,7 @@
 
 #include "e2e/import_workspace.h"
 #include "e2e/system_call_trace.h"
-#include "platform/large_blocks.h"
+#include "platform/memory_settings.h"
 #include "support/sample_content.h"
 
 namespace ldporter::testing {
@@ -71,9 +71,9 @@ class TransferSizeE2eTest : public ImportWorkspace {
     RunOutcome outcome = RunProgram(arguments, Folder(), tracing);
     if (TheProgram().UnderWine()) {
       ExpectTransfersInPieces(CallSizes(outcome.Errors, "ReadFile"), kLargestRead, bytes, "ReadFile");
-      ExpectTransfersInPieces(CallSizes(outcome.Errors, "WriteFile"), platform::kWritePieceSize, bytes, "WriteFile");
+      ExpectTransfersInPieces(CallSizes(outcome.Errors, "WriteFile"), kWritePieceSize, bytes, "WriteFile");
     } else {
-      ExpectTransfersInPieces(WriteSizes(log), platform::kWritePieceSize, bytes, "pwrite64");
+      ExpectTransfersInPieces(WriteSizes(log), kWritePieceSize, bytes, "pwrite64");
     }
     return outcome;
   }

@@ -17,8 +17,6 @@
 namespace ldporter::platform {
 namespace {
 
-constexpr std::size_t kMiB = std::size_t{1} << 20;
-
 // Fills a block with a pattern of its own and checks it back, so that two blocks that
 // overlap, or a block shorter than asked, show.
 void Fill(void* block, std::size_t size, std::uint8_t seed) {
@@ -80,6 +78,28 @@ TEST(LargeBlocksTest, ThreadsTakeAndGiveBackAtOnce) {
   }
   for (std::thread& thread : threads) thread.join();
   EXPECT_EQ(failures, std::vector<int>(failures.size(), 0));
+}
+
+// A block given back waits poisoned in the sanitizer build: a use of it after that, which
+// could read a later entry's bytes, ends the program with the sanitizer's report. The
+// block is handed out again, whole and usable.
+TEST(LargeBlocksDeathTest, UseOfAKeptBlockAfterItIsGivenBackIsCaught) {
+  if (!kKeptBlocksArePoisoned) GTEST_SKIP() << "kept blocks are poisoned in the sanitizer build only";
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  constexpr std::size_t kSize = 4 * kMiB;
+  const auto readAfterGivingBack = [] {
+    void* block = AllocateLargeBlock(kSize);
+    Fill(block, kSize, 1);
+    FreeLargeBlock(block, kSize);
+    return *static_cast<volatile const std::uint8_t*>(block);
+  };
+  EXPECT_DEATH(readAfterGivingBack(), "use-after-poison");
+
+  void* block = AllocateLargeBlock(kSize);
+  ASSERT_NE(block, nullptr);
+  Fill(block, kSize, 2);
+  EXPECT_TRUE(Holds(block, kSize, 2));
+  FreeLargeBlock(block, kSize);
 }
 
 // A size so close to the top that rounding it up would wrap around is refused, not

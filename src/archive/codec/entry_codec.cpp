@@ -86,7 +86,7 @@ std::optional<DecodeStatus> DecodeBatch(std::vector<PendingRecord>& batch, Decod
 // at once. Empty when zlib or the memory fails, as `state` then says.
 Bytes CompressPiece(ByteView piece, WorkState& state) {
   uLongf length = compressBound(static_cast<uLong>(piece.size()));
-  std::optional<Bytes> bound = ZeroedBytes(length);
+  std::optional<Bytes> bound = ZeroedVector(length);
   if (!bound) {
     state = WorkState::kNoMemory;
     return {};
@@ -97,7 +97,7 @@ Bytes CompressPiece(ByteView piece, WorkState& state) {
     state = result == Z_MEM_ERROR ? WorkState::kNoMemory : WorkState::kFailed;
     return {};
   }
-  std::optional<Bytes> exact = ZeroedBytes(length);
+  std::optional<Bytes> exact = ZeroedVector(length);
   if (!exact) {
     state = WorkState::kNoMemory;
     return {};
@@ -184,7 +184,7 @@ EncodedEntry EncodeEntry(std::span<const std::uint8_t> plain, ThreadPool& pool, 
   }
   const std::size_t encodedLength = at + kLengthFieldSize;  // and the terminator
 
-  std::optional<ByteBuffer> padded = ZeroedOnThreads(RoundUpToBlock(encodedLength), pool);
+  std::optional<ByteBuffer> padded = ZeroedBytes(RoundUpToBlock(encodedLength), pool);
   if (!padded) return EncodeFailure(EncodeStatus::kNoMemory);
   EncodedEntry entry{EncodeStatus::kOk, std::move(*padded), static_cast<std::uint32_t>(encodedLength)};
   StoreLe32(entry.Bytes.data(), static_cast<std::uint32_t>(plain.size()));

@@ -28,7 +28,7 @@ WorkState StateOf(int zlibResult) {
 // A zlib record inflated aside, into the 65536 bytes that bound every record, only for
 // its verdict and length.
 void LearnLength(PendingRecord& record) {
-  std::optional<std::vector<std::uint8_t>> scratch = ZeroedBytes(kMaxInflatedRecord);
+  std::optional<std::vector<std::uint8_t>> scratch = ZeroedVector(kMaxInflatedRecord);
   record.State = scratch ? StateOf(Uncompress(record, *scratch, record.Length)) : WorkState::kNoMemory;
 }
 

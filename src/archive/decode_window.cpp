@@ -1,8 +1,10 @@
 #include "archive/decode_window.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 
+#include "common/little_endian.h"
 #include "common/look_ahead_budget.h"
 #include "common/thread_pool.h"
 #include "platform/memory_settings.h"
@@ -12,14 +14,19 @@ namespace ldporter {
 
 struct DecodeWindow::Slot {
   std::uint32_t Entry = 0;
-  ByteBuffer Stored;  // of a compressed entry, until it is decoded
+  std::uint64_t StoredSize = 0;  // what the file holds of its data
+  ByteBuffer Stored;             // of a compressed entry, until it is decoded
   PreparedEntry Prepared;
-  bool AwaitsDecoding = false;  // read, compressed, and not yet handed to the pool
-  std::optional<ThreadPool::Ticket> Decoding;
+  bool Unread = true;             // its stored bytes are still to be read
+  bool AwaitsDecoding = false;    // read, compressed, and not yet decoded
+  bool Started = false;           // handed to the pool
+  std::optional<ThreadPool::Ticket> Preparing;
   std::uint64_t Charged = 0;  // what the window counts for it
 };
 
 namespace {
+
+using Slot = DecodeWindow::Slot;
 
 // The bytes of the entry's data that the file holds: what lies past its end counts as
 // zeros, and is neither read nor held.
@@ -29,17 +36,25 @@ std::uint64_t StoredInFile(const OpenedArchive& archive, const EntryRecord& reco
   return std::min<std::uint64_t>(record.StoredSize, inFile);
 }
 
-// The buffer is zeroed by the pool, whose threads touch its pages first, and filled here.
-void ReadEntry(const OpenedArchive& archive, DecodeWindow::Slot& slot, ThreadPool& pool) {
+// The stored bytes, read into a buffer that the read fills: should the file have grown
+// shorter since it was opened, what it no longer holds is zeros.
+void ReadEntry(const OpenedArchive& archive, Slot& slot) {
   const EntryRecord record = archive.Table.At(slot.Entry);
   PreparedEntry& prepared = slot.Prepared;
-  prepared.Compressed = record.IsCompressed();
-  std::optional<ByteBuffer> stored = ZeroedBytes(StoredInFile(archive, record), pool);
+  prepared.Read = ReadStatus::kOk;
+  std::optional<ByteBuffer> stored = UnsetBytes(slot.StoredSize);
   if (!stored) {
     prepared.Read = ReadStatus::kNoMemory;
-  } else if (!archive.File.ReadAt(DataPosition(record, archive.Header.BlockSize), *stored).Ok) {
+    return;
+  }
+  slot.Unread = false;
+  const platform::File::ReadResult read = archive.File.ReadAt(DataPosition(record, archive.Header.BlockSize), *stored);
+  if (!read.Ok) {
     prepared.Read = ReadStatus::kFailed;
-  } else if (!prepared.Compressed) {
+    return;
+  }
+  std::fill(stored->begin() + read.Count, stored->end(), std::uint8_t{0});
+  if (!prepared.Compressed) {
     prepared.Content = std::move(*stored);
     prepared.Length = record.StoredSize;
   } else {
@@ -50,21 +65,32 @@ void ReadEntry(const OpenedArchive& archive, DecodeWindow::Slot& slot, ThreadPoo
 
 // Until the decoder returns, the slot keeps its stored bytes, so that the decoding can be
 // run again.
-void DecodeStored(DecodeWindow::Slot& slot, ThreadPool& pool) {
+void DecodeStored(Slot& slot, ThreadPool& pool) {
   DecodedEntry decoded = DecodeEntry(slot.Stored, pool);
   PreparedEntry& prepared = slot.Prepared;
   prepared.Decoding = decoded.Status;
   if (decoded.Status == DecodeStatus::kNoMemory) return;
+  slot.AwaitsDecoding = false;
   slot.Stored = ByteBuffer();
   prepared.Content = std::move(decoded.Bytes);
   prepared.Length = prepared.Content.size();
 }
 
-// Waits for a decoding whose outcome nobody wants any more.
-void Abandon(DecodeWindow::Slot& slot) {
-  if (!slot.Decoding) return;
-  slot.Decoding->Abandon();
-  slot.Decoding.reset();
+// Reads the entry and decodes it, or takes up where memory ran short the last time.
+void PrepareEntry(const OpenedArchive& archive, Slot& slot, ThreadPool& pool) {
+  if (slot.Unread) ReadEntry(archive, slot);
+  if (slot.AwaitsDecoding) DecodeStored(slot, pool);
+}
+
+bool LacksMemory(const Slot& slot) {
+  return slot.Prepared.Read == ReadStatus::kNoMemory || slot.Prepared.Decoding == DecodeStatus::kNoMemory;
+}
+
+// Waits for a preparation whose outcome nobody wants any more.
+void Abandon(Slot& slot) {
+  if (!slot.Preparing) return;
+  slot.Preparing->Abandon();
+  slot.Preparing.reset();
 }
 
 }  // namespace
@@ -101,66 +127,78 @@ std::uint64_t DecodeWindow::Budget(std::uint64_t candidateCost) const {
 }
 
 void DecodeWindow::Fill() {
-  // An entry read but waiting for room to decode goes first: decoding keeps to entry order.
-  if (!slots_.empty() && slots_.back()->AwaitsDecoding && !StartDecoding(*slots_.back())) return;
+  // An entry waiting for room goes first: the entries are prepared in entry order.
+  if (!slots_.empty() && !slots_.back()->Started && !StartPreparing(*slots_.back())) return;
   while (next_ < end_ && !readingEnded_ && slots_.size() < maxSlots_) {
-    const std::uint64_t storedSize = StoredInFile(archive_, archive_.Table.At(next_));
-    if (!slots_.empty() && charged_ + storedSize > Budget(storedSize)) return;
     auto slot = std::make_unique<Slot>();
-    slot->Entry = next_;
-    ReadEntry(archive_, *slot, pool_);
-    // The entries ahead hold memory that a run one entry at a time would have let go of:
-    // this one is read again once they are written.
-    if (slot->Prepared.Read == ReadStatus::kNoMemory && !slots_.empty()) return;
-    ++next_;
-    slot->Charged = storedSize;
-    charged_ += storedSize;
-    largestCost_ = std::max(largestCost_, storedSize);
-    readingEnded_ = slot->Prepared.Read != ReadStatus::kOk;
+    slot->Entry = next_++;
+    readingEnded_ = !Measure(*slot);
     slots_.push_back(std::move(slot));
-    if (slots_.back()->AwaitsDecoding && !StartDecoding(*slots_.back())) return;
+    if (readingEnded_ || !StartPreparing(*slots_.back())) return;
   }
 }
 
-bool DecodeWindow::StartDecoding(Slot& slot) {
-  const std::uint64_t footprint = DecodeFootprint(slot.Stored, pool_.ThreadCount());
-  const std::uint64_t cost = slot.Stored.size() + footprint;
-  // With nothing held, the entry handed out next is decoded whatever its size: that is the
-  // sequential run.
+// What the entry will hold, from its record and, for a compressed entry, its length field
+// (the few bytes read here); false when that field cannot be read, which is the entry's
+// read failing.
+bool DecodeWindow::Measure(Slot& slot) const {
+  const EntryRecord record = archive_.Table.At(slot.Entry);
+  slot.StoredSize = StoredInFile(archive_, record);
+  slot.Prepared.Compressed = record.IsCompressed();
+  slot.Charged = slot.StoredSize;
+  if (!slot.Prepared.Compressed) return true;
+  std::array<std::uint8_t, 4> lengthField{};
+  const platform::File::ReadResult read =
+      archive_.File.ReadAt(DataPosition(record, archive_.Header.BlockSize), lengthField);
+  if (!read.Ok) {
+    slot.Unread = false;
+    slot.Started = true;  // nothing to prepare, nor to count
+    slot.Charged = 0;
+    slot.Prepared.Read = ReadStatus::kFailed;
+    return false;
+  }
+  // A field the file does not hold whole decodes to nothing: the entry's records are missing.
+  const std::uint32_t plainSize = read.Count == lengthField.size() ? LoadLe32(lengthField.data()) : 0;
+  slot.Charged += DecodeFootprintBound(plainSize, pool_.ThreadCount());
+  return true;
+}
+
+bool DecodeWindow::StartPreparing(Slot& slot) {
+  // With nothing held, the entry handed out next is prepared whatever its size: that is
+  // the sequential run.
   const bool alone = taken_ == 0 && &slot == slots_.front().get();
-  if (!alone && charged_ + footprint > Budget(cost)) return false;
-  slot.Charged += footprint;
-  charged_ += footprint;
-  largestCost_ = std::max(largestCost_, cost);
-  slot.AwaitsDecoding = false;
-  slot.Decoding = pool_.Submit([&slot, &pool = pool_] { DecodeStored(slot, pool); });
+  if (!alone && charged_ + slot.Charged > Budget(slot.Charged)) return false;
+  charged_ += slot.Charged;
+  largestCost_ = std::max(largestCost_, slot.Charged);
+  slot.Started = true;
+  slot.Preparing = pool_.Submit([&slot, &archive = archive_, &pool = pool_] { PrepareEntry(archive, slot, pool); });
   return true;
 }
 
 // Whether the head is ready; false while it needs what the entries handed out hold.
 bool DecodeWindow::WaitForHead() {
   Slot& head = Head();
-  if (head.AwaitsDecoding && !StartDecoding(head)) return false;
-  if (head.Decoding) {
-    head.Decoding->Wait();
-    head.Decoding.reset();
-  } else if (head.Prepared.Decoding == DecodeStatus::kNoMemory) {
-    DecodeStored(head, pool_);  // again, now that entries handed out have been released
+  if (!head.Started && !StartPreparing(head)) return false;
+  if (head.Preparing) {
+    head.Preparing->Wait();
+    head.Preparing.reset();
+  } else if (LacksMemory(head)) {
+    PrepareEntry(archive_, head, pool_);  // again, now that entries handed out have been released
   }
-  // The entries decoded behind this one hold memory that a run one entry at a time would
-  // not: without them, it is decoded once more; and once more when the ones handed out
+  // The entries prepared behind this one hold memory that a run one entry at a time would
+  // not: without them, it is prepared once more; and once more when the ones handed out
   // are released.
-  if (head.Prepared.Decoding == DecodeStatus::kNoMemory && slots_.size() > taken_ + 1) {
+  if (LacksMemory(head) && slots_.size() > taken_ + 1) {
     DropBehindHead();
-    DecodeStored(head, pool_);
+    PrepareEntry(archive_, head, pool_);
   }
-  return head.Prepared.Decoding != DecodeStatus::kNoMemory || taken_ == 0;
+  return !LacksMemory(head) || taken_ == 0;
 }
 
 void DecodeWindow::DropBehindHead() {
   while (slots_.size() > taken_ + 1) {
     Abandon(*slots_.back());
-    charged_ -= slots_.back()->Charged;
+    if (slots_.back()->Started) charged_ -= slots_.back()->Charged;
     slots_.pop_back();
   }
   next_ = Head().Entry + 1;

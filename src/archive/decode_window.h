@@ -1,7 +1,8 @@
 // Export's entries, read and decoded ahead of the ones being written, and handed out
-// strictly in entry order. The archive is read on the calling thread alone; the decoding
-// runs on the pool. What is held at once, the entries handed out and not yet released
-// included, is bounded in entries and in bytes.
+// strictly in entry order. Each entry is read and decoded by a thread of the pool, so the
+// calling thread, which writes, only waits for the entry it hands out next. What is held
+// at once, the entries handed out and not yet released included, is bounded in entries
+// and in bytes.
 #pragma once
 
 #include <cstdint>
@@ -47,7 +48,7 @@ class DecodeWindow {
   // Null while it cannot be had for the memory that the entries handed out hold: release
   // the oldest of them and ask again. Never null when none is held, as in a run that
   // releases each entry before it asks for the next. An entry that fails to read ends the
-  // reading: nothing is read behind it.
+  // reading: what was read behind it is dropped, and nothing more is.
   const PreparedEntry* Next();
 
   // Releases the oldest entry handed out and not yet released.
@@ -57,7 +58,8 @@ class DecodeWindow {
 
  private:
   void Fill();
-  bool StartDecoding(Slot& slot);
+  bool Measure(Slot& slot) const;
+  bool StartPreparing(Slot& slot);
   bool WaitForHead();
   Slot& Head() const { return *slots_[taken_]; }
   void DropBehindHead();
@@ -73,7 +75,7 @@ class DecodeWindow {
   std::uint64_t largestCost_ = 0;
   const std::uint64_t freeAddressSpace_;  // when the window was made, the pool's stacks taken
   std::size_t taken_ = 0;                 // entries handed out and not yet released
-  bool readingEnded_ = false;             // an entry could not be read: nothing behind it is
+  bool readingEnded_ = false;             // an entry could not be measured: nothing behind it is read
 };
 
 }  // namespace ldporter

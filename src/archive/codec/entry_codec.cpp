@@ -110,13 +110,11 @@ EncodedEntry EncodeFailure(EncodeStatus status) { return {status, {}, 0}; }
 
 }  // namespace
 
-std::uint64_t DecodeFootprint(std::span<const std::uint8_t> stored, unsigned threadCount) {
-  if (stored.size() < kLengthFieldSize) return 0;
-  const std::uint32_t plainSize = LoadLe32(stored.data());
-  const RecordCensus census = TakeRecordCensus(stored.subspan(kLengthFieldSize));
-  // The output, when it is allocated at all; each thread inflates at most one record aside.
-  return (plainSize <= census.Capacity ? plainSize : 0) + static_cast<std::uint64_t>(threadCount) * kMaxInflatedRecord +
-         std::min(BatchLimit(threadCount), census.Records) * sizeof(PendingRecord);
+std::uint64_t DecodeFootprintBound(std::uint32_t plainSize, unsigned threadCount) {
+  // The output (not allocated at all when the records cannot fill it); each thread
+  // inflates at most one record aside; a batch of records in flight.
+  return plainSize + static_cast<std::uint64_t>(threadCount) * kMaxInflatedRecord +
+         BatchLimit(threadCount) * sizeof(PendingRecord);
 }
 
 DecodedEntry DecodeEntry(std::span<const std::uint8_t> stored, ThreadPool& pool) {

@@ -32,9 +32,11 @@ struct DecodedEntry {
 // decides the status; an input without a whole PlainSize is a bad record.
 DecodedEntry DecodeEntry(std::span<const std::uint8_t> stored, ThreadPool& pool);
 
-// The most DecodeEntry allocates for `stored` on a pool of `threadCount` threads: the
-// output and the scratch of the records in flight. Export budgets its window with it.
-std::uint64_t DecodeFootprint(std::span<const std::uint8_t> stored, unsigned threadCount);
+// The most DecodeEntry allocates on a pool of `threadCount` threads for an entry whose
+// length field says `plainSize`: the output and the scratch of the records in flight. It
+// needs no more of the entry than that field, so export budgets its window with it before
+// the entry is read.
+std::uint64_t DecodeFootprintBound(std::uint32_t plainSize, unsigned threadCount);
 
 enum class EncodeStatus {
   kOk,

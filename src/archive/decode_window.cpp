@@ -95,11 +95,13 @@ void Abandon(Slot& slot) {
 
 }  // namespace
 
-DecodeWindow::DecodeWindow(const OpenedArchive& archive, std::uint32_t begin, std::uint32_t end, ThreadPool& pool)
+DecodeWindow::DecodeWindow(const OpenedArchive& archive, std::uint32_t begin, std::uint32_t end, ThreadPool& pool,
+                           PlainEntries plainEntries)
     : archive_(archive),
       next_(begin),
       end_(end),
       pool_(pool),
+      plainEntries_(plainEntries),
       maxSlots_(kDecodeSlotsPerThread * pool.ThreadCount()),
       freeAddressSpace_(platform::FreeAddressSpace()) {}
 
@@ -140,12 +142,20 @@ void DecodeWindow::Fill() {
 
 // What the entry will hold, from its record and, for a compressed entry, its length field
 // (the few bytes read here); false when that field cannot be read, which is the entry's
-// read failing.
+// read failing. A plain entry left in the archive is ready as it is.
 bool DecodeWindow::Measure(Slot& slot) const {
   const EntryRecord record = archive_.Table.At(slot.Entry);
   slot.StoredSize = StoredInFile(archive_, record);
   slot.Prepared.Compressed = record.IsCompressed();
   slot.Charged = slot.StoredSize;
+  if (!slot.Prepared.Compressed && plainEntries_ == PlainEntries::kLeftInTheArchive) {
+    slot.Prepared.InArchive =
+        ArchiveBytes{&archive_.File, DataPosition(record, archive_.Header.BlockSize), slot.StoredSize};
+    slot.Prepared.Length = record.StoredSize;
+    slot.Unread = false;
+    slot.Charged = 0;
+    return true;
+  }
   if (!slot.Prepared.Compressed) return true;
   std::array<std::uint8_t, 4> lengthField{};
   const platform::File::ReadResult read =
@@ -171,6 +181,7 @@ bool DecodeWindow::StartPreparing(Slot& slot) {
   charged_ += slot.Charged;
   largestCost_ = std::max(largestCost_, slot.Charged);
   slot.Started = true;
+  if (!slot.Unread && !slot.AwaitsDecoding) return true;  // left in the archive: nothing to do
   slot.Preparing = pool_.Submit([&slot, &archive = archive_, &pool = pool_] { PrepareEntry(archive, slot, pool); });
   return true;
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 
 #include "archive/archive_index.h"
 #include "archive/codec/entry_codec.h"
@@ -23,12 +24,24 @@ enum class ReadStatus {
   kNoMemory,  // the entry's stored bytes could not be held
 };
 
+// Where a plain entry's data lies in the archive, for its writer to copy from there.
+struct ArchiveBytes {
+  const platform::File* Archive = nullptr;
+  std::uint64_t Offset = 0;
+  std::uint64_t Size = 0;  // what the file holds of them
+};
+
+// How the window hands out plain entries: read into Content, or left in the archive for
+// the writer to copy (InArchive), which holds no memory for them.
+enum class PlainEntries { kRead, kLeftInTheArchive };
+
 // An entry read and, when compressed, decoded: everything export does for an entry
 // before it touches the workspace or the console.
 struct PreparedEntry {
   ReadStatus Read = ReadStatus::kOk;
   DecodeStatus Decoding = DecodeStatus::kOk;  // of a compressed entry that was read
   ByteBuffer Content;
+  std::optional<ArchiveBytes> InArchive;  // instead of Content, for a plain entry left there
   std::uint64_t Length = 0;  // of the entry file: a plain entry's data past the end of the archive is zeros
   bool Compressed = false;
 
@@ -38,7 +51,8 @@ struct PreparedEntry {
 class DecodeWindow {
  public:
   // Entries begin to end - 1 of `archive`.
-  DecodeWindow(const OpenedArchive& archive, std::uint32_t begin, std::uint32_t end, ThreadPool& pool);
+  DecodeWindow(const OpenedArchive& archive, std::uint32_t begin, std::uint32_t end, ThreadPool& pool,
+               PlainEntries plainEntries = PlainEntries::kRead);
   // Waits for the decoding still going on; what it gives is dropped.
   ~DecodeWindow();
   DecodeWindow(const DecodeWindow&) = delete;
@@ -69,6 +83,7 @@ class DecodeWindow {
   std::uint32_t next_;  // the next entry to read
   const std::uint32_t end_;
   ThreadPool& pool_;
+  const PlainEntries plainEntries_;
   const std::size_t maxSlots_;
   std::deque<std::unique_ptr<Slot>> slots_;  // in entry order: taken_ handed out, then the head
   std::uint64_t charged_ = 0;                // bytes that the slots hold or will hold

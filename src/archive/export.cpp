@@ -96,7 +96,7 @@ ExportEnding RunExport(const ExportRequest& request, ExportReporter& reporter) {
   const OpenedArchive& archive = std::get<OpenedArchive>(read);
   const EntryRange range = ClampRange(request.First, request.Last, archive.Table.EntryCount());
   ThreadPool pool(OperationThreadCount());
-  DecodeWindow window(archive, range.Begin, range.End, pool);
+  DecodeWindow window(archive, range.Begin, range.End, pool, PlainEntries::kLeftInTheArchive);
   EntryWriters writers(window);
   for (std::uint32_t entry = range.Begin; entry < range.End; ++entry) {
     const PreparedEntry* prepared = window.Next();

@@ -32,24 +32,36 @@ constexpr unsigned kWriterThreads = 3;
 // thread while the oldest file is large.
 constexpr std::size_t kMaxWrites = std::size_t{2} * kWriterThreads;
 
-// The entry's content, then zeros up to its length.
-bool WriteEntryBytes(const platform::File& file, const PreparedEntry& prepared) {
+// The entry's content (or its bytes copied from the archive), then zeros up to its
+// length; why not, if the file could not be written so.
+std::optional<Reason> WriteEntryBytes(const platform::File& file, const PreparedEntry& prepared) {
+  std::uint64_t written = prepared.Content.size();
+  if (const std::optional<ArchiveBytes>& source = prepared.InArchive) {
+    const platform::File::CopyResult copy = file.CopyFrom(*source->Archive, source->Offset, source->Size, 0);
+    if (copy.Outcome == platform::File::CopyOutcome::kReadFailed) return Reason::kEntryUnreadable;
+    if (copy.Outcome == platform::File::CopyOutcome::kWriteFailed) return Reason::kFileNotWritten;
+    written = copy.Count;
+  } else if (!file.WriteAt(0, prepared.Content)) {
+    return Reason::kFileNotWritten;
+  }
   const std::uint8_t zero = 0;
-  return file.WriteAt(0, prepared.Content) &&
-         (prepared.Length <= prepared.Content.size() ||
-          file.WriteAt(prepared.Length - 1, std::span(&zero, 1)));  // the system fills the gap with zeros
+  if (prepared.Length <= written || file.WriteAt(prepared.Length - 1, std::span(&zero, 1))) {
+    return std::nullopt;  // the system fills the gap with zeros
+  }
+  return Reason::kFileNotWritten;
 }
 
 // Writes the entry file. A file that is not whole (a full disk, say) is not reported as
 // exported, and is removed: under the entry's name, a later import would take it for the
-// entry.
+// entry. So is the file of an entry whose bytes could not be read from the archive.
 std::optional<Reason> WriteEntryFile(const std::wstring& path, const PreparedEntry& prepared) {
   std::optional<platform::File> file = platform::File::Open(path, platform::File::Mode::kCreateOrTruncate);
   if (!file) return Reason::kFileNotCreated;
-  if (WriteEntryBytes(*file, prepared)) return std::nullopt;
+  const std::optional<Reason> failure = WriteEntryBytes(*file, prepared);
+  if (!failure) return std::nullopt;
   file.reset();  // closed first: Windows removes no file that is open
   platform::RemoveFile(path);
-  return Reason::kFileNotWritten;
+  return failure;
 }
 
 }  // namespace

@@ -129,6 +129,19 @@ class File {
   // Writes all of `data` at `offset`; false when any part could not be written.
   bool WriteAt(std::uint64_t offset, std::span<const std::uint8_t> data) const;
 
+  enum class CopyOutcome { kCopied, kReadFailed, kWriteFailed };
+  struct CopyResult {
+    CopyOutcome Outcome = CopyOutcome::kCopied;
+    std::uint64_t Count = 0;  // bytes copied; fewer than asked at the end of `source`
+  };
+
+  // Copies up to `length` bytes of `source` at `sourceOffset` into this file at `offset`,
+  // in pieces of kWritePieceSize, stopping early only at the end of `source`. On Linux the
+  // system copies them from file to file (copy_file_range) where it can; elsewhere, and
+  // where it cannot (another file system, an old kernel), they are read and written.
+  CopyResult CopyFrom(const File& source, std::uint64_t sourceOffset, std::uint64_t length,
+                      std::uint64_t offset) const;
+
   // Puts what was written to the file onto the disk itself, where it survives a crash or
   // a power cut; false when the system could not.
   bool Flush() const;
@@ -141,6 +154,9 @@ class File {
  private:
   explicit File(std::intptr_t handle) : handle_(handle) {}
   void Close() noexcept;
+  // CopyFrom by reading and writing, from `done` bytes on.
+  CopyResult CopyByReading(const File& source, std::uint64_t sourceOffset, std::uint64_t length, std::uint64_t offset,
+                           std::uint64_t done) const;
   bool IsPastTheEnd(std::uint64_t offset) const {
     const std::optional<std::uint64_t> size = Size();
     return size && offset >= *size;

@@ -289,6 +289,26 @@ bool File::WriteAt(std::uint64_t offset, std::span<const std::uint8_t> data) con
   return true;
 }
 
+// copy_file_range moves the bytes inside the kernel, with no buffer of ours; any error
+// (EXDEV between file systems on older kernels, ENOSYS, EINVAL, EOPNOTSUPP, or an error
+// of either file) leaves the rest to reading and writing, which also tells which file failed.
+File::CopyResult File::CopyFrom(const File& source, std::uint64_t sourceOffset, std::uint64_t length,
+                                std::uint64_t offset) const {
+  constexpr auto kLargestOffset = static_cast<std::uint64_t>(std::numeric_limits<off_t>::max());
+  std::uint64_t done = 0;
+  while (done < length && sourceOffset + length <= kLargestOffset && offset + length <= kLargestOffset) {
+    auto from = static_cast<off_t>(sourceOffset + done);
+    auto to = static_cast<off_t>(offset + done);
+    const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(length - done, kWritePieceSize));
+    const ssize_t copied = copy_file_range(ToFd(source.handle_), &from, ToFd(handle_), &to, want, 0);
+    if (copied < 0 && errno == EINTR) continue;
+    if (copied < 0) break;
+    if (copied == 0) return {CopyOutcome::kCopied, done};  // the end of the source
+    done += static_cast<std::uint64_t>(copied);
+  }
+  return CopyByReading(source, sourceOffset, length, offset, done);
+}
+
 bool File::Flush() const {
   while (fdatasync(ToFd(handle_)) != 0) {
     if (errno != EINTR) return false;

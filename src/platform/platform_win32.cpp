@@ -252,6 +252,11 @@ File::ReadResult File::ReadAt(std::uint64_t offset, std::span<std::uint8_t> into
   return result;
 }
 
+File::CopyResult File::CopyFrom(const File& source, std::uint64_t sourceOffset, std::uint64_t length,
+                                std::uint64_t offset) const {
+  return CopyByReading(source, sourceOffset, length, offset, 0);
+}
+
 bool File::WriteAt(std::uint64_t offset, std::span<const std::uint8_t> data) const {
   const HANDLE file = ToHandle(handle_);
   return SeekTo(file, offset) && WriteAllToHandle(file, data.data(), data.size(), kWritePieceSize);

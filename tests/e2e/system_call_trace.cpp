@@ -7,6 +7,7 @@ namespace ldporter::testing {
 namespace {
 
 // One line of strace's: "<pid> pwrite64(<fd>, <bytes>, <length>, <offset>) = <written>",
+// "<pid> copy_file_range(<fd>, [<offset>], <fd>, [<offset>], <length>, <flags>) = <copied>",
 // "<pid> fdatasync(<fd>) = 0" or the same for fsync. Written by hand: the regular
 // expressions of gcc's library set off its own warnings in a sanitized build.
 std::optional<TracedCall> ParseCall(const std::string& line) {
@@ -17,14 +18,18 @@ std::optional<TracedCall> ParseCall(const std::string& line) {
   for (const std::string sync : {"fdatasync", "fsync"}) {
     if (line.find(" " + sync + "(") != std::string::npos && line.substr(result) == "= 0") return TracedCall{sync, 0, 0};
   }
-  const std::size_t call = line.find(" pwrite64(");
-  if (call == std::string::npos || end < call) return std::nullopt;
-  const std::string arguments = line.substr(call, end - call);
-  const std::size_t offsetAt = arguments.rfind(", ");
-  const std::size_t lengthAt = offsetAt == std::string::npos ? offsetAt : arguments.rfind(", ", offsetAt - 1);
-  if (lengthAt == std::string::npos) return std::nullopt;
-  return TracedCall{"pwrite64", std::stoull(arguments.substr(lengthAt + 2, offsetAt - lengthAt - 2)),
-                    std::stoull(arguments.substr(offsetAt + 2))};
+  for (const std::string write : {"pwrite64", "copy_file_range"}) {
+    const std::size_t call = line.find(" " + write + "(");
+    if (call == std::string::npos || end < call) continue;
+    const std::string arguments = line.substr(call, end - call);
+    // The length is the last argument but one; a pwrite64's last is where it writes.
+    const std::size_t lastAt = arguments.rfind(", ");
+    const std::size_t lengthAt = lastAt == std::string::npos ? lastAt : arguments.rfind(", ", lastAt - 1);
+    if (lengthAt == std::string::npos) return std::nullopt;
+    const std::uint64_t length = std::stoull(arguments.substr(lengthAt + 2, lastAt - lengthAt - 2));
+    return TracedCall{write, length, write == "pwrite64" ? std::stoull(arguments.substr(lastAt + 2)) : 0};
+  }
+  return std::nullopt;
 }
 
 }  // namespace

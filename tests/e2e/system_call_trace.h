@@ -9,8 +9,8 @@
 namespace ldporter::testing {
 
 struct TracedCall {
-  std::string Name;          // pwrite64, fdatasync or fsync
-  std::uint64_t Length = 0;  // of a write
+  std::string Name;          // pwrite64, copy_file_range, fdatasync or fsync
+  std::uint64_t Length = 0;  // of a write or a copy
   std::uint64_t At = 0;      // of a write
 };
 

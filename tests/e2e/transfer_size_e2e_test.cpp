@@ -40,11 +40,11 @@ std::vector<std::uint64_t> CallSizes(const std::string& trace, std::string_view 
   return sizes;
 }
 
-// The sizes of the writes strace logged in `log`.
+// The sizes of the writes and of the copies from file to file that strace logged in `log`.
 std::vector<std::uint64_t> WriteSizes(const std::filesystem::path& log) {
   std::vector<std::uint64_t> sizes;
   for (const TracedCall& call : ReadSystemCallTrace(log)) {
-    if (call.Name == "pwrite64") sizes.push_back(call.Length);
+    if (call.Name == "pwrite64" || call.Name == "copy_file_range") sizes.push_back(call.Length);
   }
   return sizes;
 }
@@ -59,14 +59,14 @@ void ExpectTransfersInPieces(const std::vector<std::uint64_t>& sizes, std::uint6
 class TransferSizeE2eTest : public ImportWorkspace {
  protected:
   // Runs the program with its file calls traced, and checks the size of each call: wine's
-  // ReadFile and WriteFile, the native program's writes.
+  // ReadFile and WriteFile, the native program's writes and copies.
   RunOutcome RunTraced(const std::vector<std::wstring>& arguments, std::uint64_t bytes) const {
     Launch tracing;
     const std::filesystem::path log = Folder() / "trace.log";
     if (TheProgram().UnderWine()) {
       tracing.TraceWineFileCalls = true;
     } else {
-      tracing.Prefix = {"strace", "-f", "-qq", "-e", "trace=pwrite64", "-o", log.string()};
+      tracing.Prefix = {"strace", "-f", "-qq", "-e", "trace=pwrite64,copy_file_range", "-o", log.string()};
     }
     RunOutcome outcome = RunProgram(arguments, Folder(), tracing);
     if (TheProgram().UnderWine()) {

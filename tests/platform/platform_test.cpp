@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/memory_settings.h"
 #include "support/allocation_probe.h"
 #include "support/held_open.h"
 #include "support/temp_dir.h"
@@ -158,6 +159,57 @@ TEST_F(PlatformTest, WriteAtOverwritesAndExtends) {
   }
   const std::vector<std::uint8_t> bytes = testing::ReadFileBytes(dir_.Path() / "archive");
   EXPECT_EQ(bytes, (std::vector<std::uint8_t>{'a', 'b', 'X', 'Y', 'e', 'f', 0, 0, 'Z'}));
+}
+
+// A copy from file to file moves exactly the bytes asked for, across several pieces and
+// into the middle of the target, and stops at the end of the source; a file that cannot
+// be read or written is told apart.
+TEST_F(PlatformTest, CopyFromMovesTheBytesAskedForAndTellsWhichFileFailed) {
+  std::string source(3 * kWritePieceSize + 100, '\0');
+  for (std::size_t i = 0; i < source.size(); ++i) source[i] = static_cast<char>('a' + i % 23);
+  MakeFile("archive", source);
+  const std::optional<File> archive = File::Open(PathOf(L"archive"), File::Mode::kReadRandomAccess);
+  ASSERT_TRUE(archive);
+  struct CopyCase {
+    const char* Name;
+    std::size_t From;
+    std::size_t Length;
+    std::size_t To;
+    std::size_t Copied;
+  };
+  const CopyCase cases[] = {
+      {"several pieces", 7, 2 * kWritePieceSize + 5, 0, 2 * kWritePieceSize + 5},
+      {"into the middle", 0, 10, 5000, 10},
+      {"cut at the end of the source", source.size() - 30, 100, 0, 30},
+      {"from past the end", source.size() + 10, 100, 0, 0},
+  };
+  for (const CopyCase& c : cases) {
+    MakeFile("entry", "");
+    {
+      const std::optional<File> entry = File::Open(PathOf(L"entry"), File::Mode::kWriteExisting);
+      ASSERT_TRUE(entry) << c.Name;
+      const File::CopyResult copy = entry->CopyFrom(*archive, c.From, c.Length, c.To);
+      EXPECT_EQ(copy.Outcome, File::CopyOutcome::kCopied) << c.Name;
+      EXPECT_EQ(copy.Count, c.Copied) << c.Name;
+    }
+    const std::vector<std::uint8_t> bytes = testing::ReadFileBytes(dir_.Path() / "entry");
+    std::vector<std::uint8_t> expected;
+    if (c.Copied > 0) {
+      const std::string copied = source.substr(c.From, c.Copied);
+      expected.assign(c.To, 0);
+      expected.insert(expected.end(), copied.begin(), copied.end());
+    }
+    EXPECT_EQ(bytes, expected) << c.Name;
+  }
+
+  const std::optional<File> readOnly = File::Open(PathOf(L"entry"), File::Mode::kReadRandomAccess);
+  ASSERT_TRUE(readOnly);
+  EXPECT_EQ(readOnly->CopyFrom(*archive, 0, 10, 0).Outcome, File::CopyOutcome::kWriteFailed);
+  const std::optional<File> writeOnly = File::Open(PathOf(L"archive"), File::Mode::kWriteExisting);
+  const std::optional<File> entry = File::Open(PathOf(L"entry"), File::Mode::kWriteExisting);
+  ASSERT_TRUE(writeOnly);
+  ASSERT_TRUE(entry);
+  EXPECT_EQ(entry->CopyFrom(*writeOnly, 0, 10, 0).Outcome, File::CopyOutcome::kReadFailed);
 }
 
 TEST_F(PlatformTest, NonAsciiNamesRoundTrip) {

@@ -17,9 +17,9 @@ struct DecodeWindow::Slot {
   std::uint64_t StoredSize = 0;  // what the file holds of its data
   ByteBuffer Stored;             // of a compressed entry, until it is decoded
   PreparedEntry Prepared;
-  bool Unread = true;             // its stored bytes are still to be read
-  bool AwaitsDecoding = false;    // read, compressed, and not yet decoded
-  bool Started = false;           // handed to the pool
+  bool Unread = true;           // its stored bytes are still to be read
+  bool AwaitsDecoding = false;  // read, compressed, and not yet decoded
+  bool Started = false;         // handed to the pool
   std::optional<ThreadPool::Ticket> Preparing;
   std::uint64_t Charged = 0;  // what the window counts for it
 };

@@ -29,13 +29,13 @@ class ByteBuffer {
   ByteBuffer& operator=(const ByteBuffer&) = delete;
   ~ByteBuffer();
 
-  std::uint8_t* data() { return bytes_; }                    // NOLINT(readability-identifier-naming)
-  const std::uint8_t* data() const { return bytes_; }        // NOLINT(readability-identifier-naming)
-  std::size_t size() const { return size_; }                 // NOLINT(readability-identifier-naming)
-  bool empty() const { return size_ == 0; }                  // NOLINT(readability-identifier-naming)
-  std::uint8_t* begin() { return bytes_; }                   // NOLINT(readability-identifier-naming)
-  std::uint8_t* end() { return bytes_ + size_; }             // NOLINT(readability-identifier-naming)
-  const std::uint8_t* begin() const { return bytes_; }       // NOLINT(readability-identifier-naming)
+  std::uint8_t* data() { return bytes_; }                     // NOLINT(readability-identifier-naming)
+  const std::uint8_t* data() const { return bytes_; }         // NOLINT(readability-identifier-naming)
+  std::size_t size() const { return size_; }                  // NOLINT(readability-identifier-naming)
+  bool empty() const { return size_ == 0; }                   // NOLINT(readability-identifier-naming)
+  std::uint8_t* begin() { return bytes_; }                    // NOLINT(readability-identifier-naming)
+  std::uint8_t* end() { return bytes_ + size_; }              // NOLINT(readability-identifier-naming)
+  const std::uint8_t* begin() const { return bytes_; }        // NOLINT(readability-identifier-naming)
   const std::uint8_t* end() const { return bytes_ + size_; }  // NOLINT(readability-identifier-naming)
   std::uint8_t& operator[](std::size_t at) { return bytes_[at]; }
   const std::uint8_t& operator[](std::size_t at) const { return bytes_[at]; }

@@ -139,8 +139,7 @@ class File {
   // in pieces of kWritePieceSize, stopping early only at the end of `source`. On Linux the
   // system copies them from file to file (copy_file_range) where it can; elsewhere, and
   // where it cannot (another file system, an old kernel), they are read and written.
-  CopyResult CopyFrom(const File& source, std::uint64_t sourceOffset, std::uint64_t length,
-                      std::uint64_t offset) const;
+  CopyResult CopyFrom(const File& source, std::uint64_t sourceOffset, std::uint64_t length, std::uint64_t offset) const;
 
   // Puts what was written to the file onto the disk itself, where it survives a crash or
   // a power cut; false when the system could not.

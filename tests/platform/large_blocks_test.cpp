@@ -49,7 +49,8 @@ TEST(LargeBlocksTest, BlocksOfEverySizeAreWholeAndApart) {
     for (std::size_t i = 0; i < sizes.size(); ++i) EXPECT_TRUE(Holds(held[i], sizes[i], static_cast<std::uint8_t>(i)));
     // Every other one goes back before the next round asks again, in another order.
     for (std::size_t i = 0; i < held.size(); i += 2) FreeLargeBlock(held[i], sizes[i]);
-    for (std::size_t i = 1; i < held.size(); i += 2) EXPECT_TRUE(Holds(held[i], sizes[i], static_cast<std::uint8_t>(i)));
+    for (std::size_t i = 1; i < held.size(); i += 2)
+      EXPECT_TRUE(Holds(held[i], sizes[i], static_cast<std::uint8_t>(i)));
     for (std::size_t i = 1; i < held.size(); i += 2) FreeLargeBlock(held[i], sizes[i]);
     held.clear();
     std::reverse(sizes.begin(), sizes.end());

@@ -47,7 +47,7 @@ void ByteBuffer::Release() noexcept {
   if (IsLarge(size_)) {
     platform::FreeLargeBlock(bytes_, size_);
   } else {
-    std::free(bytes_);  // NOLINT(cppcoreguidelines-no-malloc): the block of a small buffer
+    std::free(bytes_);
   }
   bytes_ = nullptr;
   size_ = 0;
@@ -57,7 +57,7 @@ std::optional<ByteBuffer> UnsetBytes(std::uint64_t size) {
   if (size > std::numeric_limits<std::size_t>::max()) return std::nullopt;  // a 32-bit build
   const auto length = static_cast<std::size_t>(size);
   if (length == 0) return ByteBuffer();
-  // NOLINTNEXTLINE(cppcoreguidelines-no-malloc): a small buffer's block, given back in Release
+  // A small buffer's block is the heap's, given back in Release.
   void* block = IsLarge(length) ? platform::AllocateLargeBlock(length) : std::malloc(length);
   if (block == nullptr) return std::nullopt;
   return ByteBuffer(static_cast<std::uint8_t*>(block), length);

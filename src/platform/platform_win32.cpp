@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 #include "platform/memory_settings.h"
 #include "platform/platform.h"
@@ -230,19 +231,27 @@ std::optional<std::uint64_t> File::Size() const {
   return static_cast<std::uint64_t>(size.QuadPart);
 }
 
+// Each call reads at the position it names rather than at the handle's file pointer, so
+// that threads may read one handle at once (export's decoders and writers read the archive).
 File::ReadResult File::ReadAt(std::uint64_t offset, std::span<std::uint8_t> into) const {
   ReadResult result;
   const HANDLE file = ToHandle(handle_);
-  if (!into.empty() && !SeekTo(file, offset)) {
-    // Systems refuse positions beyond what a file can reach; such a read lies past the end.
-    result.Ok = IsPastTheEnd(offset);
-    return result;
-  }
   while (result.Count < into.size()) {
+    const std::uint64_t at = offset + result.Count;
+    // Positions beyond what a file can reach lie past the end; the highest of them would
+    // name the file pointer to the system.
+    if (at > static_cast<std::uint64_t>(std::numeric_limits<LONGLONG>::max())) {
+      result.Ok = IsPastTheEnd(at);
+      return result;
+    }
+    OVERLAPPED position{};
+    position.Offset = static_cast<DWORD>(at);
+    position.OffsetHigh = static_cast<DWORD>(at >> 32);
     DWORD got = 0;
     const auto want = static_cast<DWORD>(std::min(into.size() - result.Count, kMaxTransfer));
-    if (ReadFile(file, into.data() + result.Count, want, &got, nullptr) == 0) {
-      result.Ok = IsPastTheEnd(offset + result.Count);
+    if (ReadFile(file, into.data() + result.Count, want, &got, &position) == 0) {
+      // A read at the end of the file fails.
+      result.Ok = IsPastTheEnd(at);
       return result;
     }
     if (got == 0) break;  // end of file

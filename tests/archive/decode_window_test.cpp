@@ -28,7 +28,9 @@ Bytes Content(std::uint32_t entry) {
   return IsCompressed(entry) ? testing::TextContent(70000, entry) : testing::BlockContent(kLargeEntry, entry);
 }
 
-class DecodeWindowTest : public ::testing::Test {
+// Plain entries read into memory (verify, the window's preview), or left in the archive for
+// export's writers to copy.
+class DecodeWindowTest : public ::testing::TestWithParam<PlainEntries> {
  protected:
   void SetUp() override {
     testing::ArchiveBuilder builder;
@@ -46,11 +48,22 @@ class DecodeWindowTest : public ::testing::Test {
 
   const OpenedArchive& Archive() const { return std::get<OpenedArchive>(*read_); }
 
+  // The entry's bytes, whether they were handed out or left where they lie.
   static void ExpectEntry(const PreparedEntry* prepared, std::uint32_t entry) {
     ASSERT_NE(prepared, nullptr) << entry;
     ASSERT_TRUE(prepared->Ready()) << entry;
     EXPECT_EQ(prepared->Compressed, IsCompressed(entry)) << entry;
-    EXPECT_EQ(Bytes(prepared->Content.begin(), prepared->Content.end()), Content(entry)) << entry;
+    const bool leftInTheArchive = GetParam() == PlainEntries::kLeftInTheArchive && !IsCompressed(entry);
+    ASSERT_EQ(prepared->InArchive.has_value(), leftInTheArchive) << entry;
+    Bytes bytes(prepared->Content.begin(), prepared->Content.end());
+    if (leftInTheArchive) {
+      EXPECT_TRUE(prepared->Content.empty()) << entry;
+      bytes.resize(prepared->InArchive->Size);
+      const platform::File::ReadResult read = prepared->InArchive->Archive->ReadAt(prepared->InArchive->Offset, bytes);
+      ASSERT_TRUE(read.Ok && read.Count == bytes.size()) << entry;
+    }
+    EXPECT_EQ(prepared->Length, Content(entry).size()) << entry;
+    EXPECT_EQ(bytes, Content(entry)) << entry;
   }
 
   testing::TempDir dir_;
@@ -58,16 +71,16 @@ class DecodeWindowTest : public ::testing::Test {
   ThreadPool pool_{4};
 };
 
-TEST_F(DecodeWindowTest, EntriesReleasedOneByOneNeverWait) {
-  DecodeWindow window(Archive(), 0, kEntries, pool_);
+TEST_P(DecodeWindowTest, EntriesReleasedOneByOneNeverWait) {
+  DecodeWindow window(Archive(), 0, kEntries, pool_, GetParam());
   for (std::uint32_t entry = 0; entry < kEntries; ++entry) {
     ExpectEntry(window.Next(), entry);
     window.ReleaseOldest();
   }
 }
 
-TEST_F(DecodeWindowTest, EntriesHeldMakeTheNextWaitUntilTheOldestIsReleased) {
-  DecodeWindow window(Archive(), 0, kEntries, pool_);
+TEST_P(DecodeWindowTest, EntriesHeldMakeTheNextWaitUntilTheOldestIsReleased) {
+  DecodeWindow window(Archive(), 0, kEntries, pool_, GetParam());
   std::uint32_t next = 0;
   std::uint32_t held = 0;
   std::uint32_t waits = 0;
@@ -86,8 +99,20 @@ TEST_F(DecodeWindowTest, EntriesHeldMakeTheNextWaitUntilTheOldestIsReleased) {
     ++next;
     ++held;
   }
-  EXPECT_GT(waits, 0U) << "entries of " << kLargeEntry << " bytes held all at once";
+  // The large entries are plain: read, they fill the window; left in the archive, they
+  // hold nothing.
+  if (GetParam() == PlainEntries::kRead) {
+    EXPECT_GT(waits, 0U) << "entries of " << kLargeEntry << " bytes held all at once";
+  } else {
+    EXPECT_EQ(waits, 0U);
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(PlainEntries, DecodeWindowTest,
+                         ::testing::Values(PlainEntries::kRead, PlainEntries::kLeftInTheArchive),
+                         [](const ::testing::TestParamInfo<PlainEntries>& param) {
+                           return param.param == PlainEntries::kRead ? "Read" : "LeftInTheArchive";
+                         });
 
 }  // namespace
 }  // namespace ldporter

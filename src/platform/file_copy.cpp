@@ -13,7 +13,8 @@ File::CopyResult File::CopyByReading(const File& source, std::uint64_t sourceOff
   std::vector<std::uint8_t> piece(static_cast<std::size_t>(std::min<std::uint64_t>(length - done, kWritePieceSize)));
   CopyResult result{CopyOutcome::kCopied, done};
   while (result.Count < length) {
-    const std::span<std::uint8_t> into(piece.data(), std::min<std::uint64_t>(length - result.Count, piece.size()));
+    const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(length - result.Count, piece.size()));
+    const std::span<std::uint8_t> into(piece.data(), want);
     const ReadResult read = source.ReadAt(sourceOffset + result.Count, into);
     if (!read.Ok) return {CopyOutcome::kReadFailed, result.Count};
     if (read.Count == 0) break;  // the end of the source

@@ -202,10 +202,13 @@ TEST_F(PlatformTest, CopyFromMovesTheBytesAskedForAndTellsWhichFileFailed) {
     EXPECT_EQ(bytes, expected) << c.Name;
   }
 
-  const std::optional<File> readOnly = File::Open(PathOf(L"entry"), File::Mode::kReadRandomAccess);
+  // Files that no other handle holds: Windows shares an open file with readers only.
+  MakeFile("read only", "");
+  MakeFile("write only", source);
+  const std::optional<File> readOnly = File::Open(PathOf(L"read only"), File::Mode::kReadRandomAccess);
   ASSERT_TRUE(readOnly);
   EXPECT_EQ(readOnly->CopyFrom(*archive, 0, 10, 0).Outcome, File::CopyOutcome::kWriteFailed);
-  const std::optional<File> writeOnly = File::Open(PathOf(L"archive"), File::Mode::kWriteExisting);
+  const std::optional<File> writeOnly = File::Open(PathOf(L"write only"), File::Mode::kWriteExisting);
   const std::optional<File> entry = File::Open(PathOf(L"entry"), File::Mode::kWriteExisting);
   ASSERT_TRUE(writeOnly);
   ASSERT_TRUE(entry);

@@ -56,7 +56,7 @@ TEST(ByteBufferTest, MovesTakeTheBytesAlong) {
     ByteBuffer assigned = *ZeroedBytes(kMiB);
     assigned = std::move(moved);
     ASSERT_EQ(assigned.size(), size) << size;
-    EXPECT_TRUE(moved.empty());
+    EXPECT_TRUE(moved.empty());  // NOLINT(bugprone-use-after-move): what a move leaves is the point
     if (size > 0) {
       EXPECT_EQ(assigned[size - 1], 7) << size;
     }

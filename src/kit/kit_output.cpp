@@ -1,31 +1,53 @@
 #include "kit/kit_output.h"
 
 #include <nlohmann/json.hpp>
-#include <string>
 
+#include "kit/json_writer.h"
 #include "kit/kit_table.h"
 #include "platform/platform.h"
 
 namespace ldporter::kit {
 
-KitOutput::KitOutput() : showsProgress_(platform::ErrorIsTerminal()) {}
+namespace {
+
+// Characters of standard output held before they are written: enough that the writes cost
+// nothing next to making the lines.
+constexpr std::size_t kBufferedCharacters = std::size_t{64} << 10;
+
+}  // namespace
+
+KitOutput::KitOutput() : showsProgress_(platform::ErrorIsTerminal()) { buffer_.reserve(kBufferedCharacters); }
+
+KitOutput::~KitOutput() { Flush(); }
+
+void KitOutput::FlushWhenFull() const {
+  if (buffer_.size() >= kBufferedCharacters) Flush();
+}
+
+void KitOutput::Flush() const {
+  if (buffer_.empty()) return;
+  platform::ConsoleWriteLines(buffer_);
+  buffer_.clear();
+}
 
 void KitOutput::Line(std::wstring_view text) const {
-  platform::ConsoleWrite(text);
-  platform::ConsoleWrite(L"\n");
+  buffer_ += text;
+  buffer_ += L'\n';
+  FlushWhenFull();
+}
+
+void KitOutput::Ascii(std::string_view text) const {
+  buffer_.append(text.begin(), text.end());
+  FlushWhenFull();
 }
 
 void KitOutput::Problem(std::wstring_view text) const {
+  Flush();
   platform::ErrorWrite(text);
   platform::ErrorWrite(L"\n");
 }
 
-void KitOutput::Json(const nlohmann::json& document) const {
-  // A name that is not valid Unicode (bytes of another encoding) gets U+FFFD rather than
-  // ending the run.
-  const std::string ascii = document.dump(2, ' ', true, nlohmann::json::error_handler_t::replace);
-  Line(std::wstring(ascii.begin(), ascii.end()));
-}
+void KitOutput::Json(const nlohmann::json& document) const { JsonWriter(*this).Value(document); }
 
 void KitOutput::Progress(std::wstring_view what, std::uint64_t done, std::uint64_t total) {
   if (!showsProgress_) return;
@@ -34,6 +56,7 @@ void KitOutput::Progress(std::wstring_view what, std::uint64_t done, std::uint64
   shownPercent_ = percent;
   const std::wstring line = std::wstring(what) + L" " + std::to_wstring(percent) + L"%";
   shownLength_ = DisplayWidth(line);
+  Flush();
   platform::ErrorWrite(L"\r" + line);
 }
 
@@ -41,6 +64,7 @@ void KitOutput::Progress(std::wstring_view what, std::uint64_t done, std::uint64
 void KitOutput::EndProgress() {
   if (!showsProgress_ || shownPercent_ < 0) return;
   shownPercent_ = -1;
+  Flush();
   platform::ErrorWrite(L"\r" + std::wstring(shownLength_, L' ') + L"\r");
 }
 

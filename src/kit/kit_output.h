@@ -1,10 +1,14 @@
 // Where ldkit writes: lines of text or one JSON document on standard output, problems on
 // standard error, and progress on standard error when it is a terminal. Everything goes
 // through the console of the platform layer, so no text is lost on any code page.
+// Standard output is buffered, a fixed amount at most, so that a report of a million lines
+// costs no million writes; it is flushed before anything goes to standard error, so the
+// two keep their order on a terminal, and when the output goes.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include <nlohmann/json_fwd.hpp>
@@ -14,12 +18,20 @@ namespace ldporter::kit {
 class KitOutput {
  public:
   KitOutput();
+  ~KitOutput();
+  KitOutput(const KitOutput&) = delete;
+  KitOutput& operator=(const KitOutput&) = delete;
 
   void Line(std::wstring_view text) const;
+  // Characters of a line under way, ASCII only (JsonWriter's pieces).
+  void Ascii(std::string_view text) const;
   void Problem(std::wstring_view text) const;
+  // What is buffered, written now.
+  void Flush() const;
 
   // `document` as ASCII (every other character escaped), so that it reaches a reader as
-  // valid JSON whatever the console's code page.
+  // valid JSON whatever the console's code page. A document too large to hold in memory
+  // is written with JsonWriter instead.
   void Json(const nlohmann::json& document) const;
 
   // "<what> <percent>%" redrawn in place on a terminal; nothing otherwise. EndProgress
@@ -28,6 +40,9 @@ class KitOutput {
   void EndProgress();
 
  private:
+  void FlushWhenFull() const;
+
+  mutable std::wstring buffer_;  // of standard output; writing is what this class does
   bool showsProgress_;
   int shownPercent_ = -1;
   std::size_t shownLength_ = 0;  // of the progress line on the terminal

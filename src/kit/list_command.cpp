@@ -2,10 +2,10 @@
 
 #include <CLI/CLI.hpp>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 
 #include "archive/archive_listing.h"
+#include "kit/json_writer.h"
 #include "kit/kit_archive.h"
 #include "kit/kit_options.h"
 #include "kit/kit_table.h"
@@ -19,41 +19,80 @@ struct ListOptions {
   bool Json = false;
 };
 
-nlohmann::json ListingAsJson(const NamedArchive& archive, const ArchiveListing& listing) {
-  nlohmann::json entries = nlohmann::json::array();
-  for (const ListedEntry& entry : listing.Entries) {
-    entries.push_back({{"entry", entry.Entry},
-                       {"offset", entry.Position},
-                       {"stored_size", entry.StoredSize},
-                       {"compressed", entry.Compressed},
-                       {"plain_size", entry.PlainSize ? nlohmann::json(*entry.PlainSize) : nlohmann::json()},
-                       {"slot_size", entry.SlotSize}});
-  }
-  return {{"archive", platform::TextToUtf8(archive.Path)},   {"entry_count", listing.EntryCount},
-          {"entries_in_file", listing.Entries.size()},       {"archive_size", listing.ArchiveSize},
-          {"unreferenced_bytes", listing.UnreferencedBytes}, {"entries", std::move(entries)}};
+void TellUnreadable(const NamedArchive& archive, KitContext& context) {
+  context.Out.Problem(context.Say(L"Cannot read {}.", L"无法读取 {}。", {archive.Path}));
+  context.Worsen(ExitStatus::kCannotRun);
 }
 
-void PrintListing(const NamedArchive& archive, const ArchiveListing& listing, const KitContext& context) {
-  const Words& say = context.Say;
-  TextTable table({say(L"entry", L"条目"), say(L"offset", L"偏移"), say(L"stored", L"存储大小"),
-                   say(L"compressed", L"压缩"), say(L"plain", L"原始大小"), say(L"slot", L"槽大小")});
-  for (const ListedEntry& entry : listing.Entries) {
-    table.Add({std::to_wstring(entry.Entry), std::to_wstring(entry.Position), std::to_wstring(entry.StoredSize),
-               entry.Compressed ? say(L"yes", L"是") : say(L"no", L"否"),
-               entry.PlainSize ? std::to_wstring(*entry.PlainSize) : L"-", std::to_wstring(entry.SlotSize)});
+// Each entry read again as it is written; false, with the problem told, when one cannot be
+// (a file that changed since the summary was made).
+template <class WriteEntry>
+bool ForEachEntry(const OpenedArchive& opened, const NamedArchive& archive, const ArchiveListing& listing,
+                  KitContext& context, WriteEntry write) {
+  for (std::uint32_t entry = 0; entry < listing.EntriesInFile; ++entry) {
+    const std::optional<ListedEntry> listed = ListEntry(opened, entry);
+    if (!listed) {
+      TellUnreadable(archive, context);
+      return false;
+    }
+    write(*listed);
   }
-  table.Print(context.Out);
+  return true;
+}
+
+void WriteListingJson(const OpenedArchive& opened, const NamedArchive& archive, const ArchiveListing& listing,
+                      KitContext& context) {
+  JsonWriter json(context.Out);
+  json.BeginObject();
+  json.Member("archive", platform::TextToUtf8(archive.Path));
+  json.Member("archive_size", listing.ArchiveSize);
+  json.Key("entries");
+  json.BeginArray();
+  const bool whole = ForEachEntry(opened, archive, listing, context, [&json](const ListedEntry& entry) {
+    json.BeginObject();
+    json.Member("compressed", entry.Compressed);
+    json.Member("entry", entry.Entry);
+    json.Member("offset", entry.Position);
+    json.Member("plain_size", entry.PlainSize);
+    json.Member("slot_size", entry.SlotSize);
+    json.Member("stored_size", entry.StoredSize);
+    json.EndObject();
+  });
+  if (!whole) return;
+  json.EndArray();
+  json.Member("entries_in_file", listing.EntriesInFile);
+  json.Member("entry_count", listing.EntryCount);
+  json.Member("unreferenced_bytes", listing.UnreferencedBytes);
+  json.EndObject();
+}
+
+void PrintListing(const OpenedArchive& opened, const NamedArchive& archive, const ArchiveListing& listing,
+                  KitContext& context) {
+  const Words& say = context.Say;
+  const ListedEntry& largest = listing.Largest;
+  const std::wstring yes = say(L"yes", L"是");
+  const std::wstring no = say(L"no", L"否");
+  TextTable table(context.Out, {{say(L"entry", L"条目"), DigitCount(largest.Entry)},
+                                {say(L"offset", L"偏移"), DigitCount(largest.Position)},
+                                {say(L"stored", L"存储大小"), DigitCount(largest.StoredSize)},
+                                {say(L"compressed", L"压缩"), WidestOf({yes, no})},
+                                {say(L"plain", L"原始大小"), largest.PlainSize ? DigitCount(*largest.PlainSize) : 1},
+                                {say(L"slot", L"槽大小"), DigitCount(largest.SlotSize)}});
+  const bool whole = ForEachEntry(opened, archive, listing, context, [&](const ListedEntry& entry) {
+    table.Row({entry.Entry, entry.Position, entry.StoredSize, entry.Compressed ? yes : no,
+               entry.PlainSize ? TableCell(*entry.PlainSize) : TableCell(L"-"), entry.SlotSize});
+  });
+  if (!whole) return;
   context.Out.Line(say(L"{}: {} entries, {} bytes, {} bytes referenced by no entry.",
                        L"{}：{} 个条目，{} 字节，其中 {} 字节不属于任何条目。",
                        {archive.FileName, std::to_wstring(listing.EntryCount), std::to_wstring(listing.ArchiveSize),
                         std::to_wstring(listing.UnreferencedBytes)}));
-  if (listing.Entries.size() < listing.EntryCount) {
+  if (listing.EntriesInFile < listing.EntryCount) {
     context.Out.Line(
         say(L"The file ends inside the entry table: it holds the records of the first {} entries only; "
             L"the others read as empty.",
             L"文件在条目表中间结束：只含前 {} 个条目的记录，其余条目按空条目读取。",
-            {std::to_wstring(listing.Entries.size())}));
+            {std::to_wstring(listing.EntriesInFile)}));
   }
 }
 
@@ -61,19 +100,19 @@ void RunList(const ListOptions& options, KitContext& context) {
   const NamedArchive archive = NameArchive(platform::TextFromUtf8(options.Archive));
   const std::optional<OpenedArchive> opened = OpenArchive(archive, context);
   if (!opened) return;
+  // The summary first, so that a file that cannot be read writes no listing.
   const std::optional<ArchiveListing> listing = ListArchive(*opened);
   if (!listing) {
-    context.Out.Problem(context.Say(L"Cannot read {}.", L"无法读取 {}。", {archive.Path}));
-    context.Worsen(ExitStatus::kCannotRun);
+    TellUnreadable(archive, context);
     return;
   }
   if (options.Json) {
-    context.Out.Json(ListingAsJson(archive, *listing));
+    WriteListingJson(*opened, archive, *listing, context);
   } else {
-    PrintListing(archive, *listing, context);
+    PrintListing(*opened, archive, *listing, context);
   }
   // A table cut short by the end of the file is damage.
-  if (listing->Entries.size() < listing->EntryCount) context.Worsen(ExitStatus::kFoundProblems);
+  if (listing->EntriesInFile < listing->EntryCount) context.Worsen(ExitStatus::kFoundProblems);
 }
 
 }  // namespace

@@ -2,13 +2,13 @@
 
 #include <CLI/CLI.hpp>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "archive/import.h"
 #include "archive/import_file_name.h"
+#include "kit/json_writer.h"
 #include "kit/kit_archive.h"
 #include "kit/kit_options.h"
 #include "kit/kit_table.h"
@@ -40,12 +40,14 @@ struct Placed {
   std::uint64_t Offset = 0;      // of the new data
 };
 
+// A row of the plan: what the import does with one name of the folder, in numbers.
 struct PlanRow {
   std::wstring File;
   Action Act = Action::kInPlace;
   std::optional<std::uint32_t> Entry;
-  std::optional<Why> Reason;   // for skip and end_run
-  std::optional<Placed> Data;  // for in_place and append
+  SkipReason Skipped = SkipReason::kDirectory;  // for skip
+  Reason Ending = Reason::kFinished;            // for end_run
+  std::optional<Placed> Data;                   // for in_place and append
 };
 
 Why SkipWhy(const Words& say, SkipReason reason) {
@@ -81,27 +83,35 @@ std::optional<Why> EndingWhy(const Words& say, Reason reason) {
   return std::nullopt;
 }
 
-// The rows of the plan in the order the import takes the files.
+// Why a skipped or last file is so; nothing for one written.
+std::optional<Why> RowWhy(const Words& say, const PlanRow& row) {
+  switch (row.Act) {
+    case Action::kSkip: return SkipWhy(say, row.Skipped);
+    case Action::kEndRun: return EndingWhy(say, row.Ending);
+    case Action::kInPlace:
+    case Action::kAppend: break;
+  }
+  return std::nullopt;
+}
+
+// The rows of the plan in the order the import takes the files: the names of the folder
+// with a few numbers each, kept until the plan's ending, which the JSON names first, and
+// the widths of the text's columns are known.
 class PlanRows final : public ImportReporter {
  public:
-  explicit PlanRows(const Words& say) : say_(say) {}
-
   void FileSkipped(const std::wstring& name, SkipReason reason) override {
-    Rows.push_back({name, Action::kSkip, std::nullopt, SkipWhy(say_, reason), std::nullopt});
+    Rows.push_back({name, Action::kSkip, std::nullopt, reason, Reason::kFinished, std::nullopt});
     if (reason == SkipReason::kNoSuchEntry) RefusedANumber = true;
   }
 
   void FileImported(const ImportedFile& file) override {
     const Action action = file.Placement.Where == Placement::kInPlace ? Action::kInPlace : Action::kAppend;
     const Placed placed{file.Compressed, file.Placement.Record.StoredSize, SlotSize(file.Old), file.Placement.Position};
-    Rows.push_back({file.Name, action, file.Entry, std::nullopt, placed});
+    Rows.push_back({file.Name, action, file.Entry, SkipReason::kDirectory, Reason::kFinished, placed});
   }
 
   std::vector<PlanRow> Rows;
   bool RefusedANumber = false;  // a file whose number lies outside the table
-
- private:
-  const Words& say_;
 };
 
 const char* ActionKey(Action action) {
@@ -114,32 +124,34 @@ const char* ActionKey(Action action) {
   return "";
 }
 
-template <class T>
-nlohmann::json OrNull(const std::optional<T>& value) {
-  return value ? nlohmann::json(*value) : nlohmann::json();
-}
-
-nlohmann::json RowAsJson(const PlanRow& row) {
+void WriteRowJson(JsonWriter& json, const PlanRow& row, const Words& say) {
   const std::optional<Placed>& data = row.Data;
-  return {{"file", platform::TextToUtf8(row.File)},
-          {"entry", OrNull(row.Entry)},
-          {"action", ActionKey(row.Act)},
-          {"reason", row.Reason ? nlohmann::json(row.Reason->Key) : nlohmann::json()},
-          {"compressed", data ? nlohmann::json(data->Compressed) : nlohmann::json()},
-          {"stored_size", data ? nlohmann::json(data->StoredSize) : nlohmann::json()},
-          {"slot_size", data ? nlohmann::json(data->SlotSize) : nlohmann::json()},
-          {"offset", data ? nlohmann::json(data->Offset) : nlohmann::json()}};
+  const std::optional<Why> why = RowWhy(say, row);
+  json.BeginObject();
+  json.Member("action", ActionKey(row.Act));
+  json.Member("compressed", data ? std::optional<bool>(data->Compressed) : std::nullopt);
+  json.Member("entry", row.Entry);
+  json.Member("file", platform::TextToUtf8(row.File));
+  json.Member("offset", data ? std::optional<std::uint64_t>(data->Offset) : std::nullopt);
+  json.Member("reason", why ? std::optional<std::string_view>(why->Key) : std::nullopt);
+  json.Member("slot_size", data ? std::optional<std::uint64_t>(data->SlotSize) : std::nullopt);
+  json.Member("stored_size", data ? std::optional<std::uint32_t>(data->StoredSize) : std::nullopt);
+  json.EndObject();
 }
 
-nlohmann::json PlanAsJson(const NamedArchive& archive, const ImportRequest& request, const std::vector<PlanRow>& rows,
-                          const ImportEnding& ending, const Why& ended) {
-  nlohmann::json files = nlohmann::json::array();
-  for (const PlanRow& row : rows) files.push_back(RowAsJson(row));
-  return {{"archive", platform::TextToUtf8(archive.Path)},
-          {"import_dir", platform::TextToUtf8(request.ImportDir)},
-          {"files", std::move(files)},
-          {"growth", ending.Growth},
-          {"ending", ended.Key}};
+void WritePlanJson(const NamedArchive& archive, const ImportRequest& request, const std::vector<PlanRow>& rows,
+                   const ImportEnding& ending, const Why& ended, const KitContext& context) {
+  JsonWriter json(context.Out);
+  json.BeginObject();
+  json.Member("archive", platform::TextToUtf8(archive.Path));
+  json.Member("ending", ended.Key);
+  json.Key("files");
+  json.BeginArray();
+  for (const PlanRow& row : rows) WriteRowJson(json, row, context.Say);
+  json.EndArray();
+  json.Member("growth", ending.Growth);
+  json.Member("import_dir", platform::TextToUtf8(request.ImportDir));
+  json.EndObject();
 }
 
 std::wstring ActionWords(const Words& say, const PlanRow& row) {
@@ -152,21 +164,33 @@ std::wstring ActionWords(const Words& say, const PlanRow& row) {
   return {};
 }
 
-void PrintRows(const std::vector<PlanRow>& rows, const Words& say, const KitOutput& out) {
-  TextTable table({say(L"file", L"文件"), say(L"entry", L"条目"), say(L"action", L"操作"), say(L"compressed", L"压缩"),
-                   say(L"stored", L"存储大小"), say(L"slot", L"原槽大小"), say(L"offset", L"偏移"),
-                   say(L"reason", L"原因")});
-  for (const PlanRow& row : rows) {
-    const std::wstring entry = row.Entry ? std::to_wstring(*row.Entry) : L"-";
-    if (!row.Data) {
-      table.Add({row.File, entry, ActionWords(say, row), L"-", L"-", L"-", L"-", row.Reason->Text});
-      continue;
-    }
-    const Placed& data = *row.Data;
-    table.Add({row.File, entry, ActionWords(say, row), data.Compressed ? say(L"yes", L"是") : say(L"no", L"否"),
-               std::to_wstring(data.StoredSize), std::to_wstring(data.SlotSize), std::to_wstring(data.Offset), L"-"});
+// The cells of a row of the text, given to `use`: once to measure the columns, once to
+// write the row.
+template <class Use>
+void WithCells(const PlanRow& row, const Words& say, Use use) {
+  const std::wstring action = ActionWords(say, row);
+  const TableCell entry = row.Entry ? TableCell(*row.Entry) : TableCell(L"-");
+  if (!row.Data) {
+    use({row.File, entry, action, L"-", L"-", L"-", L"-", RowWhy(say, row)->Text});
+    return;
   }
-  table.Print(out);
+  const Placed& data = *row.Data;
+  use({row.File, entry, action, data.Compressed ? say(L"yes", L"是") : say(L"no", L"否"), data.StoredSize,
+       data.SlotSize, data.Offset, L"-"});
+}
+
+void PrintRows(const std::vector<PlanRow>& rows, const Words& say, const KitOutput& out) {
+  std::vector<TextTable::Column> columns = {{say(L"file", L"文件"), 0},       {say(L"entry", L"条目"), 0},
+                                            {say(L"action", L"操作"), 0},     {say(L"compressed", L"压缩"), 0},
+                                            {say(L"stored", L"存储大小"), 0}, {say(L"slot", L"原槽大小"), 0},
+                                            {say(L"offset", L"偏移"), 0},     {say(L"reason", L"原因"), 0}};
+  for (const PlanRow& row : rows) {
+    WithCells(row, say, [&columns](std::initializer_list<TableCell> cells) { WidenColumns(columns, cells); });
+  }
+  TextTable table(out, std::move(columns));
+  for (const PlanRow& row : rows) {
+    WithCells(row, say, [&table](std::initializer_list<TableCell> cells) { table.Row(cells); });
+  }
 }
 
 void PrintPlan(const NamedArchive& archive, const ImportRequest& request, const std::vector<PlanRow>& rows,
@@ -195,7 +219,7 @@ void PrintPlan(const NamedArchive& archive, const ImportRequest& request, const 
   if (!rows.empty() && rows.back().Act == Action::kEndRun) {
     context.Out.Line(say(L"Import would end at {} ({}); the files before it would be written.",
                          L"导入会在 {} 处结束（{}）；之前的文件会被写入。",
-                         {rows.back().File, rows.back().Reason->Text}));
+                         {rows.back().File, RowWhy(say, rows.back())->Text}));
   }
   context.Out.Line(
       say(L"Import would write {} files into {} ({} in place, {} appended) and pass over {}; the archive would grow by "
@@ -227,7 +251,7 @@ void RunPlan(const PlanOptions& options, KitContext& context) {
   const Workspace* folders = WorkspaceOf(archive, context);
   if (folders == nullptr) return;
   const ImportRequest request{archive.Path, folders->ImportDir};
-  PlanRows planned(context.Say);
+  PlanRows planned;
   const ImportEnding ending = PlanImport(request, planned);
   const std::optional<Why> ended = EndingWhy(context.Say, ending.Why);
   if (!ended) {
@@ -239,11 +263,11 @@ void RunPlan(const PlanOptions& options, KitContext& context) {
     // A file that ends the run has passed the number check, so its number is its entry.
     const std::optional<std::int64_t> number = ImportEntryNumber(ending.File);
     rows.push_back({ending.File, Action::kEndRun,
-                    number ? std::optional<std::uint32_t>(static_cast<std::uint32_t>(*number)) : std::nullopt, ended,
-                    std::nullopt});
+                    number ? std::optional<std::uint32_t>(static_cast<std::uint32_t>(*number)) : std::nullopt,
+                    SkipReason::kDirectory, ending.Why, std::nullopt});
   }
   if (options.Json) {
-    context.Out.Json(PlanAsJson(archive, request, rows, ending, *ended));
+    WritePlanJson(archive, request, rows, ending, *ended, context);
   } else {
     PrintPlan(archive, request, rows, ending, context);
   }

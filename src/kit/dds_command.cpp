@@ -42,13 +42,13 @@ std::optional<Conversion> Unmade(Conversion& conversion, const RebuiltDds& rebui
   switch (rebuilt.Outcome) {
     case DdsRebuildOutcome::kRebuilt: return std::nullopt;
     case DdsRebuildOutcome::kOriginalUnreadable:
-      conversion.Details["dds_reason"] = DdsParseKey(rebuilt.OriginalParse);
+      conversion.DdsReason = DdsParseKey(rebuilt.OriginalParse);
       return Ended(std::move(conversion), ConversionOutcome::kRefused, "dds_unreadable",
                    say(L"{} is refused: {} is {}.", L"已拒绝 {}：{} {}。",
                        {png, dds, DescribeDdsParse(say, rebuilt.OriginalParse)}));
     case DdsRebuildOutcome::kOtherSize:
-      conversion.Details["png_width"] = image.Width;
-      conversion.Details["png_height"] = image.Height;
+      conversion.PngWidth = image.Width;
+      conversion.PngHeight = image.Height;
       return Ended(
           std::move(conversion), ConversionOutcome::kRefused, "other_size",
           say(L"{} is refused: it is {} pixels, and {} is {}.", L"已拒绝 {}：其尺寸为 {} 像素，而 {} 为 {}。",
@@ -96,7 +96,7 @@ Conversion ConvertToDds(const std::wstring& pngPath, const Words& say) {
 
   // stb_dxt makes four-colour blocks only, which keep no transparency.
   const bool alphaDropped = rebuilt.Shape.Kind == TextureKind::kDxt1 && HasTransparentPixels(image.Image);
-  conversion.Details["alpha_dropped"] = alphaDropped;
+  conversion.AlphaDropped = alphaDropped;
   if (alphaDropped) {
     conversion.Warnings.push_back(
         say(L"{} has pixels that are not opaque: DXT1 keeps no transparency here, so they are opaque in {}.",

@@ -2,19 +2,26 @@
 //   make_sample_archive <file>                 the demo's small archive
 //   make_sample_archive --size=<MiB> <file>    a large archive of about that size, with the
 //                                              mix of a game's (the benchmarks' archive)
+//   make_sample_archive --entries=<N> <file>   N entries, nearly all empty: a large table
+//                                              over little data (the benchmark of ldkit's
+//                                              reports)
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <string_view>
 
+#include "support/many_entry_archive.h"
 #include "support/mixed_archive.h"
 #include "support/sample_archive.h"
 
 int main(int argc, char** argv) {
   constexpr std::string_view kSizeOption = "--size=";
-  const bool sized = argc == 3 && std::string_view(argv[1]).starts_with(kSizeOption);
-  if (argc != 2 && !sized) {
-    std::fprintf(stderr, "usage: %s [--size=<MiB>] <archive file to write>\n", argv[0]);
+  constexpr std::string_view kEntriesOption = "--entries=";
+  const std::string_view option = argc == 3 ? argv[1] : "";
+  const bool sized = option.starts_with(kSizeOption);
+  const bool counted = option.starts_with(kEntriesOption);
+  if (argc != 2 && !sized && !counted) {
+    std::fprintf(stderr, "usage: %s [--size=<MiB> | --entries=<N>] <archive file to write>\n", argv[0]);
     return 2;
   }
   const char* path = argv[argc - 1];
@@ -22,6 +29,9 @@ int main(int argc, char** argv) {
     if (sized) {
       const unsigned long long mebibytes = std::strtoull(argv[1] + kSizeOption.size(), nullptr, 10);
       ldporter::testing::WriteMixedArchive(path, mebibytes * 1024 * 1024);
+    } else if (counted) {
+      const unsigned long entries = std::strtoul(argv[1] + kEntriesOption.size(), nullptr, 10);
+      ldporter::testing::WriteManyEntryArchive(path, static_cast<std::uint32_t>(entries));
     } else {
       ldporter::testing::SampleArchive().WriteTo(path);
     }

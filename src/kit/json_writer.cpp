@@ -22,13 +22,29 @@ std::string Dumped(const nlohmann::json& value, int indent) {
   return value.dump(indent, ' ', true, nlohmann::json::error_handler_t::replace);
 }
 
+// What the writer holds before it hands it to the output, so that the output is not called
+// for each piece.
+constexpr std::size_t kPendingCharacters = std::size_t{16} << 10;
+
 }  // namespace
+
+JsonWriter::~JsonWriter() { HandOver(); }
+
+void JsonWriter::HandOver() {
+  out_.Ascii(pending_);
+  pending_.clear();
+}
+
+void JsonWriter::Put(std::string_view piece) {
+  pending_ += piece;
+  if (pending_.size() >= kPendingCharacters) HandOver();
+}
 
 void JsonWriter::Indent() {
   std::size_t spaces = emptyLevels_.size() * kIndentStep;
   while (spaces > 0) {
     const std::size_t piece = std::min(spaces, kSpaces.size());
-    out_.Ascii(kSpaces.substr(0, piece));
+    Put(kSpaces.substr(0, piece));
     spaces -= piece;
   }
 }
@@ -39,7 +55,7 @@ void JsonWriter::BeforeValue() {
     return;
   }
   if (emptyLevels_.empty()) return;  // the document itself
-  out_.Ascii(emptyLevels_.back() ? "\n" : ",\n");
+  Put(emptyLevels_.back() ? "\n" : ",\n");
   emptyLevels_.back() = false;
   Indent();
 }
@@ -47,13 +63,13 @@ void JsonWriter::BeforeValue() {
 void JsonWriter::Key(std::string_view key) {
   BeforeValue();
   Quoted(key);
-  out_.Ascii(": ");
+  Put(": ");
   keyWritten_ = true;
 }
 
 void JsonWriter::Open(char bracket) {
   BeforeValue();
-  out_.Ascii(std::string_view(&bracket, 1));
+  Put(std::string_view(&bracket, 1));
   emptyLevels_.push_back(true);
 }
 
@@ -61,11 +77,16 @@ void JsonWriter::Close(char bracket) {
   const bool empty = emptyLevels_.back();
   emptyLevels_.pop_back();
   if (!empty) {
-    out_.Ascii("\n");
+    Put("\n");
     Indent();
   }
-  out_.Ascii(std::string_view(&bracket, 1));
-  if (emptyLevels_.empty()) out_.Line({});
+  Put(std::string_view(&bracket, 1));
+  if (emptyLevels_.empty()) EndDocument();
+}
+
+void JsonWriter::EndDocument() {
+  HandOver();
+  out_.Line({});
 }
 
 void JsonWriter::BeginObject() { Open('{'); }
@@ -75,19 +96,19 @@ void JsonWriter::EndArray() { Close(']'); }
 
 void JsonWriter::Null() {
   BeforeValue();
-  out_.Ascii("null");
+  Put("null");
 }
 
 void JsonWriter::Bool(bool value) {
   BeforeValue();
-  out_.Ascii(value ? "true" : "false");
+  Put(value ? "true" : "false");
 }
 
 void JsonWriter::Number(std::uint64_t value) {
   BeforeValue();
   std::array<char, 20> digits{};
   const std::to_chars_result end = std::to_chars(digits.data(), digits.data() + digits.size(), value);
-  out_.Ascii(std::string_view(digits.data(), static_cast<std::size_t>(end.ptr - digits.data())));
+  Put(std::string_view(digits.data(), static_cast<std::size_t>(end.ptr - digits.data())));
 }
 
 void JsonWriter::String(std::string_view utf8) {
@@ -97,12 +118,12 @@ void JsonWriter::String(std::string_view utf8) {
 
 void JsonWriter::Quoted(std::string_view utf8) {
   if (std::all_of(utf8.begin(), utf8.end(), WrittenAsIs)) {
-    out_.Ascii("\"");
-    out_.Ascii(utf8);
-    out_.Ascii("\"");
+    Put("\"");
+    Put(utf8);
+    Put("\"");
     return;
   }
-  out_.Ascii(Dumped(nlohmann::json(std::string(utf8)), -1));
+  Put(Dumped(nlohmann::json(std::string(utf8)), -1));
 }
 
 void JsonWriter::Value(const nlohmann::json& value) {
@@ -112,12 +133,12 @@ void JsonWriter::Value(const nlohmann::json& value) {
   const std::string dumped = Dumped(value, kIndentStep);
   std::size_t from = 0;
   for (std::size_t lineBreak = dumped.find('\n'); lineBreak != std::string::npos; lineBreak = dumped.find('\n', from)) {
-    out_.Ascii(std::string_view(dumped).substr(from, lineBreak + 1 - from));
+    Put(std::string_view(dumped).substr(from, lineBreak + 1 - from));
     Indent();
     from = lineBreak + 1;
   }
-  out_.Ascii(std::string_view(dumped).substr(from));
-  if (emptyLevels_.empty()) out_.Line({});
+  Put(std::string_view(dumped).substr(from));
+  if (emptyLevels_.empty()) EndDocument();
 }
 
 }  // namespace ldporter::kit

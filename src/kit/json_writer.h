@@ -29,6 +29,10 @@ class KitOutput;
 class JsonWriter {
  public:
   explicit JsonWriter(const KitOutput& out) : out_(out) {}
+  // Hands what it holds to the output, as the end of the document does.
+  ~JsonWriter();
+  JsonWriter(const JsonWriter&) = delete;
+  JsonWriter& operator=(const JsonWriter&) = delete;
 
   void BeginObject();
   void EndObject();
@@ -83,12 +87,16 @@ class JsonWriter {
  private:
   // Before each value: the comma and the line break of an element or the member's key.
   void BeforeValue();
+  void Put(std::string_view piece);
+  void HandOver();
+  void EndDocument();
   void Quoted(std::string_view utf8);
   void Open(char bracket);
   void Close(char bracket);
   void Indent();
 
   const KitOutput& out_;
+  std::string pending_;            // characters not yet handed to the output
   std::vector<bool> emptyLevels_;  // per open object or array: nothing in it yet
   bool keyWritten_ = false;        // the value that follows belongs to it
 };

@@ -1,5 +1,6 @@
 #include "kit/kit_output.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "kit/json_writer.h"
@@ -37,7 +38,9 @@ void KitOutput::Line(std::wstring_view text) const {
 }
 
 void KitOutput::Ascii(std::string_view text) const {
-  buffer_.append(text.begin(), text.end());
+  const std::size_t at = buffer_.size();
+  buffer_.resize(at + text.size());
+  std::copy(text.begin(), text.end(), buffer_.begin() + static_cast<std::ptrdiff_t>(at));
   FlushWhenFull();
 }
 

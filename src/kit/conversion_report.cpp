@@ -90,8 +90,7 @@ void ConversionReport::Finish() {
     JsonWriter json(context_.Out);
     json.BeginObject();
     json.Member("failed", std::uint64_t{failed});
-    json.Key("files");
-    json.BeginArray();
+    json.BeginArray("files");
     for (const Conversion& file : files_) WriteFileJson(json, file);
     json.EndArray();
     json.Member("refused", std::uint64_t{refused});

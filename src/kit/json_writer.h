@@ -6,9 +6,8 @@
 //
 //   JsonWriter json(out);
 //   json.BeginObject();
-//   json.Key("entries");
-//   json.BeginArray();
-//   ... json.Member("entry", 12); ...
+//   json.BeginArray("entries");
+//   json.BeginObject(); json.Member("entry", entry.Entry); ... json.EndObject();
 //   json.EndArray();
 //   json.EndObject();  // the document's last closing brace ends its line
 #pragma once
@@ -38,6 +37,15 @@ class JsonWriter {
   void EndObject();
   void BeginArray();
   void EndArray();
+  // A member that is an object or an array, begun.
+  void BeginObject(std::string_view key) {
+    Key(key);
+    BeginObject();
+  }
+  void BeginArray(std::string_view key) {
+    Key(key);
+    BeginArray();
+  }
 
   // The name of the next member of the object under way.
   void Key(std::string_view key);

@@ -3,7 +3,7 @@
 // through the console of the platform layer, so no text is lost on any code page.
 // Standard output is buffered, a fixed amount at most, so that a report of a million lines
 // costs no million writes; it is flushed before anything goes to standard error, so the
-// two keep their order on a terminal, and when the output goes.
+// two keep their order on a terminal, and at the end of the run.
 #pragma once
 
 #include <cstddef>

@@ -46,8 +46,7 @@ void WriteListingJson(const OpenedArchive& opened, const NamedArchive& archive, 
   json.BeginObject();
   json.Member("archive", platform::TextToUtf8(archive.Path));
   json.Member("archive_size", listing.ArchiveSize);
-  json.Key("entries");
-  json.BeginArray();
+  json.BeginArray("entries");
   const bool whole = ForEachEntry(opened, archive, listing, context, [&json](const ListedEntry& entry) {
     json.BeginObject();
     json.Member("compressed", entry.Compressed);

@@ -69,8 +69,7 @@ PackReport::PackReport(KitContext& context, bool json, const std::wstring& archi
   if (!json_) return;
   document_.BeginObject();
   document_.Member("archive", platform::TextToUtf8(archive));
-  document_.Key("entries");
-  document_.BeginArray();
+  document_.BeginArray("entries");
 }
 
 void PackReport::BeginEntry(std::uint32_t entry, const std::wstring& entryFile, const std::wstring& importFile) {

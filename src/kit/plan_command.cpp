@@ -145,8 +145,7 @@ void WritePlanJson(const NamedArchive& archive, const ImportRequest& request, co
   json.BeginObject();
   json.Member("archive", platform::TextToUtf8(archive.Path));
   json.Member("ending", ended.Key);
-  json.Key("files");
-  json.BeginArray();
+  json.BeginArray("files");
   for (const PlanRow& row : rows) WriteRowJson(json, row, context.Say);
   json.EndArray();
   json.Member("growth", ending.Growth);

@@ -114,13 +114,12 @@ class VerifyFindings final : public VerifyReporter {
 
 void WriteTexturesJson(JsonWriter& json, const VerifyFindings& findings) {
   const TextureCensus& census = findings.Textures;
-  json.BeginObject();
+  json.BeginObject("textures");
   json.Member("containers", census.Containers);
   json.Member("cut_containers", census.CutContainers);
   json.Member("dxt1", census.Dxt1);
   json.Member("dxt5", census.Dxt5);
-  json.Key("findings");
-  json.BeginArray();
+  json.BeginArray("findings");
   for (const DamagedTextures& entry : findings.Damaged) {
     json.BeginObject();
     json.Member("cut_containers", entry.CutContainers);
@@ -147,8 +146,7 @@ void WriteFindingsJson(const NamedArchive& archive, const OpenedArchive& opened,
   json.Member("entries_checked", range.Size());
   json.Member("entries_in_file", opened.Table.EntriesInFile());
   json.Member("entry_count", opened.Table.EntryCount());
-  json.Key("failures");
-  json.BeginArray();
+  json.BeginArray("failures");
   for (const Failure& failure : findings.Failures) {
     json.BeginObject();
     json.Member("entry", failure.Entry);
@@ -159,7 +157,6 @@ void WriteFindingsJson(const NamedArchive& archive, const OpenedArchive& opened,
   json.Member("first", empty ? std::nullopt : std::optional<std::uint32_t>(range.Begin));
   json.Member("last", empty ? std::nullopt : std::optional<std::uint32_t>(range.End - 1));
   if (withTextures) {
-    json.Key("textures");
     WriteTexturesJson(json, findings);
   }
   json.EndObject();

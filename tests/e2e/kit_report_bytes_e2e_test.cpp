@@ -45,10 +45,11 @@ Bytes EveryKindOfEntry() {
   return edit.Result();
 }
 
-// A name that JSON escapes: Chinese and a character beyond the BMP; as the program is
-// given it, and as a path is made of it whatever the tests' locale.
-constexpr const wchar_t* kEscapedName = L"Extracted/A/\u540d\u5b57 \U0001F600.dds";
-constexpr const char8_t* kEscapedNameUtf8 = u8"Extracted/A/\u540d\u5b57 \U0001F600.dds";
+// A file whose name JSON escapes (Chinese and a character beyond the BMP), in a folder of
+// its own: the program finds it there, as arguments reach a program under wine in its
+// code page; and in the Chinese user's locale, in which wine reads file names as UTF-8.
+constexpr const wchar_t* kEscapedFolder = L"Extracted/A/Named";
+constexpr const char8_t* kEscapedFile = u8"Extracted/A/Named/\u540d\u5b57 \U0001F600.dds";
 
 class KitReportBytesTest : public KitTextureTest {
  protected:
@@ -68,7 +69,8 @@ class KitReportBytesTest : public KitTextureTest {
   // The textures, for png, and one of them under a name that JSON escapes.
   void Export() const {
     ASSERT_EQ(Ldporter({L"e", L"3", L"0", L"13", L"y"}).ExitStatus, 0);
-    WriteFileBytes(Folder() / fs::path(kEscapedNameUtf8), Read(L"Extracted/A/Textures/4/2_0.dds"));
+    fs::create_directories(Folder() / kEscapedFolder);
+    WriteFileBytes(Folder() / fs::path(kEscapedFile), Read(L"Extracted/A/Textures/4/2_0.dds"));
   }
 
   // For dds, once png has written the pictures: one of another size than its DDS file, and
@@ -101,6 +103,7 @@ struct ReportStep {
   int ExitStatus;
   void (KitReportBytesTest::*Before)() const = nullptr;
   bool FolderOrder = false;  // rows in the order of a directory search, which the file system picks
+  KitLanguage Language = KitLanguage::kEnglish;
 };
 
 std::vector<std::string> LinesOf(const std::string& bytes) {
@@ -153,9 +156,11 @@ const ReportStep kSteps[] = {
     {"plan.txt", {L"plan", L"3"}, 1, nullptr, true},
     {"png.json",
      {L"png", L"Extracted/A/Textures/3/0_0.dds", L"Extracted/A/Textures/3/0_1.dds", L"Extracted/A/Textures/4/0_0.dds",
-      L"Extracted/A/00005.data", kEscapedName, L"--json"},
+      L"Extracted/A/00005.data", kEscapedFolder, L"--json"},
      1,
-     &KitReportBytesTest::Export},
+     &KitReportBytesTest::Export,
+     false,
+     KitLanguage::kChinese},
     {"png.txt", {L"png", L"Extracted/A/Textures/4/2_0.dds", L"Extracted/A/00005.data"}, 1},
     {"dds.json",
      {L"dds", L"Extracted/A/Textures/3/0_0.png", L"Extracted/A/Textures/4/0_0.png", L"Extracted/A/Textures/3/0_1.png",
@@ -171,7 +176,7 @@ TEST_F(KitReportBytesTest, EveryReportIsTheOneLdkitWroteWhole) {
   for (const ReportStep& step : kSteps) {
     SCOPED_TRACE(step.Fixture);
     if (step.Before != nullptr) (this->*step.Before)();
-    const RunOutcome outcome = Kit(step.Arguments);
+    const RunOutcome outcome = Kit(step.Arguments, step.Language);
     EXPECT_EQ(outcome.ExitStatus, step.ExitStatus) << outcome.Errors;
     const bool json = std::string_view(step.Fixture).ends_with(".json");
     const Bytes fixture = ReadFileBytes(fs::path(LDPORTER_REPORT_FIXTURES) / step.Fixture);

@@ -1,7 +1,5 @@
 #include "platform/utf8.h"
 
-#include <algorithm>
-
 namespace ldporter::platform {
 namespace {
 
@@ -73,20 +71,16 @@ std::wstring DecodeUtf8(std::string_view bytes) {
 }
 
 std::string EncodeUtf8(std::wstring_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto code = static_cast<char32_t>(text[i]);
-    if (code < 0x80) {
-      // A run of ASCII, the most of what is written, copied without a check per byte.
-      std::size_t end = i + 1;
-      while (end < text.size() && static_cast<char32_t>(text[end]) < 0x80) ++end;
-      const std::size_t at = out.size();
-      out.resize(at + (end - i));
-      std::transform(text.begin() + static_cast<std::ptrdiff_t>(i), text.begin() + static_cast<std::ptrdiff_t>(end),
-                     out.begin() + static_cast<std::ptrdiff_t>(at), [](wchar_t c) { return static_cast<char>(c); });
-      i = end - 1;
-    } else if (code >= kEscapeBase + 0x80 && code <= kEscapeBase + 0xFF) {
+  // ASCII, the most of what is written, a byte for each character up to the first other one.
+  std::string out(text.size(), '\0');
+  std::size_t ascii = 0;
+  for (; ascii < text.size() && static_cast<char32_t>(text[ascii]) < 0x80; ++ascii) {
+    out[ascii] = static_cast<char>(text[ascii]);
+  }
+  out.resize(ascii);
+  for (const wchar_t wide : text.substr(ascii)) {
+    const auto code = static_cast<char32_t>(wide);
+    if (code >= kEscapeBase + 0x80 && code <= kEscapeBase + 0xFF) {
       out.push_back(static_cast<char>(static_cast<unsigned char>(code - kEscapeBase)));
     } else if ((code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) {
       AppendUtf8(out, kReplacement);

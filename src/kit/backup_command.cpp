@@ -46,6 +46,7 @@ ExitStatus StatusOf(BackupOutcome outcome) {
     case BackupOutcome::kBackupUnwritable:
     case BackupOutcome::kChecksumUnwritable:
     case BackupOutcome::kArchiveUnwritable:
+    case BackupOutcome::kInUse:
     case BackupOutcome::kStopped:
     case BackupOutcome::kOutOfMemory: break;
   }
@@ -68,6 +69,7 @@ const char* OutcomeKey(BackupOutcome outcome) {
     case BackupOutcome::kBackupUnwritable: return "backup_unwritable";
     case BackupOutcome::kChecksumUnwritable: return "checksum_unwritable";
     case BackupOutcome::kArchiveUnwritable: return "archive_unwritable";
+    case BackupOutcome::kInUse: return "in_use";
     case BackupOutcome::kStopped: return "stopped";
     case BackupOutcome::kOutOfMemory: return "out_of_memory";
   }
@@ -138,6 +140,7 @@ std::wstring DescribeProblem(const Words& say, BackupOutcome outcome, const Back
           L"Cannot write {}: check the free space, that you may write in its folder and that the game is not "
           L"running.",
           L"无法写入 {}：请检查磁盘空间、该目录的写入权限，以及游戏是否正在运行。", {archive});
+    case BackupOutcome::kInUse: return DescribeInUse(say, archive);
     case BackupOutcome::kStopped: return say(L"Stopped by an interrupt.", L"已被中断。");
     case BackupOutcome::kOutOfMemory:
       return say(L"Not enough memory for the copy: close other programs and try again.",

@@ -97,7 +97,7 @@ void PrintListing(const OpenedArchive& opened, const NamedArchive& archive, cons
 
 void RunList(const ListOptions& options, KitContext& context) {
   const NamedArchive archive = NameArchive(platform::TextFromUtf8(options.Archive));
-  const std::optional<OpenedArchive> opened = OpenArchive(archive, context);
+  const std::optional<OpenedArchive> opened = OpenArchive(archive, options.Json, context);
   if (!opened) return;
   // The summary first, so that a file that cannot be read writes no listing.
   const std::optional<ArchiveListing> listing = ListArchive(*opened);

@@ -2,11 +2,15 @@
 //   make_sample_archive <file>                 the demo's small archive
 //   make_sample_archive --size=<MiB> <file>    a large archive of about that size, with the
 //                                              mix of a game's (the benchmarks' archive)
+//   make_sample_archive --entries=<N> <file>   N entries, nearly all empty: a large table
+//                                              over little data (the benchmark of ldkit's
+//                                              reports)
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <string_view>
 
+#include "support/many_entry_archive.h"
 #include "support/mixed_archive.h"
 #include "support/sample_archive.h"
 
@@ -14,9 +18,10 @@ namespace {
 
 void PrintUsage(std::FILE* to, const char* program) {
   std::fprintf(to,
-               "usage: %s [--size=<MiB>] <archive file to write>\n"
-               "  without --size, the demo's small archive; with it, a large archive of about that size\n"
-               "  with the mix of a game's (the benchmarks' archive)\n",
+               "usage: %s [--size=<MiB> | --entries=<N>] <archive file to write>\n"
+               "  without an option, the demo's small archive; with --size, a large archive of about that\n"
+               "  size with the mix of a game's (the benchmarks' archive); with --entries, an archive of\n"
+               "  that many small entries (the reports' benchmark)\n",
                program);
 }
 
@@ -24,13 +29,16 @@ void PrintUsage(std::FILE* to, const char* program) {
 
 int main(int argc, char** argv) {
   constexpr std::string_view kSizeOption = "--size=";
+  constexpr std::string_view kEntriesOption = "--entries=";
   if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
     PrintUsage(stdout, argv[0]);
     return 0;
   }
-  const bool sized = argc == 3 && std::string_view(argv[1]).starts_with(kSizeOption);
+  const std::string_view option = argc == 3 ? argv[1] : "";
+  const bool sized = option.starts_with(kSizeOption);
+  const bool counted = option.starts_with(kEntriesOption);
   // Any other option is a mistake, not the name of the file to write.
-  if ((argc != 2 && !sized) || std::string_view(argv[argc - 1]).starts_with("-")) {
+  if ((argc != 2 && !sized && !counted) || std::string_view(argv[argc - 1]).starts_with("-")) {
     PrintUsage(stderr, argv[0]);
     return 2;
   }
@@ -39,6 +47,9 @@ int main(int argc, char** argv) {
     if (sized) {
       const unsigned long long mebibytes = std::strtoull(argv[1] + kSizeOption.size(), nullptr, 10);
       ldporter::testing::WriteMixedArchive(path, mebibytes * 1024 * 1024);
+    } else if (counted) {
+      const unsigned long entries = std::strtoul(argv[1] + kEntriesOption.size(), nullptr, 10);
+      ldporter::testing::WriteManyEntryArchive(path, static_cast<std::uint32_t>(entries));
     } else {
       ldporter::testing::SampleArchive().WriteTo(path);
     }

@@ -54,13 +54,13 @@ std::optional<Conversion> Unmade(Conversion& conversion, const RebuiltDds& rebui
   switch (rebuilt.Outcome) {
     case DdsRebuildOutcome::kRebuilt: return std::nullopt;
     case DdsRebuildOutcome::kOriginalUnreadable:
-      conversion.Details["dds_reason"] = DdsParseKey(rebuilt.OriginalParse);
+      conversion.DdsReason = DdsParseKey(rebuilt.OriginalParse);
       return Ended(std::move(conversion), ConversionOutcome::kRefused, "dds_unreadable",
                    say(L"{} is refused: {} is {}.", L"已拒绝 {}：{} {}。",
                        {png, dds, DescribeDdsParse(say, rebuilt.OriginalParse)}));
     case DdsRebuildOutcome::kOtherSize:
-      conversion.Details["png_width"] = picture.Width;
-      conversion.Details["png_height"] = picture.Height;
+      conversion.PngWidth = picture.Width;
+      conversion.PngHeight = picture.Height;
       return Ended(std::move(conversion), ConversionOutcome::kRefused, "other_size",
                    say(L"{} is refused: it is {} pixels, and {} is {}.", L"已拒绝 {}：其尺寸为 {} 像素，而 {} 为 {}。",
                        {png, SizeText(picture.Width, picture.Height), dds,
@@ -146,7 +146,7 @@ Conversion ConvertToDds(const std::wstring& pngPath, const Words& say) {
 
   // stb_dxt makes four-colour blocks only, which keep no transparency.
   const bool alphaDropped = rebuilt.Shape.Kind == TextureKind::kDxt1 && HasTransparentPixels(image.Image);
-  conversion.Details["alpha_dropped"] = alphaDropped;
+  conversion.AlphaDropped = alphaDropped;
   if (alphaDropped) {
     conversion.Warnings.push_back(
         say(L"{} has pixels that are not opaque: DXT1 keeps no transparency here, so they are opaque in {}.",
@@ -154,7 +154,7 @@ Conversion ConvertToDds(const std::wstring& pngPath, const Words& say) {
   }
   // A picture saved without its alpha channel is opaque everywhere.
   const bool transparencyLost = !HasTransparentPixels(image.Image) && TextureHasTransparency(original.Bytes);
-  conversion.Details["transparency_lost"] = transparencyLost;
+  conversion.TransparencyLost = transparencyLost;
   if (transparencyLost) {
     conversion.Warnings.push_back(
         say(L"{} is opaque everywhere, but the texture in {} has pixels that are not: they are opaque now. Keep the "

@@ -150,9 +150,9 @@ void RunPack(const PackOptions& options, KitContext& context) {
     }
     entries.push_back(*entry);
   }
-  PackReport report(context, options.Json);
+  PackReport report(context, options.Json, archive.Path);
   for (const std::uint32_t entry : entries) PackEntry(*workspace, entry, options.FromPictures, report, context.Say);
-  report.Finish(archive.Path);
+  report.Finish();
 }
 
 }  // namespace

@@ -26,7 +26,11 @@ void InitConsole();
 // dropped: it is written in a form that can hold it (see the platform files).
 void ConsoleWrite(std::wstring_view text);
 
-// The same for standard error.
+// Whole lines, each converted as ConsoleWrite converts a text of its own: a line the
+// console encoding cannot hold costs the others nothing. For output of many lines at once.
+void ConsoleWriteLines(std::wstring_view lines);
+
+// The same as ConsoleWrite for standard error.
 void ErrorWrite(std::wstring_view text);
 
 // Whether standard error is a terminal (a console window on Windows), where a line that

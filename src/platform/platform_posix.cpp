@@ -130,6 +130,23 @@ void InitConsole() {
 
 void ConsoleWrite(std::wstring_view text) { WriteText(STDOUT_FILENO, text); }
 
+void ConsoleWriteLines(std::wstring_view lines) {
+  if (g_consoleLocale == nullptr) {
+    WriteText(STDOUT_FILENO, lines);  // UTF-8 holds every line
+    return;
+  }
+  // Lines the locale holds go out together; a line it cannot hold on its own, in UTF-8.
+  std::string bytes;
+  while (!lines.empty()) {
+    const std::size_t end = std::min(lines.find(L'\n'), lines.size() - 1) + 1;
+    const std::wstring_view line = lines.substr(0, end);
+    const std::optional<std::string> inLocale = EncodeInLocale(line, g_consoleLocale);
+    bytes += inLocale ? *inLocale : EncodeUtf8(line);
+    lines.remove_prefix(end);
+  }
+  WriteAllToFd(STDOUT_FILENO, bytes.data(), bytes.size());
+}
+
 void ErrorWrite(std::wstring_view text) { WriteText(STDERR_FILENO, text); }
 
 bool ErrorIsTerminal() { return isatty(STDERR_FILENO) != 0; }

@@ -119,6 +119,9 @@ void InitConsole() {
 
 void ConsoleWrite(std::wstring_view text) { WriteText(g_output, text); }
 
+// Both of ConsoleWrite's ways convert character by character.
+void ConsoleWriteLines(std::wstring_view lines) { WriteText(g_output, lines); }
+
 void ErrorWrite(std::wstring_view text) { WriteText(g_error, text); }
 
 bool ErrorIsTerminal() { return g_error.IsConsole; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -56,6 +57,11 @@ std::optional<ListedEntry> ListEntry(const OpenedArchive& archive, std::uint32_t
 }
 
 std::optional<ArchiveListing> ListArchive(const OpenedArchive& archive) {
+  return ListArchive(archive, [](const ListedEntry&) {});
+}
+
+std::optional<ArchiveListing> ListArchive(const OpenedArchive& archive,
+                                          const std::function<void(const ListedEntry&)>& each) {
   ArchiveListing listing;
   listing.EntryCount = archive.Table.EntryCount();
   listing.EntriesInFile = archive.Table.EntriesInFile();
@@ -66,6 +72,7 @@ std::optional<ArchiveListing> ListArchive(const OpenedArchive& archive) {
     const std::optional<ListedEntry> listed = ListEntry(archive, entry);
     if (!listed) return std::nullopt;
     KeepLargest(listing.Largest, *listed);
+    each(*listed);
     // A position past what an end can be is no slot at all.
     if (listed->Position <= std::numeric_limits<std::uint64_t>::max() - listed->SlotSize) {
       slots.emplace_back(listed->Position, listed->Position + listed->SlotSize);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "archive/archive_index.h"
@@ -33,6 +34,10 @@ struct ArchiveListing {
 
 // Nothing when the archive cannot be read where a compressed entry's length lies.
 std::optional<ArchiveListing> ListArchive(const OpenedArchive& archive);
+// The same, handing each entry in the file to `each` as it is listed, for a caller that
+// keeps them.
+std::optional<ArchiveListing> ListArchive(const OpenedArchive& archive,
+                                          const std::function<void(const ListedEntry&)>& each);
 
 // Entry `entry`, below EntriesInFile; nothing when its length field cannot be read.
 std::optional<ListedEntry> ListEntry(const OpenedArchive& archive, std::uint32_t entry);

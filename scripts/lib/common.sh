@@ -35,10 +35,10 @@ ensure_packages() {
   DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $missing >/dev/null
 }
 
-# wine takes its code page from LANG: zh_CN.UTF-8 gives code page 936. zh_CN.GBK lets
-# the native tests check a console in a non-UTF-8 locale.
+# wine takes its code page from LANG: zh_CN.UTF-8 gives code page 936, en_US.UTF-8 1252.
+# zh_CN.GBK lets the native tests check a console in a non-UTF-8 locale.
 ensure_locales() {
-  local wanted=("zh_CN.UTF-8 UTF-8" "zh_CN.GBK GBK") line changed=
+  local wanted=("zh_CN.UTF-8 UTF-8" "zh_CN.GBK GBK" "en_US.UTF-8 UTF-8") line changed=
   for line in "${wanted[@]}"; do
     local name=${line%% *}
     locale -a 2>/dev/null | grep -qix "$(echo "$name" | sed 's/UTF-8/utf8/I')" && continue

@@ -234,6 +234,10 @@ ImportEnding RunImport(const ImportRequest& request, ImportReporter& reporter) {
 ImportEnding PlanImport(const ImportRequest& request, ImportReporter& reporter) {
   std::variant<ImportSetup, ImportEnding> setup = SetUp(request);
   if (const ImportEnding* ending = std::get_if<ImportEnding>(&setup)) return *ending;
+  // Opened as the run opens it, and closed at once with nothing written.
+  if (!platform::File::Open(request.ArchivePath, platform::File::Mode::kWriteExisting)) {
+    return Ending(Reason::kArchiveNotWritable);
+  }
   NoWrites noWrites;
   return FileTaker(request, std::get<ImportSetup>(setup), noWrites, reporter).TakeAll();
 }

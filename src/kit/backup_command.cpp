@@ -8,6 +8,7 @@
 
 #include "archive/archive_backup.h"
 #include "kit/kit_archive.h"
+#include "kit/kit_files.h"
 #include "kit/kit_options.h"
 #include "platform/interrupts.h"
 #include "platform/platform.h"
@@ -46,6 +47,9 @@ ExitStatus StatusOf(BackupOutcome outcome) {
     case BackupOutcome::kBackupUnwritable:
     case BackupOutcome::kChecksumUnwritable:
     case BackupOutcome::kArchiveUnwritable:
+    case BackupOutcome::kBackupReadOnly:
+    case BackupOutcome::kChecksumReadOnly:
+    case BackupOutcome::kArchiveReadOnly:
     case BackupOutcome::kStopped:
     case BackupOutcome::kOutOfMemory: break;
   }
@@ -68,6 +72,9 @@ const char* OutcomeKey(BackupOutcome outcome) {
     case BackupOutcome::kBackupUnwritable: return "backup_unwritable";
     case BackupOutcome::kChecksumUnwritable: return "checksum_unwritable";
     case BackupOutcome::kArchiveUnwritable: return "archive_unwritable";
+    case BackupOutcome::kBackupReadOnly: return "backup_read_only";
+    case BackupOutcome::kChecksumReadOnly: return "checksum_read_only";
+    case BackupOutcome::kArchiveReadOnly: return "archive_read_only";
     case BackupOutcome::kStopped: return "stopped";
     case BackupOutcome::kOutOfMemory: return "out_of_memory";
   }
@@ -138,6 +145,9 @@ std::wstring DescribeProblem(const Words& say, BackupOutcome outcome, const Back
           L"Cannot write {}: check the free space, that you may write in its folder and that the game is not "
           L"running.",
           L"无法写入 {}：请检查磁盘空间、该目录的写入权限，以及游戏是否正在运行。", {archive});
+    case BackupOutcome::kBackupReadOnly: return DescribeReadOnly(say, backup);
+    case BackupOutcome::kChecksumReadOnly: return DescribeReadOnly(say, checksum);
+    case BackupOutcome::kArchiveReadOnly: return DescribeReadOnly(say, archive);
     case BackupOutcome::kStopped: return say(L"Stopped by an interrupt.", L"已被中断。");
     case BackupOutcome::kOutOfMemory:
       return say(L"Not enough memory for the copy: close other programs and try again.",

@@ -102,9 +102,9 @@ Conversion ConvertToDds(const std::wstring& pngPath, const Words& say) {
         say(L"{} has pixels that are not opaque: DXT1 keeps no transparency here, so they are opaque in {}.",
             L"{} 含有不完全不透明的像素：此处 DXT1 不保存透明度，这些像素在 {} 中将是不透明的。", {pngPath, dds}));
   }
-  if (!WriteWholeFile(dds, rebuilt.File)) {
-    return Ended(std::move(conversion), ConversionOutcome::kFailed, "write_failed",
-                 say(L"Cannot write {}.", L"无法写入 {}。", {dds}));
+  if (const FileWriteOutcome wrote = WriteWholeFile(dds, rebuilt.File); wrote != FileWriteOutcome::kWritten) {
+    return Ended(std::move(conversion), ConversionOutcome::kFailed, FileWriteKey(wrote),
+                 DescribeFileWrite(say, wrote, dds));
   }
   conversion.Message =
       say(L"Wrote {} from {} ({}).", L"已写出 {}，取自 {}（{}）。", {dds, pngPath, DescribeShape(say, rebuilt.Shape)});
@@ -114,11 +114,15 @@ Conversion ConvertToDds(const std::wstring& pngPath, const Words& say) {
 void RunDds(const DdsOptions& options, KitContext& context) {
   ConversionReport report(context, options.Json);
   for (const std::string& argument : options.Files) {
-    const std::wstring path = platform::TextFromUtf8(argument);
-    if (platform::PathExists(path)) {
-      report.Add(ConvertToDds(path, context.Say));
-    } else {
-      report.Missing(path);
+    const std::wstring typed = platform::TextFromUtf8(argument);
+    const std::vector<std::wstring> paths = TypedPaths(typed);
+    if (paths.empty()) report.Unmatched(typed);
+    for (const std::wstring& path : paths) {
+      if (platform::PathExists(path)) {
+        report.Add(ConvertToDds(path, context.Say));
+      } else {
+        report.Missing(path);
+      }
     }
   }
   report.Finish();

@@ -37,10 +37,8 @@ void SpeakChinese(CLI::App& app) {
 
 }  // namespace
 
-int ProgramMain(const std::vector<std::wstring>& arguments) {
-  platform::InitConsole();
-  kit::KitContext context{
-      kit::Words(platform::UserLanguageIsChinese() ? kit::Language::kChinese : kit::Language::kEnglish), {}};
+int kit::RunCommandLine(const std::vector<std::wstring>& arguments) {
+  kit::KitContext context = kit::UsersContext();
   const kit::Words& say = context.Say;
 
   CLI::App app(Utf8(say(L"ldkit: lists, verifies and backs up LINKDATA archives, and plans ldporter's imports",

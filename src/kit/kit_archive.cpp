@@ -1,17 +1,48 @@
 #include "kit/kit_archive.h"
 
+#include <algorithm>
 #include <variant>
+#include <vector>
 
+#include "kit/kit_files.h"
 #include "platform/platform.h"
 
 namespace ldporter::kit {
 namespace {
 
-// Where a path's last part begins: after its last separator ("/" on every system, and the
-// system's own).
-std::size_t FileNameStart(std::wstring_view path) {
-  const std::size_t separator = path.find_last_of(std::wstring{L'/', platform::kPathSeparator});
-  return separator == std::wstring_view::npos ? 0 : separator + 1;
+bool IsNumber(std::wstring_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; });
+}
+
+// The LINKDATA files in a folder, in the order of their names.
+std::wstring ArchivesIn(const std::wstring& folder) {
+  std::vector<std::wstring> names;
+  for (const platform::DirectoryEntry& item : platform::ListDirectory(folder, L"_ENG.BIN")) {
+    if (!item.IsDirectory && ArchiveNameOf(item.Name)) names.push_back(item.Name);
+  }
+  std::sort(names.begin(), names.end());
+  std::wstring list;
+  for (const std::wstring& name : names) list += (list.empty() ? L"" : L", ") + name;
+  return list;
+}
+
+// A number that names no archive, or a folder where an archive belongs: told, and true.
+bool TellNotAnArchive(const NamedArchive& archive, KitContext& context) {
+  const Words& say = context.Say;
+  if (IsNumber(archive.Path) && !platform::PathExists(archive.Path)) {
+    context.Out.Problem(say(L"There is no archive {}: archive numbers are 1 to 5.", L"没有存档 {}：存档编号为 1 到 5。",
+                            {archive.Path}));
+  } else if (IsFolder(archive.Path)) {
+    const std::wstring archives = ArchivesIn(archive.Path);
+    context.Out.Problem(archives.empty() ? say(L"{} is a folder, not an archive, and holds no LINKDATA file.",
+                                               L"{} 是目录，不是存档，其中也没有 LINKDATA 文件。", {archive.Path})
+                                         : say(L"{} is a folder, not an archive; the LINKDATA files in it: {}.",
+                                               L"{} 是目录，不是存档；其中的 LINKDATA 文件：{}。", {archive.Path, archives}));
+  } else {
+    return false;
+  }
+  context.Worsen(ExitStatus::kCannotRun);
+  return true;
 }
 
 }  // namespace
@@ -23,11 +54,10 @@ NamedArchive NameArchive(std::wstring_view argument) {
     archive.FileName = ArchiveFileName(ArchiveNameTable[static_cast<std::size_t>(argument[0] - L'1')]);
     archive.Path = archive.FileName;
   } else {
-    archive.Path = argument;
-    const std::size_t start = FileNameStart(argument);
-    archive.FileName = argument.substr(start);
-    // The folder without its last separator, unless that is all there is ("/").
-    folder = argument.substr(0, start > 1 ? start - 1 : start);
+    archive.Path = platform::TidyTypedPath(argument);
+    const std::size_t start = platform::FileNameStart(archive.Path);
+    archive.FileName = archive.Path.substr(start);
+    folder = platform::TidyTypedPath(std::wstring_view(archive.Path).substr(0, start));
   }
   if (const std::optional<std::wstring> name = ArchiveNameOf(archive.FileName)) {
     archive.Folders = ldporter::WorkspaceOf(folder, *name);
@@ -47,6 +77,7 @@ std::wstring DescribeIndexFailure(const Words& say, IndexFailure failure, std::w
 }
 
 std::optional<OpenedArchive> OpenArchive(const NamedArchive& archive, KitContext& context) {
+  if (TellNotAnArchive(archive, context)) return std::nullopt;
   if (!platform::PathExists(archive.Path)) {
     context.Out.Problem(context.Say(L"{} does not exist.", L"{} 不存在。", {archive.Path}));
     context.Worsen(ExitStatus::kCannotRun);
@@ -62,6 +93,7 @@ std::optional<OpenedArchive> OpenArchive(const NamedArchive& archive, KitContext
 }
 
 const Workspace* WorkspaceOf(const NamedArchive& archive, KitContext& context) {
+  if (TellNotAnArchive(archive, context)) return nullptr;
   if (archive.Folders) return &*archive.Folders;
   context.Out.Problem(context.Say(
       L"{} is not named LINKDATA_<name>_ENG.BIN, so it has no Extracted and Import folders.",

@@ -4,6 +4,7 @@
 
 #include "kit/kit_output.h"
 #include "kit/kit_words.h"
+#include "platform/platform.h"
 
 namespace ldporter::kit {
 
@@ -24,5 +25,10 @@ struct KitContext {
     if (static_cast<int>(status) > static_cast<int>(Status)) Status = status;
   }
 };
+
+// A fresh context in the user's language.
+inline KitContext UsersContext() {
+  return {Words(platform::UserLanguageIsChinese() ? Language::kChinese : Language::kEnglish), {}};
+}
 
 }  // namespace ldporter::kit

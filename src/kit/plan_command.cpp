@@ -198,11 +198,30 @@ void PrintPlan(const NamedArchive& archive, const ImportRequest& request, const 
                          {rows.back().File, rows.back().Reason->Text}));
   }
   context.Out.Line(
-      say(L"Import would write {} files into {} ({} in place, {} appended) and pass over {}; the archive would grow by "
-          L"{} bytes.",
+      say(L"Import would write {} into {} ({} in place, {} appended) and pass over {}; the archive would grow by {}.",
           L"导入会将 {} 个文件写入 {}（原位 {} 个，追加 {} 个），跳过 {} 个；存档将增长 {} 字节。",
-          {std::to_wstring(inPlace + appended), archive.FileName, std::to_wstring(inPlace), std::to_wstring(appended),
-           std::to_wstring(skipped), std::to_wstring(ending.Growth)}));
+          {say.Counted(inPlace + appended, L"file", L"files"), archive.FileName, std::to_wstring(inPlace),
+           std::to_wstring(appended), std::to_wstring(skipped), say.Counted(ending.Growth, L"byte", L"bytes")}));
+}
+
+// The archive cannot be opened for writing now: the import would fail before its first
+// file. Why, and what to do.
+void TellNotWritable(const NamedArchive& archive, KitContext& context) {
+  const Words& say = context.Say;
+  if (platform::IsReadOnly(archive.Path)) {
+    context.Out.Problem(say(L"Import would fail now: {} is read-only, so it cannot be opened for writing. Clear its "
+                            L"read-only attribute (Properties, or attrib -r) and run again.",
+                            L"导入现在会失败：{} 是只读文件，无法以写入方式打开。请清除它的只读属性（在“属性”中，或用 "
+                            L"attrib -r），然后再运行。",
+                            {archive.Path}));
+  } else {
+    context.Out.Problem(say(L"Import would fail now: {} cannot be opened for writing. Another program, such as the "
+                            L"game, has it open, or you may not write to it. Close the game and run again.",
+                            L"导入现在会失败：无法以写入方式打开 {}。可能有其他程序（例如游戏）正打开着它，或者你没有写入"
+                            L"它的权限。请关闭游戏，然后再运行。",
+                            {archive.Path}));
+  }
+  context.Worsen(ExitStatus::kCannotRun);
 }
 
 // Why the plan could not be made, for the endings that mean it.
@@ -242,11 +261,12 @@ void RunPlan(const PlanOptions& options, KitContext& context) {
                     number ? std::optional<std::uint32_t>(static_cast<std::uint32_t>(*number)) : std::nullopt, ended,
                     std::nullopt});
   }
-  if (options.Json) {
-    context.Out.Json(PlanAsJson(archive, request, rows, ending, *ended));
-  } else {
-    PrintPlan(archive, request, rows, ending, context);
+  if (options.Json) context.Out.Json(PlanAsJson(archive, request, rows, ending, *ended));
+  if (ending.Why == Reason::kArchiveNotWritable) {
+    TellNotWritable(archive, context);
+    return;
   }
+  if (!options.Json) PrintPlan(archive, request, rows, ending, context);
   const bool endsEarly = ending.Why != Reason::kFinished && ending.Why != Reason::kNoFiles;
   if (planned.RefusedANumber || endsEarly) context.Worsen(ExitStatus::kFoundProblems);
 }

@@ -10,7 +10,7 @@ base_packages=(cmake make g++ zlib1g-dev libgtest-dev libstb-dev pkg-config loca
                mingw-w64 g++-mingw-w64-x86-64 g++-mingw-w64-i686 libz-mingw-w64-dev
                wine wine64 wine32:i386 python3-pil libnvtt-bin libbenchmark-dev
                clang libclang-rt-14-dev clang-tidy cppcheck valgrind zip unzip python3-pefile
-               libcli11-dev nlohmann-json3-dev strace)
+               libcli11-dev nlohmann-json3-dev strace xvfb xdotool)
 
 missing_packages() {
   local package

@@ -23,25 +23,27 @@ namespace {
 
 void TellHowToOpenAPrompt(const KitContext& context) {
   const Words& say = context.Say;
-  context.Out.Line(say(L"ldkit is a command-line program: open a command prompt in the game folder (in Explorer, type "
-                       L"cmd into the folder's address bar and press Enter; on Windows XP, Start, Run, cmd, then "
-                       L"cd /d followed by the folder) and run, say, ldkit list 3 or ldkit --help.",
-                       L"ldkit 是命令行程序：请在游戏目录中打开命令提示符（在资源管理器中，在该目录的地址栏输入 cmd "
-                       L"并按回车；Windows XP 上依次点“开始”“运行”，输入 cmd，再用 cd /d 加目录进入），然后运行例如 "
-                       L"ldkit list 3 或 ldkit --help。"));
+  context.Out.Line(
+      say(L"ldkit is a command-line program: open a command prompt in the game folder (in Explorer, type "
+          L"cmd into the folder's address bar and press Enter; on Windows XP, Start, Run, cmd, then "
+          L"cd /d followed by the folder) and run, say, ldkit list 3 or ldkit --help.",
+          L"ldkit 是命令行程序：请在游戏目录中打开命令提示符（在资源管理器中，在该目录的地址栏输入 cmd "
+          L"并按回车；Windows XP 上依次点“开始”“运行”，输入 cmd，再用 cd /d 加目录进入），然后运行例如 "
+          L"ldkit list 3 或 ldkit --help。"));
   context.Out.Line(say(L"ldexplorer.exe does the same work in a window: double-click that one instead.",
                        L"ldexplorer.exe 在窗口中完成同样的工作：请改为双击它。"));
 }
 
 void Introduce(const KitContext& context) {
   const Words& say = context.Say;
-  context.Out.Line(say(L"ldkit lists, checks and backs up the game's LINKDATA archives, shows what ldporter's import "
-                       L"would do, and turns textures into PNG pictures and back.",
-                       L"ldkit 可以列出、检查和备份游戏的 LINKDATA 存档，预演 ldporter 的导入，并把贴图转换为 PNG "
-                       L"图片再转换回来。"));
+  context.Out.Line(
+      say(L"ldkit lists, checks and backs up the game's LINKDATA archives, shows what ldporter's import "
+          L"would do, and turns textures into PNG pictures and back.",
+          L"ldkit 可以列出、检查和备份游戏的 LINKDATA 存档，预演 ldporter 的导入，并把贴图转换为 PNG "
+          L"图片再转换回来。"));
   TellHowToOpenAPrompt(context);
-  context.Out.Line(say(L"Drop an archive on ldkit.exe to see what it holds.",
-                       L"把存档拖放到 ldkit.exe 上可以查看其内容。"));
+  context.Out.Line(
+      say(L"Drop an archive on ldkit.exe to see what it holds.", L"把存档拖放到 ldkit.exe 上可以查看其内容。"));
 }
 
 // What Import\<name> holds for ldporter's import.
@@ -68,11 +70,12 @@ void DescribeDropped(const std::wstring& path, KitContext& context) {
                         say.Counted(opened->FileSize, L"byte", L"bytes")}));
   const std::wstring backup = BackupPath(archive.Path);
   context.Out.Line(platform::PathExists(backup)
-                       ? say(L"Its backup {} is there: ldkit restore puts it back.", L"备份 {} 已存在：ldkit restore 可以恢复它。",
-                             {backup})
+                       ? say(L"Its backup {} is there: ldkit restore puts it back.",
+                             L"备份 {} 已存在：ldkit restore 可以恢复它。", {backup})
                        : say(L"It has no backup yet: ldkit backup makes one.", L"还没有备份：ldkit backup 可以备份。"));
   if (archive.Folders) context.Out.Line(DescribeImportFolder(say, *archive.Folders));
-  context.Out.Line(say(L"To go on, open a command prompt in its folder and run:", L"要继续，请在其目录中打开命令提示符并运行："));
+  context.Out.Line(
+      say(L"To go on, open a command prompt in its folder and run:", L"要继续，请在其目录中打开命令提示符并运行："));
   for (const wchar_t* command : {L"list", L"verify", L"backup", L"plan"}) {
     context.Out.Line(L"  ldkit " + std::wstring(command) + L" " + archive.FileName);
   }

@@ -34,10 +34,11 @@ bool TellNotAnArchive(const NamedArchive& archive, KitContext& context) {
                             {archive.Path}));
   } else if (IsFolder(archive.Path)) {
     const std::wstring archives = ArchivesIn(archive.Path);
-    context.Out.Problem(archives.empty() ? say(L"{} is a folder, not an archive, and holds no LINKDATA file.",
-                                               L"{} 是目录，不是存档，其中也没有 LINKDATA 文件。", {archive.Path})
-                                         : say(L"{} is a folder, not an archive; the LINKDATA files in it: {}.",
-                                               L"{} 是目录，不是存档；其中的 LINKDATA 文件：{}。", {archive.Path, archives}));
+    context.Out.Problem(archives.empty()
+                            ? say(L"{} is a folder, not an archive, and holds no LINKDATA file.",
+                                  L"{} 是目录，不是存档，其中也没有 LINKDATA 文件。", {archive.Path})
+                            : say(L"{} is a folder, not an archive; the LINKDATA files in it: {}.",
+                                  L"{} 是目录，不是存档；其中的 LINKDATA 文件：{}。", {archive.Path, archives}));
   } else {
     return false;
   }

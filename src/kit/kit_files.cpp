@@ -104,9 +104,10 @@ const char* FileWriteKey(FileWriteOutcome outcome) {
 }
 
 std::wstring DescribeReadOnly(const Words& say, std::wstring_view path) {
-  return say(L"{} is read-only, so it was not replaced: clear its read-only attribute (Properties, or attrib -r) and "
-             L"run again.",
-             L"{} 是只读文件，因此未被替换：请清除它的只读属性（在“属性”中，或用 attrib -r），然后再运行。", {path});
+  return say(
+      L"{} is read-only, so it was not replaced: clear its read-only attribute (Properties, or attrib -r) and "
+      L"run again.",
+      L"{} 是只读文件，因此未被替换：请清除它的只读属性（在“属性”中，或用 attrib -r），然后再运行。", {path});
 }
 
 }  // namespace ldporter::kit

@@ -44,7 +44,8 @@ void PrintListing(const NamedArchive& archive, const ArchiveListing& listing, co
                entry.PlainSize ? std::to_wstring(*entry.PlainSize) : L"-", std::to_wstring(entry.SlotSize)});
   }
   table.Print(context.Out);
-  context.Out.Line(say(L"{}: {}, {}, {} referenced by no entry.", L"{}：{} 个条目，{} 字节，其中 {} 字节不属于任何条目。",
+  context.Out.Line(say(L"{}: {}, {}, {} referenced by no entry.",
+                       L"{}：{} 个条目，{} 字节，其中 {} 字节不属于任何条目。",
                        {archive.FileName, say.Counted(listing.EntryCount, L"entry", L"entries"),
                         say.Counted(listing.ArchiveSize, L"byte", L"bytes"),
                         say.Counted(listing.UnreferencedBytes, L"byte", L"bytes")}));

@@ -67,13 +67,12 @@ class VerifyFindings final : public VerifyReporter {
     if (entry.Textures.HasFindings()) {
       DamagedTextures.push_back(entry);
       const TextureCensus& census = entry.Textures;
-      Tell(
-          context_.Say(L"Entry {}: {} with their header outside their container, {} with their pixel data "
-                       L"outside it, {} too short for their table.",
-                       L"条目 {}：{} 个纹理的头部超出容器，{} 个纹理的像素数据超出容器，{} 个容器短于其表头。",
-                       {Number(entry.Entry), context_.Say.Counted(census.HeaderOutside, L"texture", L"textures"),
-                        Number(census.PixelsOutside),
-                        context_.Say.Counted(census.CutContainers, L"container", L"containers")}));
+      Tell(context_.Say(
+          L"Entry {}: {} with their header outside their container, {} with their pixel data "
+          L"outside it, {} too short for their table.",
+          L"条目 {}：{} 个纹理的头部超出容器，{} 个纹理的像素数据超出容器，{} 个容器短于其表头。",
+          {Number(entry.Entry), context_.Say.Counted(census.HeaderOutside, L"texture", L"textures"),
+           Number(census.PixelsOutside), context_.Say.Counted(census.CutContainers, L"container", L"containers")}));
     }
   }
 
@@ -156,9 +155,9 @@ void PrintSummary(const NamedArchive& archive, const OpenedArchive& opened, cons
             L"too short for their table.",
             L"纹理：{} 个容器；DXT1 {} 个，DXT5 {} 个，RGBA32 {} 个；跳过其他类型 {} 个；头部超出容器 {} "
             L"个，像素数据超出容器 {} 个；短于其表头的容器 {} 个。",
-            {say.Counted(census.Containers, L"container", L"containers"), Number(census.Dxt1), Number(census.Dxt5), Number(census.Rgba32),
-             Number(census.PassedOver), Number(census.HeaderOutside), Number(census.PixelsOutside),
-             say.Counted(census.CutContainers, L"container", L"containers")}));
+            {say.Counted(census.Containers, L"container", L"containers"), Number(census.Dxt1), Number(census.Dxt5),
+             Number(census.Rgba32), Number(census.PassedOver), Number(census.HeaderOutside),
+             Number(census.PixelsOutside), say.Counted(census.CutContainers, L"container", L"containers")}));
   }
   if (range.Size() == 0) {
     context.Out.Line(say(L"{}: no entry in the range.", L"{}：范围内没有条目。", {archive.FileName}));

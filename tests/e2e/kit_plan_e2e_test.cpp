@@ -312,18 +312,20 @@ TEST_P(KitPlanNotWritableTest, SaysTheImportWouldFailAndWhy) {
 INSTANTIATE_TEST_SUITE_P(
     Archives, KitPlanNotWritableTest,
     ::testing::Values(
-        NotWritableCase{{"ReadOnly"},
-                        true,
-                        L"Import would fail now: LINKDATA_A_ENG.BIN is read-only, so it cannot be opened for writing. "
-                        L"Clear its read-only attribute (Properties, or attrib -r) and run again.",
-                        L"导入现在会失败：LINKDATA_A_ENG.BIN 是只读文件，无法以写入方式打开。请清除它的只读属性（在“属性”"
-                        L"中，或用 attrib -r），然后再运行。"},
-        NotWritableCase{{"AnotherUsers"},
-                        false,
-                        L"Import would fail now: LINKDATA_A_ENG.BIN cannot be opened for writing. Another program, such "
-                        L"as the game, has it open, or you may not write to it. Close the game and run again.",
-                        L"导入现在会失败：无法以写入方式打开 LINKDATA_A_ENG.BIN。可能有其他程序（例如游戏）正打开着它，或者"
-                        L"你没有写入它的权限。请关闭游戏，然后再运行。"}),
+        NotWritableCase{
+            {"ReadOnly"},
+            true,
+            L"Import would fail now: LINKDATA_A_ENG.BIN is read-only, so it cannot be opened for writing. "
+            L"Clear its read-only attribute (Properties, or attrib -r) and run again.",
+            L"导入现在会失败：LINKDATA_A_ENG.BIN 是只读文件，无法以写入方式打开。请清除它的只读属性（在“属性”"
+            L"中，或用 attrib -r），然后再运行。"},
+        NotWritableCase{
+            {"AnotherUsers"},
+            false,
+            L"Import would fail now: LINKDATA_A_ENG.BIN cannot be opened for writing. Another program, such "
+            L"as the game, has it open, or you may not write to it. Close the game and run again.",
+            L"导入现在会失败：无法以写入方式打开 LINKDATA_A_ENG.BIN。可能有其他程序（例如游戏）正打开着它，或者"
+            L"你没有写入它的权限。请关闭游戏，然后再运行。"}),
     CaseName());
 
 TEST_F(KitPlanTest, ArchiveWhoseNameGivesNoWorkspace) {

@@ -67,9 +67,9 @@ TEST_P(KitReadOnlyTargetTest, IsRefusedWithTheReasonAndLeftAsItWas) {
 
   const RunOutcome text = Kit(arguments);
   EXPECT_EQ(text.ExitStatus, 2);
-  const std::string problem = Lines({Native(c.Target) +
-                                     L" is read-only, so it was not replaced: clear its read-only attribute "
-                                     L"(Properties, or attrib -r) and run again."});
+  const std::string problem =
+      Lines({Native(c.Target) + L" is read-only, so it was not replaced: clear its read-only attribute "
+                                L"(Properties, or attrib -r) and run again."});
   EXPECT_NE(text.Errors.find(problem), std::string::npos) << text.Errors;
   arguments.emplace_back(L"--json");
   const RunOutcome json = Kit(arguments, KitLanguage::kChinese);

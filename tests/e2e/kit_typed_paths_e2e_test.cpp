@@ -103,14 +103,10 @@ TEST_P(KitNotAnArchiveTest, SaysWhatWasGivenInstead) {
 INSTANTIATE_TEST_SUITE_P(
     Arguments, KitNotAnArchiveTest,
     ::testing::Values(
-        NotAnArchiveCase{{"Six"},
-                         L"6",
-                         L"There is no archive 6: archive numbers are 1 to 5.",
-                         L"没有存档 6：存档编号为 1 到 5。"},
-        NotAnArchiveCase{{"Zero"},
-                         L"0",
-                         L"There is no archive 0: archive numbers are 1 to 5.",
-                         L"没有存档 0：存档编号为 1 到 5。"},
+        NotAnArchiveCase{
+            {"Six"}, L"6", L"There is no archive 6: archive numbers are 1 to 5.", L"没有存档 6：存档编号为 1 到 5。"},
+        NotAnArchiveCase{
+            {"Zero"}, L"0", L"There is no archive 0: archive numbers are 1 to 5.", L"没有存档 0：存档编号为 1 到 5。"},
         NotAnArchiveCase{{"FolderWithAnArchive"},
                          L".",
                          L". is a folder, not an archive; the LINKDATA files in it: LINKDATA_A_ENG.BIN.",

@@ -279,7 +279,7 @@ struct NotWritableCase : NamedCase<NotWritableCase> {
 
 class KitPlanNotWritableTest : public KitPlanTest, public ::testing::WithParamInterface<NotWritableCase> {
  protected:
-  RunOutcome PlanWithoutRoot(std::vector<std::wstring> arguments, KitLanguage language) const {
+  RunOutcome PlanWithoutRoot(const std::vector<std::wstring>& arguments, KitLanguage language) const {
     Launch launch = KitLaunch(language);
     launch.Limits.KeepFilePermissions = true;
     return RunProgram(arguments, Folder(), launch);

@@ -37,8 +37,13 @@ cp "$exe" "$work/game/"
 dropped=$(winepath -w "$work/game/LINKDATA_A_ENG.BIN" 2>/dev/null)
 
 # start_in_game_folder <program and arguments...>: as Explorer starts it, the runner's
-# status written to $work/status when it ends.
+# status written to $work/status when it ends. The window of the run before is gone first,
+# so that the window found is this run's.
 start_in_game_folder() {
+  for _ in $(seq 240); do
+    [ -z "$(xdotool search --onlyvisible --name "$name" 2>/dev/null || true)" ] && break
+    sleep 0.25
+  done
   rm -f "$work/status"
   (
     cd "$work/game"
@@ -72,7 +77,7 @@ waits_for_a_key() {
   console_window || fail "$label: no console window of $name"
   sleep 2
   [ ! -e "$work/status" ] || fail "$label: ended without a key"
-  xdotool key --window "$window" space
+  xdotool key --window "$window" space || fail "$label: no key reached the console window"
   ended_with 0 || fail "$label: did not end with status 0 after a key ($(cat "$work/status" 2>/dev/null))"
   echo "$label: waited for a key"
 }

@@ -77,7 +77,15 @@ waits_for_a_key() {
   console_window || fail "$label: no console window of $name"
   sleep 2
   [ ! -e "$work/status" ] || fail "$label: ended without a key"
-  xdotool key --window "$window" space || fail "$label: no key reached the console window"
+  # The console may have made its window anew meanwhile: the key goes to the one there now,
+  # again until the program has ended (an X error may lose one).
+  for _ in $(seq 20); do
+    [ -e "$work/status" ] && break
+    for target in $(xdotool search --onlyvisible --name "$name" 2>/dev/null || true); do
+      xdotool key --window "$target" space 2>/dev/null || true
+    done
+    sleep 1
+  done
   ended_with 0 || fail "$label: did not end with status 0 after a key ($(cat "$work/status" 2>/dev/null))"
   echo "$label: waited for a key"
 }

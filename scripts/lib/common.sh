@@ -73,7 +73,9 @@ build_all() {
     -DLDPORTER_WIN64_PROGRAM="$repo/build/win64/bin/ldporter.exe" \
     -DLDPORTER_WIN32_PROGRAM="$repo/build/win32/bin/ldporter_XP.exe" \
     -DLDPORTER_WIN64_KIT="$repo/build/win64/bin/ldkit.exe" \
-    -DLDPORTER_WIN32_KIT="$repo/build/win32/bin/ldkit_XP.exe" "$@" || return 1
+    -DLDPORTER_WIN32_KIT="$repo/build/win32/bin/ldkit_XP.exe" \
+    -DLDPORTER_WIN64_LOCK_HOLDER="$repo/build/win64/bin/ldporter_lock_holder.exe" \
+    -DLDPORTER_WIN32_LOCK_HOLDER="$repo/build/win32/bin/ldporter_lock_holder.exe" "$@" || return 1
 }
 
 # The sanitized native build (gcc, address and undefined-behaviour sanitizers): its unit

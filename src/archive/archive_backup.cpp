@@ -6,11 +6,13 @@
 #include <span>
 #include <stdexcept>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "archive/backup_checksum.h"
 #include "common/hashed_copy.h"
 #include "common/staged_file.h"
+#include "platform/file_lock.h"
 #include "platform/platform.h"
 
 namespace ldporter {
@@ -57,6 +59,18 @@ Source OpenSource(const std::wstring& path, BackupOutcome missing, BackupOutcome
   }
   source.Size = *size;
   return source;
+}
+
+// The archive's lock, held while the operation runs; kInUse when another program holds
+// it. An archive that cannot be opened at all is not locked: the operation meets it as
+// missing or unreadable, or (restore) brings it back.
+std::variant<platform::FileLock, BackupOutcome> LockArchive(const std::wstring& path, platform::FileLock::Kind kind) {
+  std::variant<platform::FileLock, platform::FileLock::Refusal> held = platform::FileLock::Take(path, kind);
+  if (const auto* refusal = std::get_if<platform::FileLock::Refusal>(&held)) {
+    if (*refusal == platform::FileLock::Refusal::kInUse) return BackupOutcome::kInUse;
+    return platform::FileLock();
+  }
+  return std::get<platform::FileLock>(std::move(held));
 }
 
 struct ChecksumRead {
@@ -112,6 +126,9 @@ CheckedBackup CheckBackup(const std::wstring& archivePath, const BackupProgress&
 }
 
 BackupOutcome MakeBackup(const std::wstring& archivePath, bool force, const BackupProgress& progress) {
+  const std::variant<platform::FileLock, BackupOutcome> lock =
+      LockArchive(archivePath, platform::FileLock::Kind::kShared);
+  if (const BackupOutcome* refused = std::get_if<BackupOutcome>(&lock)) return *refused;
   const Source archive = OpenSource(archivePath, BackupOutcome::kArchiveMissing, BackupOutcome::kArchiveUnreadable);
   if (!archive.Opened) return archive.Failure;
   const std::wstring backupPath = BackupPath(archivePath);
@@ -151,6 +168,9 @@ BackupOutcome MakeBackup(const std::wstring& archivePath, bool force, const Back
 }
 
 BackupOutcome PutBackupInPlace(const std::wstring& archivePath, const BackupProgress& progress) {
+  const std::variant<platform::FileLock, BackupOutcome> lock =
+      LockArchive(archivePath, platform::FileLock::Kind::kExclusive);
+  if (const BackupOutcome* refused = std::get_if<BackupOutcome>(&lock)) return *refused;
   const CheckedBackup checked = CheckBackup(archivePath, progress);
   if (checked.Outcome != BackupOutcome::kDone) return checked.Outcome;
   std::optional<StagedFile> restored = StagedFile::Create(archivePath);

@@ -34,6 +34,7 @@ enum class BackupOutcome : std::uint8_t {
   kBackupReadOnly,      // the backup to be replaced is a read-only file
   kChecksumReadOnly,    // the checksum file to be replaced is a read-only file
   kArchiveReadOnly,     // the archive to be restored over is a read-only file
+  kInUse,               // another program holds the archive's lock; nothing was done
   kStopped,             // the progress callback asked to stop
   kOutOfMemory,
 };
@@ -53,6 +54,9 @@ std::wstring ChecksumPath(const std::wstring& archivePath);
 // What the checksum file beside the archive's backup records; nothing when it is missing,
 // cannot be read or is not one of ours.
 std::optional<BackupChecksum> ReadBackupChecksum(const std::wstring& archivePath);
+
+// Backup holds the archive's lock shared while it copies it, restore exclusive while it
+// replaces it; neither waits for it.
 
 // Copies the archive to its backup and writes the checksum file (step kCopy). An existing
 // backup is refused unless `force`, and is then replaced only once the new one is whole;

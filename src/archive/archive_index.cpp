@@ -3,13 +3,18 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <variant>
 #include <vector>
 
 #include "common/byte_buffer.h"
 
 namespace ldporter {
 
-ArchiveIndexRead ReadArchiveIndex(const std::wstring& archivePath) {
+ArchiveIndexRead ReadArchiveIndex(const std::wstring& archivePath, platform::FileLock::Kind lock) {
+  std::variant<platform::FileLock, platform::FileLock::Refusal> held = platform::FileLock::Take(archivePath, lock);
+  if (const auto* refusal = std::get_if<platform::FileLock::Refusal>(&held)) {
+    return *refusal == platform::FileLock::Refusal::kInUse ? IndexFailure::kInUse : IndexFailure::kOpenFailed;
+  }
   std::optional<platform::File> file = platform::File::Open(archivePath, platform::File::Mode::kReadRandomAccess);
   if (!file) return IndexFailure::kOpenFailed;
 
@@ -30,7 +35,8 @@ ArchiveIndexRead ReadArchiveIndex(const std::wstring& archivePath) {
   const platform::File::ReadResult read = file->ReadAt(kArchiveHeaderSize, *tableBytes);
   if (!read.Ok) return IndexFailure::kReadFailed;
   tableBytes->resize(read.Count);
-  return OpenedArchive{std::move(*file), *fileSize, header, EntryTable(header.EntryCount, std::move(*tableBytes))};
+  return OpenedArchive{std::get<platform::FileLock>(std::move(held)), std::move(*file), *fileSize, header,
+                       EntryTable(header.EntryCount, std::move(*tableBytes))};
 }
 
 }  // namespace ldporter

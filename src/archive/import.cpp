@@ -20,6 +20,7 @@ using Reason = ImportEnding::Reason;
 
 // What the run knows before it takes its first file.
 struct ImportSetup {
+  platform::FileLock Lock;          // held until the run is over
   EntryTable Table;                 // as it stood when the run began
   std::uint64_t ArchiveLength = 0;  // likewise
   std::vector<platform::DirectoryEntry> Found;
@@ -38,20 +39,21 @@ ImportEnding Ending(Reason why) {
   return ending;
 }
 
-// The checks before any file is taken, in this order. The read handle is closed on
-// return: the archive is then opened for writing, which its sharing would refuse.
-std::variant<ImportSetup, ImportEnding> SetUp(const ImportRequest& request) {
+// The checks before any file is taken, in this order. The lock stays; the read handle is
+// closed on return: the archive is then opened for writing, which its sharing would refuse.
+std::variant<ImportSetup, ImportEnding> SetUp(const ImportRequest& request, platform::FileLock::Kind lock) {
   if (!platform::PathExists(request.ImportDir)) return Ending(Reason::kImportDirMissing);
   if (!platform::PathExists(request.ArchivePath)) return Ending(Reason::kArchiveMissing);
-  ArchiveIndexRead read = ReadArchiveIndex(request.ArchivePath);
+  ArchiveIndexRead read = ReadArchiveIndex(request.ArchivePath, lock);
   if (const IndexFailure* failure = std::get_if<IndexFailure>(&read)) {
     if (*failure == IndexFailure::kNoMemory) return Ending(Reason::kNoMemory);
+    if (*failure == IndexFailure::kInUse) return Ending(Reason::kArchiveInUse);
     ImportEnding ending = Ending(Reason::kIndexUnreadable);
     ending.Index = *failure;
     return ending;
   }
   OpenedArchive& archive = std::get<OpenedArchive>(read);
-  ImportSetup setup{std::move(archive.Table), archive.FileSize,
+  ImportSetup setup{std::move(archive.Lock), std::move(archive.Table), archive.FileSize,
                     platform::ListDirectory(request.ImportDir, kEntryFileExtension)};
   if (setup.Found.empty()) return Ending(Reason::kNoFiles);
   if (archive.Header.BlockSize != kArchiveBlockSize) return Ending(Reason::kBlockSizeNot2048);
@@ -222,7 +224,7 @@ class FileTaker {
 }  // namespace
 
 ImportEnding RunImport(const ImportRequest& request, ImportReporter& reporter) {
-  std::variant<ImportSetup, ImportEnding> setup = SetUp(request);
+  std::variant<ImportSetup, ImportEnding> setup = SetUp(request, platform::FileLock::Kind::kExclusive);
   if (const ImportEnding* ending = std::get_if<ImportEnding>(&setup)) return *ending;
   std::optional<platform::File> archive =
       platform::File::Open(request.ArchivePath, platform::File::Mode::kWriteExisting);
@@ -232,12 +234,12 @@ ImportEnding RunImport(const ImportRequest& request, ImportReporter& reporter) {
 }
 
 ImportEnding PlanImport(const ImportRequest& request, ImportReporter& reporter) {
-  std::variant<ImportSetup, ImportEnding> setup = SetUp(request);
+  // Opened as the run opens it, and closed at once with nothing written; before the lock,
+  // which keeps writers out (this one too), and told where the run would end.
+  const bool writable = platform::File::Open(request.ArchivePath, platform::File::Mode::kWriteExisting).has_value();
+  std::variant<ImportSetup, ImportEnding> setup = SetUp(request, platform::FileLock::Kind::kShared);
   if (const ImportEnding* ending = std::get_if<ImportEnding>(&setup)) return *ending;
-  // Opened as the run opens it, and closed at once with nothing written.
-  if (!platform::File::Open(request.ArchivePath, platform::File::Mode::kWriteExisting)) {
-    return Ending(Reason::kArchiveNotWritable);
-  }
+  if (!writable) return Ending(Reason::kArchiveNotWritable);
   NoWrites noWrites;
   return FileTaker(request, std::get<ImportSetup>(setup), noWrites, reporter).TakeAll();
 }

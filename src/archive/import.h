@@ -39,6 +39,7 @@ struct ImportEnding {
     kImportDirMissing,      // nothing was opened
     kArchiveMissing,        // nothing was opened
     kIndexUnreadable,       // see Index
+    kArchiveInUse,          // another program holds the archive's lock; nothing was read
     kNoFiles,               // the import directory has no *.data file
     kBlockSizeNot2048,      // every Offset import writes is in blocks of 2048 bytes
     kArchiveNotWritable,    // the archive cannot be opened for writing
@@ -69,16 +70,16 @@ class ImportReporter {
 
 // Takes every *.data file of the import directory, in the order the directory search
 // yields them, into the entry its name gives: in place when it fits the old slot, at the
-// end otherwise. A file's data is written, and flushed to the disk, before its record, so
-// a failed write or a power cut leaves the old record naming the old data; an interrupt
-// waits until the file is whole, and then ends the run. The first file that cannot be
-// taken ends the run.
+// end otherwise. It holds the archive's lock, exclusive, from before it reads the table
+// to the end of the run; a lock that another program holds ends the run at once. A file's data is written, and flushed
+// to the disk, before its record, so a failed write or a power cut leaves the old record naming the old data; an
+// interrupt waits until the file is whole, and then ends the run. The first file that cannot be taken ends the run.
 ImportEnding RunImport(const ImportRequest& request, ImportReporter& reporter);
 
 // What RunImport would do now with the same files, reported the same way, writing
-// nothing. The archive is opened for writing as the run opens it, and closed at once: an
-// archive that another program holds, or that is read-only, ends the plan where it would
-// end the run.
+// nothing, with the archive's lock held shared. The archive is opened for writing as the run
+// opens it, and closed at once: an archive that another program holds, or that is
+// read-only, ends the plan where it would end the run.
 ImportEnding PlanImport(const ImportRequest& request, ImportReporter& reporter);
 
 }  // namespace ldporter

@@ -12,7 +12,8 @@ void PrintArchiveMissing(std::wstring_view archiveFileName) {
 
 void PrintIndexFailure(IndexFailure failure) {
   switch (failure) {
-    case IndexFailure::kOpenFailed: platform::ConsoleWrite(L"打开文件失败！\n"); return;
+    case IndexFailure::kOpenFailed:
+    case IndexFailure::kInUse: platform::ConsoleWrite(L"打开文件失败！\n"); return;
     case IndexFailure::kReadFailed: platform::ConsoleWrite(L"读取文件出错！\n"); return;
     case IndexFailure::kBadMagic: platform::ConsoleWrite(L"LINKDATA 文件格式错误！\n"); return;
     case IndexFailure::kNoMemory: PrintOutOfMemory(); return;

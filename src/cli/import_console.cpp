@@ -42,6 +42,7 @@ void ImportConsole::Ended(const ImportEnding& ending) const {
     case Reason::kIndexUnreadable: PrintIndexFailure(ending.Index); return;
     case Reason::kNoFiles: platform::ConsoleWrite(L"未找到可以导入的文件！\n"); return;
     case Reason::kBlockSizeNot2048: platform::ConsoleWrite(L"LINKDATA 文件块大小不是 2048，无法导入！\n"); return;
+    case Reason::kArchiveInUse:
     case Reason::kArchiveNotWritable: platform::ConsoleWrite(L"打开 LINKDATA 文件失败！\n"); return;
     case Reason::kFileNotOpened: PrintFileMessage(ending.File, L" 文件打开失败！\n"); return;
     case Reason::kFileNotRead: PrintFileMessage(ending.File, L" 文件读取出错！\n"); return;

@@ -50,6 +50,7 @@ ExitStatus StatusOf(BackupOutcome outcome) {
     case BackupOutcome::kBackupReadOnly:
     case BackupOutcome::kChecksumReadOnly:
     case BackupOutcome::kArchiveReadOnly:
+    case BackupOutcome::kInUse:
     case BackupOutcome::kStopped:
     case BackupOutcome::kOutOfMemory: break;
   }
@@ -75,6 +76,7 @@ const char* OutcomeKey(BackupOutcome outcome) {
     case BackupOutcome::kBackupReadOnly: return "backup_read_only";
     case BackupOutcome::kChecksumReadOnly: return "checksum_read_only";
     case BackupOutcome::kArchiveReadOnly: return "archive_read_only";
+    case BackupOutcome::kInUse: return "in_use";
     case BackupOutcome::kStopped: return "stopped";
     case BackupOutcome::kOutOfMemory: return "out_of_memory";
   }
@@ -148,6 +150,7 @@ std::wstring DescribeProblem(const Words& say, BackupOutcome outcome, const Back
     case BackupOutcome::kBackupReadOnly: return DescribeReadOnly(say, backup);
     case BackupOutcome::kChecksumReadOnly: return DescribeReadOnly(say, checksum);
     case BackupOutcome::kArchiveReadOnly: return DescribeReadOnly(say, archive);
+    case BackupOutcome::kInUse: return DescribeInUse(say, archive);
     case BackupOutcome::kStopped: return say(L"Stopped by an interrupt.", L"已被中断。");
     case BackupOutcome::kOutOfMemory:
       return say(L"Not enough memory for the copy: close other programs and try again.",

@@ -59,7 +59,7 @@ std::wstring DescribeImportFolder(const Words& say, const Workspace& folders) {
 // An archive's summary and the commands to go on with it.
 void DescribeDropped(const std::wstring& path, KitContext& context) {
   const NamedArchive archive = NameArchive(path);
-  const std::optional<OpenedArchive> opened = OpenArchive(archive, context);
+  const std::optional<OpenedArchive> opened = OpenArchive(archive, false, context);
   if (!opened) {
     TellHowToOpenAPrompt(context);
     return;

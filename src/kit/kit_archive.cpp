@@ -1,6 +1,7 @@
 #include "kit/kit_archive.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <variant>
 #include <vector>
 
@@ -69,6 +70,7 @@ NamedArchive NameArchive(std::wstring_view argument) {
 std::wstring DescribeIndexFailure(const Words& say, IndexFailure failure, std::wstring_view path) {
   switch (failure) {
     case IndexFailure::kOpenFailed: return say(L"Cannot open {}.", L"无法打开 {}。", {path});
+    case IndexFailure::kInUse: return DescribeInUse(say, path);
     case IndexFailure::kReadFailed: return say(L"Cannot read {}.", L"无法读取 {}。", {path});
     case IndexFailure::kBadMagic: return say(L"{} is not a LINKDATA archive.", L"{} 不是 LINKDATA 文件。", {path});
     case IndexFailure::kNoMemory:
@@ -77,7 +79,20 @@ std::wstring DescribeIndexFailure(const Words& say, IndexFailure failure, std::w
   return {};
 }
 
-std::optional<OpenedArchive> OpenArchive(const NamedArchive& archive, KitContext& context) {
+std::wstring DescribeInUse(const Words& say, std::wstring_view path) {
+  return say(
+      L"{} is in use by another program (an import, or the game): wait until the import is done, or close the "
+      L"game, and run this again.",
+      L"{} 正被另一个程序使用（正在进行的导入，或游戏）：请等导入结束或关闭游戏，然后再运行一次。", {path});
+}
+
+void TellInUse(const NamedArchive& archive, bool json, KitContext& context) {
+  context.Out.Problem(DescribeInUse(context.Say, archive.Path));
+  if (json) context.Out.Json({{"archive", platform::TextToUtf8(archive.Path)}, {"error", "in_use"}});
+  context.Worsen(ExitStatus::kCannotRun);
+}
+
+std::optional<OpenedArchive> OpenArchive(const NamedArchive& archive, bool json, KitContext& context) {
   if (TellNotAnArchive(archive, context)) return std::nullopt;
   if (!platform::PathExists(archive.Path)) {
     context.Out.Problem(context.Say(L"{} does not exist.", L"{} 不存在。", {archive.Path}));
@@ -86,6 +101,10 @@ std::optional<OpenedArchive> OpenArchive(const NamedArchive& archive, KitContext
   }
   ArchiveIndexRead read = ReadArchiveIndex(archive.Path);
   if (const IndexFailure* failure = std::get_if<IndexFailure>(&read)) {
+    if (*failure == IndexFailure::kInUse) {
+      TellInUse(archive, json, context);
+      return std::nullopt;
+    }
     context.Out.Problem(DescribeIndexFailure(context.Say, *failure, archive.Path));
     context.Worsen(ExitStatus::kCannotRun);
     return std::nullopt;

@@ -21,9 +21,17 @@ struct NamedArchive {
 
 NamedArchive NameArchive(std::wstring_view argument);
 
-// Opens the archive and reads its index; nothing, with the problem told and the status
-// set to "cannot read", when that fails.
-std::optional<OpenedArchive> OpenArchive(const NamedArchive& archive, KitContext& context);
+// Opens the archive, locked shared, and reads its index; nothing, with the problem told
+// and the status set to "cannot read", when that fails (an archive in use as TellInUse
+// tells it).
+std::optional<OpenedArchive> OpenArchive(const NamedArchive& archive, bool json, KitContext& context);
+
+// That another program holds the archive, and what to do, in the user's words.
+std::wstring DescribeInUse(const Words& say, std::wstring_view path);
+
+// Tells DescribeInUse as the problem; with `json`, also the document {"archive": ...,
+// "error": "in_use"} on standard output. The status is "cannot run".
+void TellInUse(const NamedArchive& archive, bool json, KitContext& context);
 
 // The workspace, or nothing with the problem told, for a path whose name does not say it.
 const Workspace* WorkspaceOf(const NamedArchive& archive, KitContext& context);

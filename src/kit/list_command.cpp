@@ -60,7 +60,7 @@ void PrintListing(const NamedArchive& archive, const ArchiveListing& listing, co
 
 void RunList(const ListOptions& options, KitContext& context) {
   const NamedArchive archive = NameArchive(platform::TextFromUtf8(options.Archive));
-  const std::optional<OpenedArchive> opened = OpenArchive(archive, context);
+  const std::optional<OpenedArchive> opened = OpenArchive(archive, options.Json, context);
   if (!opened) return;
   const std::optional<ArchiveListing> listing = ListArchive(*opened);
   if (!listing) {

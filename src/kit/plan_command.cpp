@@ -76,6 +76,7 @@ std::optional<Why> EndingWhy(const Words& say, Reason reason) {
     case Reason::kImportDirMissing:
     case Reason::kArchiveMissing:
     case Reason::kIndexUnreadable:
+    case Reason::kArchiveInUse:
     case Reason::kNoMemory: break;
   }
   return std::nullopt;
@@ -227,10 +228,11 @@ void TellNotWritable(const NamedArchive& archive, KitContext& context) {
 }
 
 // Why the plan could not be made, for the endings that mean it.
-void TellFailure(const ImportEnding& ending, const NamedArchive& archive, const ImportRequest& request,
+void TellFailure(const ImportEnding& ending, const NamedArchive& archive, const ImportRequest& request, bool json,
                  KitContext& context) {
   const Words& say = context.Say;
   switch (ending.Why) {
+    case Reason::kArchiveInUse: TellInUse(archive, json, context); return;
     case Reason::kImportDirMissing:
       context.Out.Problem(say(L"{} does not exist.", L"{} 不存在。", {request.ImportDir}));
       break;
@@ -252,7 +254,7 @@ void RunPlan(const PlanOptions& options, KitContext& context) {
   const ImportEnding ending = PlanImport(request, planned);
   const std::optional<Why> ended = EndingWhy(context.Say, ending.Why);
   if (!ended) {
-    TellFailure(ending, archive, request, context);
+    TellFailure(ending, archive, request, options.Json, context);
     return;
   }
   std::vector<PlanRow>& rows = planned.Rows;

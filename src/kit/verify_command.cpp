@@ -187,7 +187,7 @@ void TellEnding(const VerifyEnding& ending, const NamedArchive& archive, KitCont
 
 void RunVerify(const VerifyOptions& options, KitContext& context) {
   const NamedArchive archive = NameArchive(platform::TextFromUtf8(options.Archive));
-  const std::optional<OpenedArchive> opened = OpenArchive(archive, context);
+  const std::optional<OpenedArchive> opened = OpenArchive(archive, options.Json, context);
   if (!opened) return;
   VerifyFindings findings(context, !options.Json);
   const VerifyEnding ending = VerifyEntries(*opened, {options.First, options.Last, options.Textures}, findings);

@@ -1,5 +1,5 @@
 // Takes the program to test from the command line, then runs the tests:
-//   ldporter_e2e_tests --program=<path> [--wine-prefix=<dir> --wine-arch=win64|win32]
+//   ldporter_e2e_tests --program=<path> --lock-holder=<path> [--wine-prefix=<dir> --wine-arch=win64|win32]
 //   ldkit_e2e_tests --program=<ldkit> --companion=<ldporter of the same build> [...]
 #include <gtest/gtest.h>
 
@@ -18,7 +18,8 @@ int main(int argc, char** argv) {
       return true;
     };
     if (!take("--program=", program.Program) && !take("--companion=", program.Companion) &&
-        !take("--wine-prefix=", program.WinePrefix) && !take("--wine-arch=", program.WineArch)) {
+        !take("--lock-holder=", program.LockHolder) && !take("--wine-prefix=", program.WinePrefix) &&
+        !take("--wine-arch=", program.WineArch)) {
       std::fprintf(stderr, "unknown argument: %s\n", argv[i]);
       return 2;
     }

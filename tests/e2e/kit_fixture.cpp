@@ -15,7 +15,7 @@ Launch KitTest::KitLaunch(KitLanguage language) {
 
 RunOutcome KitTest::Ldporter(const std::vector<std::wstring>& arguments) const {
   Launch launch;
-  launch.Companion = true;
+  launch.Run = testing::Launch::Executable::kCompanion;
   return RunProgram(arguments, Folder(), launch);
 }
 

@@ -123,13 +123,21 @@ ProgramUnderTest& TheProgram() {
 RunningProgram::RunningProgram(const std::vector<std::wstring>& arguments, const std::filesystem::path& folder,
                                bool holdStdinOpen, const std::string& locale, const Restrictions& restrictions)
     : RunningProgram(arguments, folder, holdStdinOpen,
-                     Launch{false, TheProgram().UnderWine() ? std::string() : locale, restrictions, {}, false}) {}
+                     Launch{Launch::Executable::kUnderTest,
+                            TheProgram().UnderWine() ? std::string() : locale,
+                            restrictions,
+                            {},
+                            false}) {}
 
 RunningProgram::RunningProgram(const std::vector<std::wstring>& arguments, const std::filesystem::path& folder,
                                bool holdStdinOpen, const Launch& launch) {
   const ProgramUnderTest& program = TheProgram();
-  const std::string& executable = launch.Companion ? program.Companion : program.Program;
-  if (executable.empty()) throw std::runtime_error("no program given: pass --program=<path> (and --companion=<path>)");
+  const std::string& executable = launch.Run == Launch::Executable::kCompanion    ? program.Companion
+                                  : launch.Run == Launch::Executable::kLockHolder ? program.LockHolder
+                                                                                  : program.Program;
+  if (executable.empty()) {
+    throw std::runtime_error("no program given: pass --program=<path> (and --companion=<path>, --lock-holder=<path>)");
+  }
   const std::string language = !launch.Language.empty() ? launch.Language
                                : program.UnderWine()    ? "zh_CN.UTF-8"
                                                         : "C.UTF-8";

@@ -18,6 +18,7 @@ namespace ldporter::testing {
 struct ProgramUnderTest {
   std::string Program;     // path of the executable
   std::string Companion;   // for ldkit's tests: ldporter of the same build
+  std::string LockHolder;  // ldporter_lock_holder of the same build
   std::string WinePrefix;  // set for a Windows executable, which then runs under wine
   std::string WineArch;    // win64 or win32
 
@@ -71,7 +72,8 @@ unsigned FirstAvailableProcessor();
 
 // How a test starts a program other than as RunProgram does.
 struct Launch {
-  bool Companion = false;  // ProgramUnderTest::Companion instead of the program under test
+  enum class Executable { kUnderTest, kCompanion, kLockHolder };
+  Executable Run = Executable::kUnderTest;  // ProgramUnderTest's program of that name
   // LANG, natively and under wine alike (where it also sets the code page: zh_CN.UTF-8 gives
   // 936); empty: C.UTF-8 natively, zh_CN.UTF-8 under wine.
   std::string Language;

@@ -245,8 +245,12 @@ ImportEnding RunImport(const ImportRequest& request, ImportReporter& reporter) {
 }
 
 ImportEnding PlanImport(const ImportRequest& request, ImportReporter& reporter) {
+  // Opened as the run opens it, and closed at once with nothing written; before the lock,
+  // which keeps writers out (this one too), and told where the run would end.
+  const bool writable = platform::File::Open(request.ArchivePath, platform::File::Mode::kWriteExisting).has_value();
   std::variant<ImportSetup, ImportEnding> setup = SetUp(request, platform::FileLock::Kind::kShared);
   if (const ImportEnding* ending = std::get_if<ImportEnding>(&setup)) return *ending;
+  if (!writable) return Ending(Reason::kArchiveNotWritable);
   NoWrites noWrites;
   return FileTaker(request, std::get<ImportSetup>(setup), noWrites, reporter).TakeAll();
 }

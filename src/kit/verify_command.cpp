@@ -24,8 +24,6 @@ struct VerifyOptions {
   bool Json = false;
 };
 
-std::wstring Number(std::uint64_t number) { return std::to_wstring(number); }
-
 // Gathers what the run finds and, as text, tells each damaged entry as it is met.
 class VerifyFindings final : public VerifyReporter {
  public:

@@ -87,6 +87,16 @@ bool PathExists(const std::wstring& path);
 // attribute. Never fails.
 bool IsReadOnly(const std::wstring& path);
 
+// What opening an existing file for writing, as kWriteExisting opens it, would meet now.
+enum class WriteAccess {
+  kWritable,  // it opens for writing
+  kDenied,    // the file or the system refuses writing to it: read-only, another user's, a read-only disk
+  kRefused,   // refused for now only: another open handle shares no writing (Windows), or another failure
+};
+
+// Opens the file for writing as kWriteExisting does and closes it at once, writing nothing.
+WriteAccess ProbeWriting(const std::wstring& path);
+
 // Makes one directory. The result is only a hint: callers learn of a missing directory
 // when they fail to create a file in it.
 bool MakeDirectory(const std::wstring& path);

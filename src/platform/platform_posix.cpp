@@ -220,6 +220,15 @@ std::optional<FileIdentity> IdentityOf(const std::wstring& path) {
   return FileIdentity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
 }
 
+WriteAccess ProbeWriting(const std::wstring& path) {
+  const int fd = open(EncodeUtf8(path).c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd >= 0) {
+    close(fd);
+    return WriteAccess::kWritable;
+  }
+  return errno == EACCES || errno == EPERM || errno == EROFS ? WriteAccess::kDenied : WriteAccess::kRefused;
+}
+
 std::optional<File> File::Open(const std::wstring& path, Mode mode) {
   int flags = O_CLOEXEC;
   switch (mode) {

@@ -250,6 +250,18 @@ std::optional<FileIdentity> IdentityOf(const std::wstring& path) {
                       std::uint64_t{information.nFileIndexHigh} << 32 | information.nFileIndexLow};
 }
 
+WriteAccess ProbeWriting(const std::wstring& path) {
+  // The access and sharing of File::Open's kWriteExisting.
+  const HANDLE handle = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle != INVALID_HANDLE_VALUE) {
+    CloseHandle(handle);
+    return WriteAccess::kWritable;
+  }
+  const DWORD error = GetLastError();
+  return error == ERROR_ACCESS_DENIED || error == ERROR_WRITE_PROTECT ? WriteAccess::kDenied : WriteAccess::kRefused;
+}
+
 std::optional<File> File::Open(const std::wstring& path, Mode mode) {
   DWORD access = GENERIC_WRITE;
   DWORD share = FILE_SHARE_WRITE;

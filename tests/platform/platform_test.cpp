@@ -147,6 +147,27 @@ TEST_F(PlatformTest, OpenModes) {
   EXPECT_EQ(std::filesystem::file_size(dir_.Path() / "entry"), 0U);
 }
 
+// The probe opens for writing and writes nothing. A reader that shares reading only (as
+// kReadRandomAccess opens, and a reader's lock holds) refuses it on Windows for as long as
+// it is open; POSIX has no such sharing. A missing file is no refusal of the file itself.
+TEST_F(PlatformTest, ProbeWritingTellsWhyAnOpenForWritingFails) {
+  MakeFile("archive", "content");
+  EXPECT_EQ(ProbeWriting(PathOf(L"archive")), WriteAccess::kWritable);
+  {
+    const std::optional<File> reader = File::Open(PathOf(L"archive"), File::Mode::kReadRandomAccess);
+    ASSERT_TRUE(reader);
+#ifdef _WIN32
+    EXPECT_EQ(ProbeWriting(PathOf(L"archive")), WriteAccess::kRefused);
+#else
+    EXPECT_EQ(ProbeWriting(PathOf(L"archive")), WriteAccess::kWritable);
+#endif
+  }
+  EXPECT_EQ(ProbeWriting(PathOf(L"archive")), WriteAccess::kWritable);
+  EXPECT_EQ(ProbeWriting(PathOf(L"missing")), WriteAccess::kRefused);
+  EXPECT_FALSE(std::filesystem::exists(dir_.Path() / "missing"));
+  EXPECT_EQ(std::filesystem::file_size(dir_.Path() / "archive"), 7U);
+}
+
 TEST_F(PlatformTest, WriteAtOverwritesAndExtends) {
   MakeFile("archive", "abcdef");
   {

@@ -33,7 +33,8 @@ class KitReplacedFileTest : public KitTextureTest {
   }
 
  public:
-  // What each command replaces, made ready for it (named by the table of cases).
+  // What each command replaces, made ready for it (named by the table of cases). An old
+  // picture is not the DDS file's, so png replaces it only with --force.
   void OldPng() const { Write(kPng, kOldBytes); }
   void PngOfTheDds() const { ASSERT_EQ(Kit({L"png", Native(kDds)}).ExitStatus, 0); }
   void ChangedDdsAndOldImportFile() const {
@@ -85,7 +86,8 @@ TEST_P(KitReadOnlyTargetTest, IsRefusedWithTheReasonAndLeftAsItWas) {
 INSTANTIATE_TEST_SUITE_P(
     Commands, KitReadOnlyTargetTest,
     ::testing::Values(
-        ReadOnlyCase{{"Png"}, {L"png", kDds}, kPng, &KitReplacedFileTest::OldPng, "/files/0/reason", "read_only"},
+        ReadOnlyCase{
+            {"Png"}, {L"png", kDds, L"--force"}, kPng, &KitReplacedFileTest::OldPng, "/files/0/reason", "read_only"},
         ReadOnlyCase{{"Dds"}, {L"dds", kPng}, kDds, &KitReplacedFileTest::PngOfTheDds, "/files/0/reason", "read_only"},
         ReadOnlyCase{{"Pack"},
                      {L"pack", L"3", L"3"},
@@ -126,7 +128,7 @@ TEST_F(KitReplacedFileTest, ReplacedFileKeepsItsAttributes) {
   } else {
     fs::permissions(png, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   }
-  ASSERT_EQ(Kit({L"png", Native(kDds)}).ExitStatus, 0);
+  ASSERT_EQ(Kit({L"png", Native(kDds), L"--force"}).ExitStatus, 0);
   EXPECT_NE(Read(kPng), kOldBytes);
   if (TheProgram().UnderWine()) {
     char value[64] = {};

@@ -85,6 +85,11 @@ void ConversionReport::Missing(const std::wstring& path) {
   context_.Worsen(ExitStatus::kCannotRun);
 }
 
+void ConversionReport::Unmatched(const std::wstring& pattern) {
+  context_.Out.Problem(context_.Say(L"No file matches {}.", L"没有与 {} 匹配的文件。", {pattern}));
+  context_.Worsen(ExitStatus::kCannotRun);
+}
+
 void ConversionReport::Finish() {
   const std::size_t written = counts_[static_cast<std::size_t>(ConversionOutcome::kWritten)];
   const std::size_t refused = counts_[static_cast<std::size_t>(ConversionOutcome::kRefused)];

@@ -49,6 +49,8 @@ class ConversionReport {
 
   // A path that names nothing to convert.
   void Missing(const std::wstring& path);
+  // A pattern with wildcards that names no file.
+  void Unmatched(const std::wstring& pattern);
 
   // The JSON document, or a line of the counts.
   void Finish();

@@ -100,11 +100,15 @@ Conversion RefusedPng(Conversion conversion, PngReadOutcome outcome, const Words
 void RunDds(const DdsOptions& options, KitContext& context) {
   ConversionReport report(context, options.Json);
   for (const std::string& argument : options.Files) {
-    const std::wstring path = platform::TextFromUtf8(argument);
-    if (platform::PathExists(path)) {
-      report.Add(ConvertToDds(path, context.Say));
-    } else {
-      report.Missing(path);
+    const std::wstring typed = platform::TextFromUtf8(argument);
+    const std::vector<std::wstring> paths = TypedPaths(typed);
+    if (paths.empty()) report.Unmatched(typed);
+    for (const std::wstring& path : paths) {
+      if (platform::PathExists(path)) {
+        report.Add(ConvertToDds(path, context.Say));
+      } else {
+        report.Missing(path);
+      }
     }
   }
   report.Finish();
@@ -163,9 +167,9 @@ Conversion ConvertToDds(const std::wstring& pngPath, const Words& say) {
             L"alpha 通道。",
             {pngPath, dds}));
   }
-  if (!WriteWholeFile(dds, rebuilt.File)) {
-    return Ended(std::move(conversion), ConversionOutcome::kFailed, "write_failed",
-                 say(L"Cannot write {}.", L"无法写入 {}。", {dds}));
+  if (const FileWriteOutcome wrote = WriteWholeFile(dds, rebuilt.File); wrote != FileWriteOutcome::kWritten) {
+    return Ended(std::move(conversion), ConversionOutcome::kFailed, FileWriteKey(wrote),
+                 DescribeFileWrite(say, wrote, dds));
   }
   conversion.Message =
       say(L"Wrote {} from {} ({}).", L"已写出 {}，取自 {}（{}）。", {dds, pngPath, DescribeShape(say, rebuilt.Shape)});

@@ -178,16 +178,17 @@ void PrintListing(const OpenedArchive& opened, const NamedArchive& archive, cons
     table.Row(row);
   });
   if (!whole) return;
-  context.Out.Line(say(L"{}: {} entries, {} bytes, {} bytes referenced by no entry.",
+  context.Out.Line(say(L"{}: {}, {}, {} referenced by no entry.",
                        L"{}：{} 个条目，{} 字节，其中 {} 字节不属于任何条目。",
-                       {archive.FileName, std::to_wstring(listing.EntryCount), std::to_wstring(listing.ArchiveSize),
-                        std::to_wstring(listing.UnreferencedBytes)}));
+                       {archive.FileName, say.Counted(listing.EntryCount, L"entry", L"entries"),
+                        say.Counted(listing.ArchiveSize, L"byte", L"bytes"),
+                        say.Counted(listing.UnreferencedBytes, L"byte", L"bytes")}));
   if (listing.EntriesInFile < listing.EntryCount) {
     context.Out.Line(
-        say(L"The file ends inside the entry table: it holds the records of the first {} entries only; "
-            L"the others read as empty.",
+        say(L"The file ends inside the entry table: it holds the records of the first {} only; the others read as "
+            L"empty.",
             L"文件在条目表中间结束：只含前 {} 个条目的记录，其余条目按空条目读取。",
-            {std::to_wstring(listing.EntriesInFile)}));
+            {say.Counted(listing.EntriesInFile, L"entry", L"entries")}));
   }
 }
 

@@ -128,8 +128,8 @@ void PackEntry(const Workspace& workspace, std::uint32_t entry, bool fromPicture
   }
   MakeDirectoryIfMissing(workspace.ImportRoot);
   MakeDirectoryIfMissing(workspace.ImportDir);
-  if (!WriteWholeFile(importFile, packed.Entry)) {
-    report.EndEntry(EntryOutcome::kFailed, "write_failed", say(L"Cannot write {}.", L"无法写入 {}。", {importFile}));
+  if (const FileWriteOutcome wrote = WriteWholeFile(importFile, packed.Entry); wrote != FileWriteOutcome::kWritten) {
+    report.EndEntry(EntryOutcome::kFailed, FileWriteKey(wrote), DescribeFileWrite(say, wrote, importFile));
     return;
   }
   report.EndEntry(EntryOutcome::kWritten);

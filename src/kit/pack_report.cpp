@@ -195,9 +195,9 @@ void PackReport::EndEntry(EntryOutcome outcome, const char* reason, const std::w
                             L"条目 {}：没有贴图改变，因此不写出 {}。", {entry, importFile_}));
       return;
     case EntryOutcome::kRefused:
-      context_.Out.Problem(say(L"Entry {}: {} DDS files refused, so {} is not written.",
+      context_.Out.Problem(say(L"Entry {}: {} refused, so {} is not written.",
                                L"条目 {}：拒绝了 {} 个 DDS 文件，因此不写出 {}。",
-                               {entry, std::to_wstring(refused_), importFile_}));
+                               {entry, say.Counted(refused_, L"DDS file", L"DDS files"), importFile_}));
       return;
     case EntryOutcome::kNoTextures:
     case EntryOutcome::kFailed: context_.Out.Problem(message); return;

@@ -70,6 +70,28 @@ void PrintRows(const std::vector<PlanRow>& rows, const Words& say, const KitOutp
   }
 }
 
+// The archive cannot be opened for writing now: the import would fail before its first
+// file. Why, and what to do.
+void TellNotWritable(const NamedArchive& archive, KitContext& context) {
+  const Words& say = context.Say;
+  if (platform::IsReadOnly(archive.Path)) {
+    context.Out.Problem(
+        say(L"Import would fail now: {} is read-only, so it cannot be opened for writing. Clear its "
+            L"read-only attribute (Properties, or attrib -r) and run again.",
+            L"导入现在会失败：{} 是只读文件，无法以写入方式打开。请清除它的只读属性（在“属性”中，或用 "
+            L"attrib -r），然后再运行。",
+            {archive.Path}));
+  } else {
+    context.Out.Problem(
+        say(L"Import would fail now: {} cannot be opened for writing. Another program, such as the "
+            L"game, has it open, or you may not write to it. Close the game and run again.",
+            L"导入现在会失败：无法以写入方式打开 {}。可能有其他程序（例如游戏）正打开着它，或者你没有写入"
+            L"它的权限。请关闭游戏，然后再运行。",
+            {archive.Path}));
+  }
+  context.Worsen(ExitStatus::kCannotRun);
+}
+
 void RunPlan(const PlanOptions& options, KitContext& context) {
   const NamedArchive archive = NameArchive(platform::TextFromUtf8(options.Archive));
   const Workspace* folders = WorkspaceOf(archive, context);
@@ -85,12 +107,15 @@ void RunPlan(const PlanOptions& options, KitContext& context) {
   planned.AddEnding(ending, *ended);
   const std::vector<PlanRow>& rows = planned.Rows;
   const std::vector<std::wstring> ignored = MistakenFiles(request.ImportDir);
-  if (options.Json) {
-    WritePlanJson(archive, request, rows, ignored, ending, *ended, context);
-  } else {
+  if (options.Json) WritePlanJson(archive, request, rows, ignored, ending, *ended, context);
+  if (ending.Why == ImportEnding::Reason::kArchiveNotWritable) {
+    TellNotWritable(archive, context);
+    return;
+  }
+  if (!options.Json) {
     if (!rows.empty()) PrintRows(rows, context.Say, context.Out);
     PrintFolderWarnings(rows, ignored, context);
-    PrintPlanSummary(archive, request, rows, ending, context);
+    PrintPlanSummary(archive, request, rows, ending, SummaryNouns::kCounted, context);
   }
   if (planned.RefusedANumber || EndsEarly(ending)) context.Worsen(ExitStatus::kFoundProblems);
 }

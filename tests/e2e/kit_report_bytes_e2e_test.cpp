@@ -2,7 +2,8 @@
 // JSON and as text, on one small folder with every kind of entry, file and texture those
 // commands meet, compared with the files of tests/fixtures/ldkit_reports. Those were
 // written by ldkit when it still built each report whole in memory (a JSON document tree, a
-// table of strings) before writing it, so writing them as they are made keeps every byte.
+// table of strings) before writing it, so writing them as they are made keeps every byte;
+// they have changed since only where ldkit's words did (a count of one in the singular).
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -68,7 +68,8 @@ TEST(RecordInflateTest, SameAsZlibOnTheRecordsInTheFuzzSeeds) {
       // end of the record that a length in front of it would make.
       for (std::size_t at = 0; at < bytes.size(); ++at) {
         if (bytes[at] != 0x78) continue;
-        const std::string where = target + "/" + name + " at " + std::to_string(at);
+        std::string where = target;
+        where.append("/").append(name).append(" at ").append(std::to_string(at));
         ExpectSameAsZlib(bytes.subspan(at, std::min<std::size_t>(bytes.size() - at, 2 * kLargestRoom)), where, tally);
         if (at >= 4) {
           const std::uint32_t chunkLength = LoadLe32(bytes.data() + at - 4);

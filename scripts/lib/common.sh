@@ -4,11 +4,13 @@
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 # LDPORTER_JOBS caps the parallel build and test jobs (a shared machine, say).
 jobs=${LDPORTER_JOBS:-$(nproc 2>/dev/null || echo 2)}
+source "$repo/scripts/lib/libdeflate.sh"
 
 # Debian packages the builds and tests need; wine32 comes from the i386 architecture. Every
 # script installs these, and adds only what it alone needs. The window's tests need an X
-# server (xvfb), screenshots (imagemagick) and a Chinese font.
-base_packages=(cmake make g++ zlib1g-dev libgtest-dev libstb-dev pkg-config locales
+# server (xvfb), screenshots (imagemagick) and a Chinese font. The Windows builds' libdeflate
+# is built from the source of libdeflate-dev, which apt-get source unpacks with dpkg-dev.
+base_packages=(cmake make g++ zlib1g-dev libdeflate-dev dpkg-dev libgtest-dev libstb-dev pkg-config locales
                mingw-w64 g++-mingw-w64-x86-64 g++-mingw-w64-i686 libz-mingw-w64-dev
                wine wine64 wine32:i386 python3-pil libnvtt-bin libbenchmark-dev
                clang libclang-rt-14-dev clang-tidy cppcheck valgrind zip unzip python3-pefile
@@ -65,12 +67,14 @@ configure_and_build() {
 # Builds the two Windows configurations, then the native one that tests them all; its
 # cmake arguments may follow (scripts/test points its tests at the release's programs).
 build_all() {
-  local werror=${LDPORTER_WERROR:-OFF}
+  local werror=${LDPORTER_WERROR:-OFF} win64_libdeflate win32_libdeflate
   mkdir -p "$repo/build"
+  win64_libdeflate=$(mingw_libdeflate x86_64-w64-mingw32 posix) &&
+    win32_libdeflate=$(mingw_libdeflate i686-w64-mingw32 win32) || return 1
   configure_and_build "$repo/build/win64" -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/toolchain-mingw-w64-x86_64.cmake" \
-    -DLDPORTER_WERROR="$werror" || return 1
+    -DLDPORTER_LIBDEFLATE_ROOT="$win64_libdeflate" -DLDPORTER_WERROR="$werror" || return 1
   configure_and_build "$repo/build/win32" -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/toolchain-mingw-w64-i686-xp.cmake" \
-    -DLDPORTER_WERROR="$werror" || return 1
+    -DLDPORTER_LIBDEFLATE_ROOT="$win32_libdeflate" -DLDPORTER_WERROR="$werror" || return 1
   configure_and_build "$repo/build/native" -DLDPORTER_WERROR="$werror" \
     -DLDPORTER_WIN64_PROGRAM="$repo/build/win64/bin/ldporter.exe" \
     -DLDPORTER_WIN32_PROGRAM="$repo/build/win32/bin/ldporter_XP.exe" \

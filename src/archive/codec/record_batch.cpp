@@ -7,18 +7,11 @@
 #include <vector>
 
 #include "archive/codec/chunk_records.h"
+#include "archive/codec/record_inflate.h"
 #include "common/byte_buffer.h"
 
 namespace ldporter {
 namespace {
-
-// zlib's uncompress of the record into `into`, which bounds its length.
-int Uncompress(const PendingRecord& record, std::span<std::uint8_t> into, std::size_t& length) {
-  uLongf inflated = static_cast<uLongf>(into.size());
-  const int result = uncompress(into.data(), &inflated, record.Data.data(), static_cast<uLong>(record.Data.size()));
-  length = inflated;
-  return result;
-}
 
 WorkState StateOf(int zlibResult) {
   if (zlibResult == Z_OK) return WorkState::kDone;
@@ -29,7 +22,7 @@ WorkState StateOf(int zlibResult) {
 // its verdict and length.
 void LearnLength(PendingRecord& record) {
   std::optional<std::vector<std::uint8_t>> scratch = ZeroedVector(kMaxInflatedRecord);
-  record.State = scratch ? StateOf(Uncompress(record, *scratch, record.Length)) : WorkState::kNoMemory;
+  record.State = scratch ? StateOf(InflateRecord(record.Data, *scratch, record.Length)) : WorkState::kNoMemory;
 }
 
 }  // namespace
@@ -44,7 +37,7 @@ void DecodeAtGuess(PendingRecord& record, std::span<std::uint8_t> output) {
   }
   if (fits) {
     const int result =
-        Uncompress(record, output.subspan(static_cast<std::size_t>(record.At), record.Room), record.Length);
+        InflateRecord(record.Data, output.subspan(static_cast<std::size_t>(record.At), record.Room), record.Length);
     // Out of room means longer than guessed, not damaged: that is learnt aside.
     if (result != Z_BUF_ERROR) {
       record.State = StateOf(result);
@@ -61,7 +54,7 @@ void DecodeInPlace(PendingRecord& record, std::span<std::uint8_t> output) {
     std::ranges::copy(record.Data, place.data());
   } else {
     std::size_t length = 0;
-    record.State = StateOf(Uncompress(record, place, length));
+    record.State = StateOf(InflateRecord(record.Data, place, length));
   }
   record.InPlace = true;
 }

@@ -186,7 +186,8 @@ void RunKitImport(const ImportOptions& options, KitContext& context) {
   const ImportRequest request{archive.Path, folders->ImportDir};
   const bool asText = !options.Json;
   ImportRows planned(context.Say);
-  const ImportEnding plan = PlanImport(request, planned);
+  KeptFiles prepared;  // by the plan, for the run: each file is read and encoded once
+  const ImportEnding plan = PlanImport(request, planned, &prepared);
   const std::optional<Why> planEnded = EndingWhy(context.Say, plan.Why);
   if (!planEnded) {
     TellPlanFailure(plan, archive, request, !asText, context);
@@ -202,7 +203,7 @@ void RunKitImport(const ImportOptions& options, KitContext& context) {
   if (!backup) return;
 
   ImportProgress progress(context, asText, planned.Rows.size());
-  const ImportEnding ending = RunImport(request, progress);
+  const ImportEnding ending = RunImport(request, progress, &prepared);
   context.Out.EndProgress();
   const std::optional<Why> ended = EndingWhy(context.Say, ending.Why);
   if (!ended) {

@@ -250,10 +250,16 @@ class FileTaker {
     PreparedFile prepared = Prepare(current, old.IsCompressed());
     if (const std::optional<Reason> failure = PreparationFailure(prepared.Result)) return Ended(*failure, name);
     PrepareNextAhead(current, prepared);
+    const std::uint64_t grownBefore = planner_.Growth();
     const FilePlacement placement = planner_.Place(entry, prepared);
     if (placement.Where == Placement::kTooFarPastTheEnd) return Ended(Reason::kFileTooFarPastTheEnd, name);
     const Stored stored = store_.Store(entry, prepared, placement);
-    if (stored == Stored::kInterrupted) return Ended(Reason::kInterrupted, name);
+    if (stored == Stored::kInterrupted) {
+      // Nothing of this file was written: the archive grew by what came before it.
+      ImportEnding ending = Ended(Reason::kInterrupted, name);
+      ending.Growth = grownBefore;
+      return ending;
+    }
     if (stored == Stored::kWriteFailed) return Ended(Reason::kWriteFailed, name);
     lastStored_ = name;
     reporter_.FileImported({name, entry, old.IsCompressed(), old, placement});

@@ -245,8 +245,7 @@ class FileTaker {
     const std::uint32_t entry = std::get<std::uint32_t>(target);
     const EntryRecord old = setup_.Table.At(entry);
     // Taken before the file is read: a write after it shows.
-    const std::optional<platform::FileStamp> stamp =
-        kept_.Keeping ? platform::StampOf(PathOf(current)) : std::nullopt;
+    const std::optional<platform::FileStamp> stamp = kept_.Keeping ? platform::StampOf(PathOf(current)) : std::nullopt;
     PreparedFile prepared = Prepare(current, old.IsCompressed());
     if (const std::optional<Reason> failure = PreparationFailure(prepared.Result)) return Ended(*failure, name);
     PrepareNextAhead(current, prepared);

@@ -140,9 +140,10 @@ class ExportTally final : public ExportReporter {
 
   void Advance(std::uint32_t entry) {
     doneBytes_ += StoredBytes(entry);
-    context_.Out.Progress(context_.Say(
-        L"Exporting: {} of {} entries, {} of {} MiB", L"正在导出：{}/{} 个条目，{}/{} MiB",
-        {Number(entry - range_.Begin + 1), Number(range_.Size()), Mebibytes(doneBytes_), Mebibytes(totalBytes_)}));
+    const Words& say = context_.Say;
+    context_.Out.Progress(say(L"Exporting: {} of {}, {} of {} MiB", L"正在导出：{}/{} 个条目，{}/{} MiB",
+                              {Number(entry - range_.Begin + 1), say.Counted(range_.Size(), L"entry", L"entries"),
+                               Mebibytes(doneBytes_), Mebibytes(totalBytes_)}));
   }
 
   void Tell(const std::wstring& line) {
@@ -182,13 +183,13 @@ void PrintSummary(const NamedArchive& archive, const Workspace& folders, const E
                          {archive.FileName}));
     return;
   }
-  context.Out.Line(say(L"{}: {} entries exported into {} (entries {} to {}), {} failed.",
+  context.Out.Line(say(L"{}: {} exported into {} (entries {} to {}), {} failed.",
                        L"{}：已将 {} 个条目导出到 {}（条目 {} 到 {}），{} 个失败。",
-                       {archive.FileName, Number(tally.Exported), folders.ExtractedDir, Number(range.Begin),
-                        Number(range.End - 1), Number(tally.Failures.size())}));
+                       {archive.FileName, say.Counted(tally.Exported, L"entry", L"entries"), folders.ExtractedDir,
+                        Number(range.Begin), Number(range.End - 1), Number(tally.Failures.size())}));
   if (withTextures) {
-    context.Out.Line(say(L"{} textures written into {}.", L"已将 {} 个纹理写入 {}。",
-                         {Number(tally.TexturesWritten), folders.TextureDir}));
+    context.Out.Line(say(L"{} written into {}.", L"已将 {} 个纹理写入 {}。",
+                         {say.Counted(tally.TexturesWritten, L"texture", L"textures"), folders.TextureDir}));
   }
 }
 

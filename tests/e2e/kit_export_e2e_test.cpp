@@ -124,7 +124,7 @@ TEST_F(KitExportTest, GoesOnPastEntriesThatDoNotDecode) {
   EXPECT_EQ(text.ExitStatus, 1);
   EXPECT_EQ(text.Output, Lines({L"Entry 1: a record of its data is damaged.",
                                 L"Entry 3: its records decode to another length than its length field says.",
-                                L"LINKDATA_A_ENG.BIN: 1 entries exported into " +
+                                L"LINKDATA_A_ENG.BIN: 1 entry exported into " +
                                     TheProgram().PrintedPath(L"Extracted/A") + L" (entries 1 to 3), 2 failed."}));
 }
 

@@ -157,11 +157,11 @@ TEST_F(KitImportTest, TellsThePlanFirstThenEachFile) {
   const RunOutcome outcome = Kit({L"import", L"3"});
   EXPECT_EQ(outcome.ExitStatus, 0) << outcome.Errors;
   EXPECT_EQ(outcome.Output,
-            Lines({L"Import would write 1 files into LINKDATA_A_ENG.BIN (1 in place, 0 appended) and pass over 0; the "
+            Lines({L"Import would write 1 file into LINKDATA_A_ENG.BIN (1 in place, 0 appended) and pass over 0; the "
                    L"archive would grow by 0 bytes.",
                    L"Backed up LINKDATA_A_ENG.BIN to LINKDATA_A_ENG.BIN.bak.",
                    L"00000.data: imported into entry 0, in place.",
-                   L"Imported 1 files into LINKDATA_A_ENG.BIN, passed over 0; the archive grew by 0 bytes."}));
+                   L"Imported 1 file into LINKDATA_A_ENG.BIN, passed over 0; the archive grew by 0 bytes."}));
   Put({{"00000.data", TextContent(5000, 6)}});
   const RunOutcome chinese = Kit({L"import", L"3"}, KitLanguage::kChinese);
   EXPECT_EQ(chinese.ExitStatus, 0) << chinese.Errors;

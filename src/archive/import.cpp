@@ -208,8 +208,11 @@ class FileTaker {
       if (const std::uint32_t* number = std::get_if<std::uint32_t>(&entry)) {
         if (kept_.Files != nullptr && kept_.Files->Holds(setup_.Found[next].Name)) return;
         const std::wstring path = PathOf(next);
+        const std::uint64_t length = LengthOf(path);
         const std::uint64_t heldAside = kept_.Files != nullptr ? kept_.Files->Held() : 0;
-        if (FileLookahead::Affords(writing, LengthOf(path), heldAside)) ahead_.Start(next, path, IsCompressed(*number));
+        if (FileLookahead::WorthStarting(length) && FileLookahead::Affords(writing, length, heldAside)) {
+          ahead_.Start(next, path, IsCompressed(*number));
+        }
         return;
       }
     }

@@ -56,6 +56,10 @@ class FileLookahead {
   // more than PreparedAtMost the larger of the two files.
   static bool Affords(const PreparedFile& writing, std::uint64_t nextLength, std::uint64_t heldAside = 0);
 
+  // Whether a file of `length` bytes is worth handing to another thread: a small one is
+  // read and encoded in less time than the hand-over takes, and is prepared when taken.
+  static bool WorthStarting(std::uint64_t length);
+
   // Starts preparing the file, known to the caller by `key`, on the pool.
   void Start(std::size_t key, const std::wstring& path, bool compressed);
 

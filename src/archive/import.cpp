@@ -218,13 +218,15 @@ class FileTaker {
     }
   }
 
-  // File `current`, for an entry compressed or not: kept by the plan, or prepared now.
+  // File `current`, for an entry compressed or not: kept by the plan, or prepared now
+  // (beside what is kept, when there is room for it).
   PreparedFile Prepare(std::size_t current, bool compressed) {
     const std::wstring path = PathOf(current);
     if (kept_.Files != nullptr && !kept_.Keeping) {
       if (std::optional<PreparedFile> kept = kept_.Files->Take(setup_.Found[current].Name, path, compressed)) {
         return std::move(*kept);
       }
+      if (!ahead_.Holds(current)) kept_.Files->MakeRoomFor(LengthOf(path));
     }
     return ahead_.Take(current, path, compressed);
   }
@@ -265,7 +267,7 @@ class FileTaker {
     if (stored == Stored::kWriteFailed) return Ended(Reason::kWriteFailed, name);
     lastStored_ = name;
     reporter_.FileImported({name, entry, old.IsCompressed(), old, placement});
-    if (stamp) kept_.Files->Offer(current, name, *stamp, old.IsCompressed(), std::move(prepared));
+    if (kept_.Keeping) kept_.Files->Offer(current, name, stamp, old.IsCompressed(), std::move(prepared));
     if (stored == Stored::kWholeThenInterrupted) return Ended(Reason::kInterrupted, name);
     return std::nullopt;
   }

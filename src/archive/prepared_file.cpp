@@ -109,6 +109,8 @@ void FileLookahead::Start(std::size_t key, const std::wstring& path, bool compre
   });
 }
 
+bool FileLookahead::Holds(std::size_t key) const { return job_ && job_->Key == key; }
+
 PreparedFile FileLookahead::Take(std::size_t key, const std::wstring& path, bool compressed) {
   if (job_ && job_->Key == key) {
     const std::unique_ptr<Job> job = std::move(job_);

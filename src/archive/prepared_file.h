@@ -63,6 +63,9 @@ class FileLookahead {
   // Starts preparing the file, known to the caller by `key`, on the pool.
   void Start(std::size_t key, const std::wstring& path, bool compressed);
 
+  // Whether file `key` is the one started.
+  bool Holds(std::size_t key) const;
+
   // File `key`: the one started, once it is ready, or else prepared now. One prepared
   // beside the file written before it that ran out of memory is prepared again, alone.
   PreparedFile Take(std::size_t key, const std::wstring& path, bool compressed);

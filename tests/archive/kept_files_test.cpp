@@ -39,15 +39,27 @@ TEST(KeptFilesTest, KeepsWhatFitsBesideTheFilesStillToCome) {
   for (std::size_t index = 0; index < std::size(offers); ++index) {
     const Offered& offer = offers[index];
     const std::wstring name(offer.Name, offer.Name + std::char_traits<char>::length(offer.Name));
-    kept.Offer(index, name, {}, false, Prepared(offer.Data));
+    kept.Offer(index, name, platform::FileStamp{}, false, Prepared(offer.Data));
     EXPECT_EQ(kept.Holds(name), offer.Kept) << offer.Name;
     held += offer.Kept ? offer.Data : 0;
     EXPECT_EQ(kept.Held(), held) << offer.Name;
   }
-  kept.Offer(4, L"4.data", {}, false, Prepared(kM));
+  kept.Offer(4, L"4.data", platform::FileStamp{}, false, Prepared(kM));
   EXPECT_FALSE(kept.Holds(L"4.data")) << "past the files expected";
-  kept.Expect({kM});
+
+  // The run prepares 2.data again, beside what is kept for the places after it: the file
+  // of the latest place goes.
+  kept.MakeRoomFor(1 * kM);
+  EXPECT_FALSE(kept.Holds(L"3.data"));
+  EXPECT_TRUE(kept.Holds(L"1.data"));
+  EXPECT_EQ(kept.Held(), 50 * kM);
+  kept.MakeRoomFor(1 * kM);
+  EXPECT_EQ(kept.Held(), 50 * kM) << "room enough";
+
+  kept.Expect({kM, kM});
   EXPECT_EQ(kept.Held(), 0U) << "a new plan starts afresh";
+  kept.Offer(0, L"0.data", std::nullopt, false, Prepared(kM));
+  EXPECT_FALSE(kept.Holds(L"0.data")) << "without a stamp";
 }
 
 TEST(KeptFilesTest, GivesAFileOnlyWhileItIsAsThePlanReadIt) {

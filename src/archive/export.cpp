@@ -97,7 +97,7 @@ ExportEnding RunExport(const ExportRequest& request, ExportReporter& reporter) {
   const EntryRange range = ClampRange(request.First, request.Last, archive.Table.EntryCount());
   ThreadPool pool(OperationThreadCount());
   DecodeWindow window(archive, range.Begin, range.End, pool, PlainEntries::kLeftInTheArchive);
-  EntryWriters writers(window);
+  EntryWriters writers(window, request.GoOnPastUncreatable);
   for (std::uint32_t entry = range.Begin; entry < range.End; ++entry) {
     const PreparedEntry* prepared = window.Next();
     while (prepared == nullptr) {  // the entries being written hold the memory it needs

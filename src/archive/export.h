@@ -21,6 +21,11 @@ struct ExportRequest {
   // ldporter's export ends at an entry that does not decode; ldkit's writes no file for it,
   // reports it (EntryFailed) and goes on with the next.
   bool GoOnPastUndecodable = false;
+  // ldporter's export ends at an entry file it cannot create; ldkit's, when a file of that
+  // name is there (read-only, or held by another program), tells it (FileNotCreated) and
+  // goes on with the next. A file that is not there and cannot be made ends either run:
+  // the folder is what fails.
+  bool GoOnPastUncreatable = false;
 };
 
 // Why an export run ended.
@@ -49,6 +54,9 @@ class ExportReporter : public TextureReporter {
   // With GoOnPastUndecodable: entry `entry` did not decode, for `fault`, and has no file.
   // A front end that never goes on need not hear of it.
   virtual void EntryFailed(std::uint32_t /*entry*/, EntryFault /*fault*/) {}
+  // With GoOnPastUncreatable: entry `entry`'s file `path` is there but could not be
+  // replaced, and is as it was.
+  virtual void FileNotCreated(std::uint32_t /*entry*/, const std::wstring& /*path*/) {}
 
  protected:
   ~ExportReporter() = default;

@@ -66,8 +66,9 @@ std::optional<Reason> WriteEntryFile(const std::wstring& path, const PreparedEnt
 
 }  // namespace
 
-EntryWriters::EntryWriters(DecodeWindow& window)
+EntryWriters::EntryWriters(DecodeWindow& window, bool goOnPastUncreatable)
     : window_(window),
+      goOnPastUncreatable_(goOnPastUncreatable),
       pool_(platform::AddressSpaceSize() >= kAddressSpaceForWriters ? kWriterThreads + 1 : 1, kWriterStackSize) {}
 
 EntryWriters::~EntryWriters() {
@@ -113,14 +114,27 @@ std::optional<ExportEnding> EntryWriters::FinishOldest(ExportReporter& reporter)
     UndoLaterWrites();
     oldest.OutOfMemory = false;
     oldest.Failure = WriteEntryFile(oldest.Path, *oldest.Content);
-    if (!oldest.Failure) RestartLaterWrites();
+    if (!oldest.Failure || GoesOnPast(oldest)) RestartLaterWrites();
   }
-  if (oldest.Failure) return EndAtOldest();
+  if (oldest.Failure && !GoesOnPast(oldest)) return EndAtOldest();
+  Release(reporter);
+  return std::nullopt;
+}
+
+bool EntryWriters::GoesOnPast(const Write& failed) const {
+  return goOnPastUncreatable_ && failed.Failure == Reason::kFileNotCreated && platform::PathExists(failed.Path);
+}
+
+// The oldest write is over, and its file told.
+void EntryWriters::Release(ExportReporter& reporter) {
   const std::unique_ptr<Write> done = std::move(writes_.front());
   writes_.pop_front();
   window_.ReleaseOldest();
-  reporter.EntryExported(done->Entry, done->Path);
-  return std::nullopt;
+  if (done->Failure) {
+    reporter.FileNotCreated(done->Entry, done->Path);
+  } else {
+    reporter.EntryExported(done->Entry, done->Path);
+  }
 }
 
 std::optional<ExportEnding> EntryWriters::FinishAll(ExportReporter& reporter) {

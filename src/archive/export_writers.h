@@ -18,8 +18,9 @@ namespace ldporter {
 
 class EntryWriters {
  public:
-  // Releases each entry of `window` once its file is written.
-  explicit EntryWriters(DecodeWindow& window);
+  // Releases each entry of `window` once its file is written, or, with
+  // `goOnPastUncreatable`, once its file is told as one that could not be created.
+  EntryWriters(DecodeWindow& window, bool goOnPastUncreatable);
   // Waits for the writes under way.
   ~EntryWriters();
   EntryWriters(const EntryWriters&) = delete;
@@ -32,8 +33,9 @@ class EntryWriters {
                                     ExportReporter& reporter);
 
   // Waits for the oldest write under way (there must be one) and releases its entry: its
-  // file is told as exported; or it failed, also when written again alone, and once the
-  // later writes are done and their files removed, why the run ends.
+  // file is told as exported (or as not created, when the run goes on past that); or it
+  // failed, also when written again alone, and once the later writes are done and their
+  // files removed, why the run ends.
   std::optional<ExportEnding> FinishOldest(ExportReporter& reporter);
 
   // Finishes every write under way, oldest first, up to one that fails.
@@ -47,7 +49,11 @@ class EntryWriters {
   void RestartLaterWrites();
   ExportEnding EndAtOldest();
 
+  bool GoesOnPast(const Write& failed) const;
+  void Release(ExportReporter& reporter);
+
   DecodeWindow& window_;
+  bool goOnPastUncreatable_;
   ThreadPool pool_;
   std::deque<std::unique_ptr<Write>> writes_;  // in entry order
 };

@@ -146,13 +146,21 @@ std::variant<std::uint32_t, SkipReason> EntryFor(const platform::DirectoryEntry&
   return *entry;
 }
 
+// What a plan does with the files it prepares, or where a run finds them prepared.
+struct KeptUse {
+  KeptFiles* Files = nullptr;
+  bool Keeping = false;  // a plan's: it keeps them; a run's: it takes them
+};
+
 class FileTaker {
  public:
-  FileTaker(const ImportRequest& request, const ImportSetup& setup, FileStore& store, ImportReporter& reporter)
+  FileTaker(const ImportRequest& request, const ImportSetup& setup, FileStore& store, ImportReporter& reporter,
+            KeptUse kept)
       : request_(request),
         setup_(setup),
         store_(store),
         reporter_(reporter),
+        kept_(kept),
         planner_(setup.Table, setup.ArchiveLength),
         pool_(OperationThreadCount()),
         ahead_(pool_) {}
@@ -160,6 +168,7 @@ class FileTaker {
   // Every file in turn, then what the last one written needs, however the run ended: a
   // failure there is the run's ending, for it leaves that file's record unsure.
   ImportEnding TakeAll() {
+    if (kept_.Files != nullptr && kept_.Keeping) kept_.Files->Expect(PreparedLengths());
     ImportEnding ending = TakeFiles();
     if (!store_.Finish() && ending.Why != Reason::kWriteFailed) return Ended(Reason::kWriteFailed, lastStored_);
     return ending;
@@ -177,20 +186,49 @@ class FileTaker {
     return ending;
   }
 
+  // The length of each found file that names an entry, as far as it can be prepared; 0
+  // for the others.
+  std::vector<std::uint64_t> PreparedLengths() const {
+    std::vector<std::uint64_t> lengths(setup_.Found.size(), 0);
+    for (std::size_t index = 0; index < lengths.size(); ++index) {
+      if (!std::holds_alternative<std::uint32_t>(EntryFor(setup_.Found[index], planner_))) continue;
+      const std::uint64_t length = LengthOf(PathOf(index));
+      if (length <= std::numeric_limits<std::uint32_t>::max()) lengths[index] = length;
+    }
+    return lengths;
+  }
+
   // The file after `current` that names an entry, prepared while `current` is written
-  // when memory affords both.
+  // when memory affords both. A plan that keeps its files reads each when it comes to it,
+  // after its stamp; a file kept is prepared already.
   void PrepareNextAhead(std::size_t current, const PreparedFile& writing) {
+    if (kept_.Keeping) return;
     for (std::size_t next = current + 1; next < setup_.Found.size(); ++next) {
       const std::variant<std::uint32_t, SkipReason> entry = EntryFor(setup_.Found[next], planner_);
       if (const std::uint32_t* number = std::get_if<std::uint32_t>(&entry)) {
+        if (kept_.Files != nullptr && kept_.Files->Holds(setup_.Found[next].Name)) return;
         const std::wstring path = PathOf(next);
         const std::uint64_t length = LengthOf(path);
-        if (FileLookahead::WorthStarting(length) && FileLookahead::Affords(writing, length)) {
+        const std::uint64_t heldAside = kept_.Files != nullptr ? kept_.Files->Held() : 0;
+        if (FileLookahead::WorthStarting(length) && FileLookahead::Affords(writing, length, heldAside)) {
           ahead_.Start(next, path, IsCompressed(*number));
         }
         return;
       }
     }
+  }
+
+  // File `current`, for an entry compressed or not: kept by the plan, or prepared now
+  // (beside what is kept, when there is room for it).
+  PreparedFile Prepare(std::size_t current, bool compressed) {
+    const std::wstring path = PathOf(current);
+    if (kept_.Files != nullptr && !kept_.Keeping) {
+      if (std::optional<PreparedFile> kept = kept_.Files->Take(setup_.Found[current].Name, path, compressed)) {
+        return std::move(*kept);
+      }
+      if (!ahead_.Holds(current)) kept_.Files->MakeRoomFor(LengthOf(path));
+    }
+    return ahead_.Take(current, path, compressed);
   }
 
   ImportEnding TakeFiles() {
@@ -211,16 +249,25 @@ class FileTaker {
     }
     const std::uint32_t entry = std::get<std::uint32_t>(target);
     const EntryRecord old = setup_.Table.At(entry);
-    const PreparedFile prepared = ahead_.Take(current, PathOf(current), old.IsCompressed());
+    // Taken before the file is read: a write after it shows.
+    const std::optional<platform::FileStamp> stamp = kept_.Keeping ? platform::StampOf(PathOf(current)) : std::nullopt;
+    PreparedFile prepared = Prepare(current, old.IsCompressed());
     if (const std::optional<Reason> failure = PreparationFailure(prepared.Result)) return Ended(*failure, name);
     PrepareNextAhead(current, prepared);
+    const std::uint64_t grownBefore = planner_.Growth();
     const FilePlacement placement = planner_.Place(entry, prepared);
     if (placement.Where == Placement::kTooFarPastTheEnd) return Ended(Reason::kFileTooFarPastTheEnd, name);
     const Stored stored = store_.Store(entry, prepared, placement);
-    if (stored == Stored::kInterrupted) return Ended(Reason::kInterrupted, name);
+    if (stored == Stored::kInterrupted) {
+      // Nothing of this file was written: the archive grew by what came before it.
+      ImportEnding ending = Ended(Reason::kInterrupted, name);
+      ending.Growth = grownBefore;
+      return ending;
+    }
     if (stored == Stored::kWriteFailed) return Ended(Reason::kWriteFailed, name);
     lastStored_ = name;
     reporter_.FileImported({name, entry, old.IsCompressed(), old, placement});
+    if (kept_.Keeping) kept_.Files->Offer(current, name, stamp, old.IsCompressed(), std::move(prepared));
     if (stored == Stored::kWholeThenInterrupted) return Ended(Reason::kInterrupted, name);
     return std::nullopt;
   }
@@ -229,25 +276,33 @@ class FileTaker {
   const ImportSetup& setup_;
   FileStore& store_;
   ImportReporter& reporter_;
+  KeptUse kept_;
   ImportPlanner planner_;
   ThreadPool pool_;
   FileLookahead ahead_;      // after the pool, which it uses: destroyed before it
   std::wstring lastStored_;  // the name of the file stored last
 };
 
-}  // namespace
-
-ImportEnding RunImport(const ImportRequest& request, ImportReporter& reporter) {
+// The run itself; the files kept for it stay where they are.
+ImportEnding WriteFiles(const ImportRequest& request, ImportReporter& reporter, KeptFiles* kept) {
   std::variant<ImportSetup, ImportEnding> setup = SetUp(request, platform::FileLock::Kind::kExclusive);
   if (const ImportEnding* ending = std::get_if<ImportEnding>(&setup)) return *ending;
   std::optional<platform::File> archive =
       platform::File::Open(request.ArchivePath, platform::File::Mode::kWriteExisting);
   if (!archive) return Ending(Reason::kArchiveNotWritable);
   ArchiveWriter writer(std::move(*archive));
-  return FileTaker(request, std::get<ImportSetup>(setup), writer, reporter).TakeAll();
+  return FileTaker(request, std::get<ImportSetup>(setup), writer, reporter, {kept, false}).TakeAll();
 }
 
-ImportEnding PlanImport(const ImportRequest& request, ImportReporter& reporter) {
+}  // namespace
+
+ImportEnding RunImport(const ImportRequest& request, ImportReporter& reporter, KeptFiles* kept) {
+  const ImportEnding ending = WriteFiles(request, reporter, kept);
+  if (kept != nullptr) kept->Clear();
+  return ending;
+}
+
+ImportEnding PlanImport(const ImportRequest& request, ImportReporter& reporter, KeptFiles* keep) {
   // Opened as the run opens it, and closed at once with nothing written; before the lock,
   // which keeps writers out (this one too), and told where the run would end. Only a file
   // that refuses writing itself fails the run: a refusal for now (a reader's lock on
@@ -258,7 +313,7 @@ ImportEnding PlanImport(const ImportRequest& request, ImportReporter& reporter) 
   if (const ImportEnding* ending = std::get_if<ImportEnding>(&setup)) return *ending;
   if (access == platform::WriteAccess::kDenied) return Ending(Reason::kArchiveNotWritable);
   NoWrites noWrites;
-  return FileTaker(request, std::get<ImportSetup>(setup), noWrites, reporter).TakeAll();
+  return FileTaker(request, std::get<ImportSetup>(setup), noWrites, reporter, {keep, keep != nullptr}).TakeAll();
 }
 
 }  // namespace ldporter

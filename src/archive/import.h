@@ -8,6 +8,7 @@
 #include "archive/archive_format.h"
 #include "archive/archive_index.h"
 #include "archive/import_plan.h"
+#include "archive/kept_files.h"
 
 namespace ldporter {
 
@@ -78,12 +79,15 @@ class ImportReporter {
 // interrupt waits until the file is whole, and then ends the run. The first file that
 // cannot be taken ends the run. However the run ends, what it wrote is flushed to the
 // disk before it returns.
-ImportEnding RunImport(const ImportRequest& request, ImportReporter& reporter);
+// Files that a plan kept in `kept` are taken from there rather than prepared again; what is
+// left in it when the run ends is dropped.
+ImportEnding RunImport(const ImportRequest& request, ImportReporter& reporter, KeptFiles* kept = nullptr);
 
 // What RunImport would do now with the same files, reported the same way, writing
 // nothing, with the archive's lock held shared. The archive is opened for writing as the run
 // opens it, and closed at once: an archive that another program holds, or that is
-// read-only, ends the plan where it would end the run.
-ImportEnding PlanImport(const ImportRequest& request, ImportReporter& reporter);
+// read-only, ends the plan where it would end the run. With `keep`, the files it prepares
+// are kept there, as far as memory allows, for the run that follows.
+ImportEnding PlanImport(const ImportRequest& request, ImportReporter& reporter, KeptFiles* keep = nullptr);
 
 }  // namespace ldporter

@@ -85,12 +85,13 @@ void FileLookahead::Abandon() {
   job_.reset();
 }
 
-bool FileLookahead::Affords(const PreparedFile& writing, std::uint64_t nextLength) {
+std::uint64_t PreparedAtMost(std::uint64_t longestLength) { return 3 * longestLength + kAffordedWhileWriting; }
+
+bool FileLookahead::Affords(const PreparedFile& writing, std::uint64_t nextLength, std::uint64_t heldAside) {
   // A longer file is refused before anything of it is held.
   nextLength = std::min<std::uint64_t>(nextLength, std::numeric_limits<std::uint32_t>::max());
   const std::uint64_t writingLength = std::max<std::uint64_t>(writing.StoredSize, writing.UnpackedSize);
-  const std::uint64_t largerAlone = 3 * std::max(writingLength, nextLength);
-  return writing.Data.size() + 3 * nextLength <= largerAlone + kAffordedWhileWriting;
+  return heldAside + writing.Data.size() + 3 * nextLength <= PreparedAtMost(std::max(writingLength, nextLength));
 }
 
 bool FileLookahead::WorthStarting(std::uint64_t length) { return length >= kWorthPreparingAhead; }
@@ -104,6 +105,8 @@ void FileLookahead::Start(std::size_t key, const std::wstring& path, bool compre
     job.File = PrepareFile(path, compressed, pool, [&job] { return !job.Abandoned.load(); });
   });
 }
+
+bool FileLookahead::Holds(std::size_t key) const { return job_ && job_->Key == key; }
 
 PreparedFile FileLookahead::Take(std::size_t key, const std::wstring& path, bool compressed) {
   if (job_ && job_->Key == key) {

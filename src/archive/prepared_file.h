@@ -38,6 +38,11 @@ struct PreparedFile {
 PreparedFile PrepareFile(const std::wstring& path, bool compressed, ThreadPool& pool,
                          const StillWanted& stillWanted = {});
 
+// The most an import holds of prepared files at once when the longest of them is
+// `longestLength` bytes: three times that length (content, pieces, result), and what
+// preparing the next file while one is written may add.
+std::uint64_t PreparedAtMost(std::uint64_t longestLength);
+
 // One file prepared ahead of the one being written.
 class FileLookahead {
  public:
@@ -46,10 +51,10 @@ class FileLookahead {
   FileLookahead(const FileLookahead&) = delete;
   FileLookahead& operator=(const FileLookahead&) = delete;
 
-  // Whether a file of `nextLength` bytes may be prepared while `writing` is written: the
-  // two then need at most 48 MiB more than the larger of the two files alone, which may
-  // need three times its length (content, pieces, result).
-  static bool Affords(const PreparedFile& writing, std::uint64_t nextLength);
+  // Whether a file of `nextLength` bytes may be prepared while `writing` is written, with
+  // `heldAside` bytes of other prepared files held meanwhile: all of them then need no
+  // more than PreparedAtMost the larger of the two files.
+  static bool Affords(const PreparedFile& writing, std::uint64_t nextLength, std::uint64_t heldAside = 0);
 
   // Whether a file of `length` bytes is worth handing to another thread: a small one is
   // read and encoded in less time than the hand-over takes, and is prepared when taken.
@@ -57,6 +62,9 @@ class FileLookahead {
 
   // Starts preparing the file, known to the caller by `key`, on the pool.
   void Start(std::size_t key, const std::wstring& path, bool compressed);
+
+  // Whether file `key` is the one started.
+  bool Holds(std::size_t key) const;
 
   // File `key`: the one started, once it is ready, or else prepared now. One prepared
   // beside the file written before it that ran out of memory is prepared again, alone.

@@ -113,8 +113,9 @@ std::wstring DescribeSuccess(const Words& say, BackupCommand command, const Back
 
 std::wstring DescribeChecksum(const Words& say, const BackupChecksum& checksum) {
   const std::string hex = DigestHex(checksum.Digest);
-  return say(L"{} bytes, SHA-256 {}, backed up {}.", L"{} 字节，SHA-256 {}，备份时间 {}。",
-             {std::to_wstring(checksum.Size), platform::TextFromUtf8(hex), platform::TextFromUtf8(checksum.Time)});
+  return say(L"{}, SHA-256 {}, backed up {}.", L"{} 字节，SHA-256 {}，备份时间 {}。",
+             {say.Counted(checksum.Size, L"byte", L"bytes"), platform::TextFromUtf8(hex),
+              platform::TextFromUtf8(checksum.Time)});
 }
 
 // The checksum file is read again where it tells the user something: the backup made,

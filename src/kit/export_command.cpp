@@ -12,6 +12,7 @@
 #include "front/verify_words.h"
 #include "kit/entry_fault_key.h"
 #include "kit/kit_archive.h"
+#include "kit/kit_files.h"
 #include "kit/kit_options.h"
 #include "platform/platform.h"
 
@@ -30,6 +31,47 @@ struct ExportOptions {
 std::wstring Number(std::uint64_t number) { return std::to_wstring(number); }
 
 std::wstring Mebibytes(std::uint64_t bytes) { return Number((bytes + (1U << 19)) >> 20); }
+
+// An entry that has no file of this run: it did not decode, or its file could not be
+// created.
+struct ExportFailure {
+  std::uint32_t Entry = 0;
+  const char* Error = "";  // the key: verify's for a fault, or why the file was not created
+  std::wstring File;       // the file not created
+};
+
+enum class NotCreated { kReadOnly, kInUse, kOther };
+
+// Why the file at `path` could not be created, as far as can be told afterwards: a
+// read-only file, or one that another program holds without sharing writing (Windows).
+NotCreated WhyNotCreated(const std::wstring& path) {
+  if (platform::IsReadOnly(path)) return NotCreated::kReadOnly;
+  // A regular file that opens for reading but not for writing, for now only.
+  const bool held = platform::File::Open(path, platform::File::Mode::kReadRandomAccess).has_value() &&
+                    platform::ProbeWriting(path) == platform::WriteAccess::kRefused;
+  return held ? NotCreated::kInUse : NotCreated::kOther;
+}
+
+const char* NotCreatedKey(NotCreated why) {
+  switch (why) {
+    case NotCreated::kReadOnly: return "read_only";
+    case NotCreated::kInUse: return "in_use";
+    case NotCreated::kOther: break;
+  }
+  return "not_created";
+}
+
+std::wstring DescribeNotCreated(const Words& say, NotCreated why, const std::wstring& path) {
+  switch (why) {
+    case NotCreated::kReadOnly: return DescribeReadOnly(say, path);
+    case NotCreated::kInUse:
+      return say(L"Cannot write {}: another program has it open. Close that program and run again.",
+                 L"无法写入 {}：另一个程序正打开着它。请关闭该程序，然后再运行。", {path});
+    case NotCreated::kOther: break;
+  }
+  return say(L"Cannot create {}: check that you may write in its folder.",
+             L"无法创建 {}：请检查是否有该目录的写入权限。", {path});
+}
 
 // FIRST and LAST as whole decimal numbers, FIRST not above LAST; nothing, with the
 // problem told, otherwise.
@@ -59,8 +101,17 @@ class ExportTally final : public ExportReporter {
   }
 
   void EntryFailed(std::uint32_t entry, EntryFault fault) override {
-    Failures.emplace_back(entry, fault);
+    Failures.push_back({entry, FaultKey(fault), {}});
     Tell(DescribeFault(context_.Say, fault, entry));
+    Advance(entry);
+  }
+
+  // Told as text and in JSON alike: it is a file of the user's that stays as it was.
+  void FileNotCreated(std::uint32_t entry, const std::wstring& path) override {
+    const NotCreated why = WhyNotCreated(path);
+    Failures.push_back({entry, NotCreatedKey(why), path});
+    context_.Out.EndProgress();
+    context_.Out.Problem(DescribeNotCreated(context_.Say, why, path));
     Advance(entry);
   }
 
@@ -80,7 +131,7 @@ class ExportTally final : public ExportReporter {
   std::uint32_t Exported = 0;
   std::uint32_t TexturesWritten = 0;
   std::uint32_t TexturesFailed = 0;
-  std::vector<std::pair<std::uint32_t, EntryFault>> Failures;
+  std::vector<ExportFailure> Failures;
 
  private:
   std::uint64_t StoredBytes(std::uint32_t entry) const {
@@ -89,9 +140,10 @@ class ExportTally final : public ExportReporter {
 
   void Advance(std::uint32_t entry) {
     doneBytes_ += StoredBytes(entry);
-    context_.Out.Progress(context_.Say(
-        L"Exporting: {} of {} entries, {} of {} MiB", L"正在导出：{}/{} 个条目，{}/{} MiB",
-        {Number(entry - range_.Begin + 1), Number(range_.Size()), Mebibytes(doneBytes_), Mebibytes(totalBytes_)}));
+    const Words& say = context_.Say;
+    context_.Out.Progress(say(L"Exporting: {} of {}, {} of {} MiB", L"正在导出：{}/{} 个条目，{}/{} MiB",
+                              {Number(entry - range_.Begin + 1), say.Counted(range_.Size(), L"entry", L"entries"),
+                               Mebibytes(doneBytes_), Mebibytes(totalBytes_)}));
   }
 
   void Tell(const std::wstring& line) {
@@ -110,7 +162,11 @@ class ExportTally final : public ExportReporter {
 
 nlohmann::json TallyAsJson(const NamedArchive& archive, const EntryRange& range, const ExportTally& tally) {
   nlohmann::json failures = nlohmann::json::array();
-  for (const auto& [entry, fault] : tally.Failures) failures.push_back({{"entry", entry}, {"error", FaultKey(fault)}});
+  for (const ExportFailure& failure : tally.Failures) {
+    nlohmann::json item = {{"entry", failure.Entry}, {"error", failure.Error}};
+    if (!failure.File.empty()) item["file"] = platform::TextToUtf8(failure.File);
+    failures.push_back(std::move(item));
+  }
   return {{"archive", platform::TextToUtf8(archive.Path)},
           {"first", range.Size() == 0 ? nlohmann::json() : nlohmann::json(range.Begin)},
           {"last", range.Size() == 0 ? nlohmann::json() : nlohmann::json(range.End - 1)},
@@ -127,13 +183,13 @@ void PrintSummary(const NamedArchive& archive, const Workspace& folders, const E
                          {archive.FileName}));
     return;
   }
-  context.Out.Line(say(L"{}: {} entries exported into {} (entries {} to {}), {} failed.",
+  context.Out.Line(say(L"{}: {} exported into {} (entries {} to {}), {} failed.",
                        L"{}：已将 {} 个条目导出到 {}（条目 {} 到 {}），{} 个失败。",
-                       {archive.FileName, Number(tally.Exported), folders.ExtractedDir, Number(range.Begin),
-                        Number(range.End - 1), Number(tally.Failures.size())}));
+                       {archive.FileName, say.Counted(tally.Exported, L"entry", L"entries"), folders.ExtractedDir,
+                        Number(range.Begin), Number(range.End - 1), Number(tally.Failures.size())}));
   if (withTextures) {
-    context.Out.Line(say(L"{} textures written into {}.", L"已将 {} 个纹理写入 {}。",
-                         {Number(tally.TexturesWritten), folders.TextureDir}));
+    context.Out.Line(say(L"{} written into {}.", L"已将 {} 个纹理写入 {}。",
+                         {say.Counted(tally.TexturesWritten, L"texture", L"textures"), folders.TextureDir}));
   }
 }
 
@@ -186,6 +242,7 @@ void RunKitExport(const ExportOptions& options, KitContext& context) {
   request.Last = arguments->Last;
   request.WithTextures = options.Textures;
   request.GoOnPastUndecodable = true;
+  request.GoOnPastUncreatable = true;
   ExportTally tally(context, !options.Json, *opened, range);
   const ExportEnding ending = RunExport(request, tally);
   context.Out.EndProgress();

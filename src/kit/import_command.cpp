@@ -107,8 +107,9 @@ class ImportProgress final : public ImportReporter {
       context_.Out.EndProgress();
       context_.Out.Line(line);
     }
-    context_.Out.Progress(context_.Say(L"Importing: {} of {} files", L"正在导入：{}/{} 个文件",
-                                       {Number(Taken.Rows.size()), Number(fileCount_)}));
+    const Words& say = context_.Say;
+    context_.Out.Progress(say(L"Importing: {} of {}", L"正在导入：{}/{} 个文件",
+                              {Number(Taken.Rows.size()), say.Counted(fileCount_, L"file", L"files")}));
   }
 
   KitContext& context_;
@@ -163,9 +164,10 @@ void PrintOutcome(const NamedArchive& archive, const std::vector<PlanRow>& taken
   }
   std::size_t imported = 0;
   for (const PlanRow& row : taken) imported += row.Act == Action::kSkip ? 0 : 1;
-  context.Out.Line(say(L"Imported {} files into {}, passed over {}; the archive grew by {} bytes.",
+  context.Out.Line(say(L"Imported {} into {}, passed over {}; the archive grew by {}.",
                        L"已将 {} 个文件导入 {}，跳过 {} 个；存档增长了 {} 字节。",
-                       {Number(imported), archive.FileName, Number(taken.size() - imported), Number(ending.Growth)}));
+                       {say.Counted(imported, L"file", L"files"), archive.FileName, Number(taken.size() - imported),
+                        say.Counted(ending.Growth, L"byte", L"bytes")}));
 }
 
 void TellRunFailure(const ImportEnding& ending, const NamedArchive& archive, const ImportRequest& request, bool json,
@@ -186,7 +188,8 @@ void RunKitImport(const ImportOptions& options, KitContext& context) {
   const ImportRequest request{archive.Path, folders->ImportDir};
   const bool asText = !options.Json;
   ImportRows planned(context.Say);
-  const ImportEnding plan = PlanImport(request, planned);
+  KeptFiles prepared;  // by the plan, for the run: each file is read and encoded once
+  const ImportEnding plan = PlanImport(request, planned, &prepared);
   const std::optional<Why> planEnded = EndingWhy(context.Say, plan.Why);
   if (!planEnded) {
     TellPlanFailure(plan, archive, request, !asText, context);
@@ -196,13 +199,13 @@ void RunKitImport(const ImportOptions& options, KitContext& context) {
   const std::vector<std::wstring> ignored = MistakenFiles(request.ImportDir);
   if (asText) {
     PrintFolderWarnings(planned.Rows, ignored, context);
-    PrintPlanSummary(archive, request, planned.Rows, plan, SummaryNouns::kPlural, context);
+    PrintPlanSummary(archive, request, planned.Rows, plan, context);
   }
   const std::optional<BackupState> backup = SecureBackup(options, BackupFilesOf(archive.Path), asText, context);
   if (!backup) return;
 
   ImportProgress progress(context, asText, planned.Rows.size());
-  const ImportEnding ending = RunImport(request, progress);
+  const ImportEnding ending = RunImport(request, progress, &prepared);
   context.Out.EndProgress();
   const std::optional<Why> ended = EndingWhy(context.Say, ending.Why);
   if (!ended) {

@@ -107,9 +107,9 @@ void PrintFolderWarnings(const std::vector<PlanRow>& rows, const std::vector<std
   }
   for (const PlanRow& row : rows) {
     if (!EmptiesAnEntry(row)) continue;
-    context.Out.Line(say(L"Warning: {} is empty, so entry {} will be empty; its data now takes {} bytes.",
+    context.Out.Line(say(L"Warning: {} is empty, so entry {} will be empty; its data now takes {}.",
                          L"警告：{} 是空文件，条目 {} 将变为空；其数据现在占用 {} 字节。",
-                         {row.File, std::to_wstring(*row.Entry), std::to_wstring(row.Data->SlotSize)}));
+                         {row.File, std::to_wstring(*row.Entry), say.Counted(row.Data->SlotSize, L"byte", L"bytes")}));
   }
 }
 
@@ -129,7 +129,7 @@ nlohmann::json RowAsJson(const PlanRow& row) {
 bool EndsEarly(const ImportEnding& ending) { return ending.Why != Reason::kFinished && ending.Why != Reason::kNoFiles; }
 
 void PrintPlanSummary(const NamedArchive& archive, const ImportRequest& request, const std::vector<PlanRow>& rows,
-                      const ImportEnding& ending, SummaryNouns nouns, const KitContext& context) {
+                      const ImportEnding& ending, const KitContext& context) {
   const Words& say = context.Say;
   std::size_t inPlace = 0;
   std::size_t appended = 0;
@@ -155,14 +155,11 @@ void PrintPlanSummary(const NamedArchive& archive, const ImportRequest& request,
                          L"导入会在 {} 处结束（{}）；之前的文件会被写入。",
                          {rows.back().File, rows.back().Reason->Text}));
   }
-  const auto counted = [&](std::uint64_t count, std::wstring_view one, std::wstring_view many) {
-    return nouns == SummaryNouns::kCounted ? say.Counted(count, one, many) : say.Counted(count, many, many);
-  };
   context.Out.Line(
       say(L"Import would write {} into {} ({} in place, {} appended) and pass over {}; the archive would grow by {}.",
           L"导入会将 {} 个文件写入 {}（原位 {} 个，追加 {} 个），跳过 {} 个；存档将增长 {} 字节。",
-          {counted(inPlace + appended, L"file", L"files"), archive.FileName, std::to_wstring(inPlace),
-           std::to_wstring(appended), std::to_wstring(skipped), counted(ending.Growth, L"byte", L"bytes")}));
+          {say.Counted(inPlace + appended, L"file", L"files"), archive.FileName, std::to_wstring(inPlace),
+           std::to_wstring(appended), std::to_wstring(skipped), say.Counted(ending.Growth, L"byte", L"bytes")}));
 }
 
 void TellPlanFailure(const ImportEnding& ending, const NamedArchive& archive, const ImportRequest& request, bool json,

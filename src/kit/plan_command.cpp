@@ -115,7 +115,7 @@ void RunPlan(const PlanOptions& options, KitContext& context) {
   if (!options.Json) {
     if (!rows.empty()) PrintRows(rows, context.Say, context.Out);
     PrintFolderWarnings(rows, ignored, context);
-    PrintPlanSummary(archive, request, rows, ending, SummaryNouns::kCounted, context);
+    PrintPlanSummary(archive, request, rows, ending, context);
   }
   if (planned.RefusedANumber || EndsEarly(ending)) context.Worsen(ExitStatus::kFoundProblems);
 }

@@ -129,6 +129,17 @@ struct FileIdentity {
 // The identity of what `path` names, links followed; nothing when it cannot be opened.
 std::optional<FileIdentity> IdentityOf(const std::wstring& path);
 
+// A file's length and the time it was last written, as the file system keeps them: a
+// file whose stamp is unchanged has not been written since (to the file system's clock).
+struct FileStamp {
+  std::uint64_t Length = 0;
+  std::uint64_t Written = 0;  // in the file system's own units, only ever compared
+  bool operator==(const FileStamp&) const = default;
+};
+
+// The stamp of the file at `path`, links followed; nothing when it cannot be told.
+std::optional<FileStamp> StampOf(const std::wstring& path);
+
 // An open file, closed when the object goes. One thread at a time uses a File: on
 // Windows a positioned read or write moves the handle's own file pointer first.
 class File {

@@ -253,6 +253,14 @@ std::optional<FileIdentity> IdentityOf(const std::wstring& path) {
   return FileIdentity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
 }
 
+std::optional<FileStamp> StampOf(const std::wstring& path) {
+  struct stat info {};
+  if (stat(EncodeUtf8(path).c_str(), &info) != 0) return std::nullopt;
+  const auto seconds = static_cast<std::uint64_t>(info.st_mtim.tv_sec);
+  return FileStamp{static_cast<std::uint64_t>(info.st_size),
+                   seconds * 1'000'000'000 + static_cast<std::uint64_t>(info.st_mtim.tv_nsec)};
+}
+
 WriteAccess ProbeWriting(const std::wstring& path) {
   const int fd = open(EncodeUtf8(path).c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd >= 0) {

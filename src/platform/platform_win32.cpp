@@ -264,6 +264,13 @@ std::optional<FileIdentity> IdentityOf(const std::wstring& path) {
                       std::uint64_t{information.nFileIndexHigh} << 32 | information.nFileIndexLow};
 }
 
+std::optional<FileStamp> StampOf(const std::wstring& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data) == 0) return std::nullopt;
+  return FileStamp{std::uint64_t{data.nFileSizeHigh} << 32 | data.nFileSizeLow,
+                   std::uint64_t{data.ftLastWriteTime.dwHighDateTime} << 32 | data.ftLastWriteTime.dwLowDateTime};
+}
+
 WriteAccess ProbeWriting(const std::wstring& path) {
   // The access and sharing of File::Open's kWriteExisting.
   const HANDLE handle = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,

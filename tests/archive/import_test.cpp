@@ -7,13 +7,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <optional>
 #include <set>
 #include <string>
+#include <tuple>
 #include <variant>
 #include <vector>
 
 #include "archive/codec/entry_codec.h"
+#include "archive/import_file_name.h"
+#include "archive/kept_files.h"
 #include "common/thread_pool.h"
 #include "support/archive_builder.h"
 #include "support/random_import_folder.h"
@@ -131,6 +136,53 @@ TEST_P(ImportPlanComparisonTest, ImportDoesWhatItsPlanSaid) {
   EXPECT_EQ(after.size() - folder.Archive.size(), planned.Growth);
   EXPECT_EQ(ran.Growth, planned.Growth);
   ExpectTheArchiveBearsOutTheRun(folder.Archive, after, run.Files, folder);
+}
+
+// The run that takes the files its plan kept leaves the archive byte for byte as the run
+// that prepares every file itself, and says the same of each file. A file written between
+// the plan and the run is read again: the run imports what the file holds then.
+TEST_P(ImportPlanComparisonTest, FilesKeptByThePlanImportAsFilesReadAgain) {
+  const testing::RandomImportFolder folder = testing::MakeRandomImportFolder(GetParam());
+  const std::filesystem::path importDir = dir_.Path() / "Import" / "A";
+  std::filesystem::create_directories(importDir);
+  for (const auto& [name, content] : folder.Files) testing::WriteFileBytes(importDir / name, content);
+  const auto runWithout = [&] {
+    testing::WriteFileBytes(ArchivePath(), folder.Archive);
+    Recorder run;
+    const ImportEnding ended = RunImport(Request(), run);
+    return std::tuple(testing::ReadFileBytes(ArchivePath()), run.Files, ended.Why, ended.Growth);
+  };
+  const auto runWithKept = [&](const auto& betweenPlanAndRun) {
+    testing::WriteFileBytes(ArchivePath(), folder.Archive);
+    KeptFiles kept;
+    Recorder plan;
+    PlanImport(Request(), plan, &kept);
+    betweenPlanAndRun();
+    Recorder run;
+    const ImportEnding ended = RunImport(Request(), run, &kept);
+    EXPECT_EQ(kept.Held(), 0U) << "the run drops what it did not take";
+    return std::tuple(testing::ReadFileBytes(ArchivePath()), run.Files, ended.Why, ended.Growth);
+  };
+
+  EXPECT_EQ(runWithKept([] {}), runWithout());
+
+  // The first file the run would take, rewritten with other bytes of the same length.
+  const auto taken = std::ranges::find_if(folder.Files, [&](const auto& file) {
+    const std::optional<std::int64_t> number = ImportEntryNumber(std::wstring(file.first.begin(), file.first.end()));
+    return number && *number >= 0 && *number < testing::ReadEntryCount(folder.Archive) && !file.second.empty();
+  });
+  if (taken == folder.Files.end()) return;
+  const std::filesystem::path rewritten = importDir / taken->first;
+  const auto rewrite = [&] {
+    Bytes content = taken->second;
+    for (std::uint8_t& byte : content) byte = static_cast<std::uint8_t>(byte ^ 0x5A);
+    const auto written = std::filesystem::last_write_time(rewritten);
+    testing::WriteFileBytes(rewritten, content);
+    // A clock too coarse to tell the two writes apart is not what this checks.
+    std::filesystem::last_write_time(rewritten, written + std::chrono::seconds(2));
+  };
+  const auto withRewrite = runWithKept(rewrite);
+  EXPECT_EQ(withRewrite, runWithout()) << taken->first << " rewritten between the plan and the run";
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, ImportPlanComparisonTest, ::testing::Range(std::uint32_t{1}, std::uint32_t{301}));

@@ -24,6 +24,7 @@ struct AffordCase {
   bool Compressed;
   std::uint64_t NextLength;
   bool Affords;
+  std::uint64_t HeldAside = 0;  // by files prepared before, kept for later
 };
 
 // Preparing the next file while one is written may add at most 48 MiB to what the larger
@@ -41,13 +42,15 @@ TEST(FileLookaheadTest, AffordsTheNextFileWithinFortyEightMebibytesOfTheLargerAl
       {"a file whose length is unknown", 10 * kM, 10 * kM, false, std::numeric_limits<std::uint64_t>::max(), true},
       {"large data beside a file whose length is unknown", 64 * kM, 64 * kM, false,
        std::numeric_limits<std::uint64_t>::max(), false},
+      {"small data beside any file, 28 MiB held aside", 64 * kM, 20 * kM, true, 64 * kM, true, 28 * kM},
+      {"small data beside any file, 29 MiB held aside", 64 * kM, 20 * kM, true, 64 * kM, false, 29 * kM},
   };
   for (const AffordCase& c : cases) {
     PreparedFile writing;
     writing.Data = *ZeroedBytes(c.WritingData);
     writing.StoredSize = static_cast<std::uint32_t>(c.Compressed ? c.WritingData : c.WritingLength);
     writing.UnpackedSize = c.Compressed ? static_cast<std::uint32_t>(c.WritingLength) : 0;
-    EXPECT_EQ(FileLookahead::Affords(writing, c.NextLength), c.Affords) << c.Name;
+    EXPECT_EQ(FileLookahead::Affords(writing, c.NextLength, c.HeldAside), c.Affords) << c.Name;
   }
 }
 

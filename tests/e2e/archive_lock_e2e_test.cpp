@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "e2e/held_lock.h"
 #include "e2e/kit_fixture.h"
 #include "support/archive_builder.h"
 #include "support/case_name.h"
@@ -24,38 +25,6 @@ namespace ldporter::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-const std::wstring kArchiveName = L"LINKDATA_A_ENG.BIN";
-
-// The archive's lock, held by ldporter_lock_holder until the object goes.
-class HeldLock {
- public:
-  HeldLock(const fs::path& folder, const std::wstring& kind) : holder_({kind, kArchiveName}, folder, true, Launch()) {
-    held_ = holder_.PrintsWithin(TheProgram().ConsoleBytes(L"held\n"), std::chrono::seconds(60));
-  }
-  HeldLock(const HeldLock&) = delete;
-  HeldLock& operator=(const HeldLock&) = delete;
-  ~HeldLock() { holder_.Finish(); }
-
-  bool Held() const { return held_; }
-
-  // Ends the holder as a crash would, with nothing given back by the holder itself.
-  void Kill() {
-    holder_.Signal(SIGKILL);
-    holder_.Finish();
-  }
-
- private:
-  static testing::Launch Launch() {
-    testing::Launch launch;
-    launch.Run = Launch::Executable::kLockHolder;
-    launch.OwnProcessGroup = true;  // under wine, the Windows process too
-    return launch;
-  }
-
-  RunningProgram holder_;
-  bool held_ = false;
-};
 
 class ArchiveLockTest : public KitTest {
  protected:

@@ -5,11 +5,14 @@
 
 #include <chrono>
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "e2e/faulty_archives.h"
+#include "e2e/held_lock.h"
 #include "e2e/kit_fixture.h"
 #include "support/case_name.h"
 #include "support/sample_archive.h"
@@ -121,7 +124,7 @@ TEST_F(KitExportTest, GoesOnPastEntriesThatDoNotDecode) {
   EXPECT_EQ(text.ExitStatus, 1);
   EXPECT_EQ(text.Output, Lines({L"Entry 1: a record of its data is damaged.",
                                 L"Entry 3: its records decode to another length than its length field says.",
-                                L"LINKDATA_A_ENG.BIN: 1 entries exported into " +
+                                L"LINKDATA_A_ENG.BIN: 1 entry exported into " +
                                     TheProgram().PrintedPath(L"Extracted/A") + L" (entries 1 to 3), 2 failed."}));
 }
 
@@ -172,6 +175,72 @@ TEST_F(KitExportTest, AFolderThatCannotBeWrittenEndsWithStatusTwo) {
             std::string::npos)
       << outcome.Errors;
 }
+
+struct NotReplacedCase : NamedCase<NotReplacedCase> {
+  bool Held;  // by another program, or else read-only
+  const char* Error;
+  const wchar_t* Before;  // the problem's line, before the file's path
+  const wchar_t* After;
+};
+
+class KitExportNotReplacedTest : public KitExportTest, public ::testing::WithParamInterface<NotReplacedCase> {};
+
+// An entry file of an earlier export that cannot be replaced is named with the reason and
+// left as it was; the run goes on with the next entry and ends with status 1.
+TEST_P(KitExportNotReplacedTest, IsNamedAndTheRunGoesOn) {
+  const NotReplacedCase& c = GetParam();
+  // POSIX programs do not refuse a file that another one has open.
+  if (c.Held && !TheProgram().UnderWine()) GTEST_SKIP() << "only Windows programs hold files";
+  WriteArchive(Sample());
+  ASSERT_EQ(Kit({L"export", L"3"}).ExitStatus, 0);
+  const fs::path target = Folder() / "Extracted" / "A" / "00001.data";
+  const Bytes old = {'o', 'l', 'd'};
+  WriteFileBytes(target, old);
+  std::optional<HeldLock> held;
+  if (c.Held) {
+    held.emplace(target.parent_path(), L"shared", L"00001.data");
+    ASSERT_TRUE(held->Held());
+  } else {
+    fs::permissions(target, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  }
+  Launch launch = KitLaunch();
+  launch.Limits.KeepFilePermissions = true;  // as for every user but root
+  const std::wstring printed = TheProgram().PrintedPath(L"Extracted/A/00001.data");
+
+  const RunOutcome text = RunProgram({L"export", L"3"}, Folder(), launch);
+  EXPECT_EQ(text.ExitStatus, 1) << text.Errors;
+  EXPECT_EQ(text.Errors, Lines({c.Before + printed + c.After}));
+  const RunOutcome json = RunProgram({L"export", L"3", L"--json"}, Folder(), launch);
+  EXPECT_EQ(json.ExitStatus, 1) << json.Errors;
+  const nlohmann::json document = Json(json);
+  EXPECT_EQ(document["failures"],
+            nlohmann::json::array(
+                {{{"entry", 1}, {"error", c.Error}, {"file", std::string(printed.begin(), printed.end())}}}));
+  EXPECT_EQ(document["entries_exported"], document["last"].get<int>());
+  held.reset();
+
+  EXPECT_EQ(ReadFileBytes(target), old);
+  // Every other file is ldporter's.
+  ASSERT_EQ(LdporterBeside(Sample(), {L"e", L"3", L"0", L"999999"}).ExitStatus, 0);
+  std::map<std::string, Bytes> expected = Tree(Other() / "Extracted");
+  expected["A/00001.data"] = old;
+  EXPECT_EQ(Tree(Folder() / "Extracted"), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, KitExportNotReplacedTest,
+    ::testing::Values(NotReplacedCase{{"ReadOnly"},
+                                      false,
+                                      "read_only",
+                                      L"",
+                                      L" is read-only, so it was not replaced: clear its read-only attribute "
+                                      L"(Properties, or attrib -r) and run again."},
+                      NotReplacedCase{{"HeldByAnotherProgram"},
+                                      true,
+                                      "in_use",
+                                      L"Cannot write ",
+                                      L": another program has it open. Close that program and run again."}),
+    CaseName());
 
 TEST_F(KitExportTest, WaitsForNoKey) {
   WriteArchive(Sample());

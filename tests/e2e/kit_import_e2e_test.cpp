@@ -4,14 +4,18 @@
 // wait for a key.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <map>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "e2e/kit_fixture.h"
+#include "support/archive_builder.h"
 #include "support/case_name.h"
 #include "support/import_base_archive.h"
 #include "support/sample_content.h"
@@ -153,11 +157,11 @@ TEST_F(KitImportTest, TellsThePlanFirstThenEachFile) {
   const RunOutcome outcome = Kit({L"import", L"3"});
   EXPECT_EQ(outcome.ExitStatus, 0) << outcome.Errors;
   EXPECT_EQ(outcome.Output,
-            Lines({L"Import would write 1 files into LINKDATA_A_ENG.BIN (1 in place, 0 appended) and pass over 0; the "
+            Lines({L"Import would write 1 file into LINKDATA_A_ENG.BIN (1 in place, 0 appended) and pass over 0; the "
                    L"archive would grow by 0 bytes.",
                    L"Backed up LINKDATA_A_ENG.BIN to LINKDATA_A_ENG.BIN.bak.",
                    L"00000.data: imported into entry 0, in place.",
-                   L"Imported 1 files into LINKDATA_A_ENG.BIN, passed over 0; the archive grew by 0 bytes."}));
+                   L"Imported 1 file into LINKDATA_A_ENG.BIN, passed over 0; the archive grew by 0 bytes."}));
   Put({{"00000.data", TextContent(5000, 6)}});
   const RunOutcome chinese = Kit({L"import", L"3"}, KitLanguage::kChinese);
   EXPECT_EQ(chinese.ExitStatus, 0) << chinese.Errors;
@@ -227,6 +231,79 @@ TEST_F(KitImportTest, WhatCannotBeImportedEndsWithStatusTwo) {
   EXPECT_FALSE(Exists("LINKDATA_A_ENG.BIN.bak"));
   EXPECT_EQ(Kit({L"import", L"archive.bin"}).ExitStatus, 2);
   EXPECT_EQ(Kit({L"import", L"3", L"--no-such-option"}).ExitStatus, 2);
+}
+
+// An interrupt once the import has begun to write, as Ctrl+C comes: the file under way is
+// finished and none after it is begun. The files told as imported hold their new bytes and
+// the others their old ones; status 1, ending `interrupted`. (Most of the run's time goes
+// into writing and flushing the files, so the interrupt mostly meets a file under way.)
+TEST_F(KitImportTest, AnInterruptEndsTheRunWithTheFileUnderWayWhole) {
+  // Plain entries of 100 bytes; a file of 1 MiB for each, too long for its slot, appended
+  // and flushed one after the other.
+  constexpr std::uint32_t kEntries = 120;
+  ArchiveBuilder builder;
+  Files files;
+  for (std::uint32_t entry = 0; entry < kEntries; ++entry) {
+    builder.Plain(TextContent(100, entry));
+    files[std::to_string(entry) + ".data"] = NoiseContent(std::size_t{1} << 20, entry);
+  }
+  const Bytes original = builder.Build();
+  WriteArchive(original);
+  Put(files);
+
+  Launch launch = KitLaunch();
+  launch.OwnProcessGroup = true;
+  RunningProgram running({L"import", L"3", L"--no-backup", L"--json"}, Folder(), false, launch);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  std::error_code error;
+  while (fs::file_size(ArchivePath(), error) <= original.size() || error) {
+    ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the import wrote nothing";
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  running.Signal(SIGINT);
+  const RunOutcome outcome = running.Finish();
+
+  const Bytes archive = Read("LINKDATA_A_ENG.BIN");
+  if (outcome.Output.empty()) {
+    // The interrupt came between two files, where nothing is under way: it ended the
+    // program at once, as it ends ldporter's import there. Each entry holds its old bytes
+    // or its file's, whole.
+    for (std::uint32_t entry = 0; entry < kEntries; ++entry) {
+      const BuiltRecord record = ReadRecord(archive, entry);
+      if (record == ReadRecord(original, entry)) continue;
+      const Bytes& file = files[std::to_string(entry) + ".data"];
+      ASSERT_LE(record.Offset * 2048 + record.StoredSize, archive.size()) << entry;
+      const auto data = archive.begin() + static_cast<std::ptrdiff_t>(record.Offset * 2048);
+      EXPECT_TRUE(std::equal(data, data + record.StoredSize, file.begin(), file.end())) << entry;
+    }
+    return;
+  }
+  EXPECT_EQ(outcome.ExitStatus, 1) << outcome.Errors;
+  const nlohmann::json document = Json(outcome);
+  EXPECT_EQ(document["ending"], "interrupted");
+  // The files as the run took them, then the one it ended at when it was not begun, then
+  // those not reached.
+  std::vector<std::string> outcomes;
+  for (const nlohmann::json& file : document["files"]) {
+    const std::string name = file["file"];
+    outcomes.push_back(file["outcome"]);
+    const std::uint32_t entry = file["entry"];
+    const BuiltRecord record = ReadRecord(archive, entry);
+    if (outcomes.back() != "imported") {
+      EXPECT_EQ(record, ReadRecord(original, entry)) << name << " not begun";
+      continue;
+    }
+    const auto data = archive.begin() + static_cast<std::ptrdiff_t>(record.Offset * 2048);
+    ASSERT_LE(record.Offset * 2048 + record.StoredSize, archive.size()) << name;
+    EXPECT_TRUE(std::equal(data, data + record.StoredSize, files[name].begin(), files[name].end())) << name;
+  }
+  ASSERT_EQ(outcomes.size(), kEntries);
+  const auto imported = std::ranges::find_if(outcomes, [](const std::string& o) { return o != "imported"; });
+  ASSERT_NE(imported, outcomes.begin()) << "the run was interrupted once it had written";
+  ASSERT_NE(imported, outcomes.end()) << "the interrupt came after the last file";
+  const auto notBegun = *imported == "interrupted" ? imported + 1 : imported;
+  EXPECT_TRUE(std::all_of(notBegun, outcomes.end(), [](const std::string& o) { return o == "not_reached"; }));
+  EXPECT_EQ(document["growth"], archive.size() - original.size());
 }
 
 TEST_F(KitImportTest, WaitsForNoKey) {

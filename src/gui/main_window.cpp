@@ -29,9 +29,22 @@ constexpr int kListId = 1;
 constexpr int kStatusId = 2;
 constexpr int kProgressId = 3;
 constexpr int kPreviewId = 4;
-constexpr int kPreviewWidth = 2 * static_cast<int>(kPreviewSide) + 3 * 8 + 4;
+constexpr int kPreviewWidth = static_cast<int>(kPreviewSide) + 2 * 8 + 4;  // a column of pictures
+constexpr int kColumnWidths[] = {55, 85, 75, 75, 75, 70, 110, 105};         // at 96 dpi
+constexpr int kWindowHeight = 520;
 
 std::wstring Number(std::uint64_t value) { return std::to_wstring(value); }
+
+// Wide enough to show every column of the list beside the preview, where the screen is.
+int DefaultWindowWidth() {
+  int client = Scaled(kPreviewWidth) + GetSystemMetrics(SM_CXVSCROLL) + 2 * GetSystemMetrics(SM_CXEDGE);
+  for (const int width : kColumnWidths) client += Scaled(width);
+  RECT frame{0, 0, client, 0};
+  AdjustWindowRectEx(&frame, WS_OVERLAPPEDWINDOW, TRUE, WS_EX_ACCEPTFILES);
+  RECT screen{0, 0, frame.right - frame.left, 0};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &screen, 0);
+  return static_cast<int>(std::min(frame.right - frame.left, screen.right - screen.left));
+}
 
 std::wstring FullPath(const std::wstring& path) {
   std::vector<wchar_t> full(MAX_PATH);
@@ -57,7 +70,7 @@ MainWindow::~MainWindow() {
 bool MainWindow::Create() {
   RegisterWindowClass(kClassName, Procedure, COLOR_BTNFACE);
   hwnd_ = CreateWindowExW(WS_EX_ACCEPTFILES, kClassName, kProgramTitle, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
-                          CW_USEDEFAULT, 900, 520, nullptr, nullptr, GetModuleHandleW(nullptr), this);
+                          CW_USEDEFAULT, DefaultWindowWidth(), Scaled(kWindowHeight), nullptr, nullptr, GetModuleHandleW(nullptr), this);
   return hwnd_ != nullptr;
 }
 
@@ -107,6 +120,7 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case kPreviewReady: OnPreviewReady(reinterpret_cast<const PreviewJob*>(lParam)); return 0;
     case WM_CLOSE: OnClose(); return 0;
     case WM_DESTROY:
+      WorkCounters::Remove(hwnd_);
       SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
       PostQuitMessage(0);
       return 0;
@@ -171,10 +185,9 @@ void MainWindow::ShowWords() {
   if (old != nullptr) DestroyMenu(old);
   std::vector<std::wstring> titles;
   std::vector<int> widths;
-  const int columnWidths[] = {70, 100, 90, 80, 90, 90, 150, 120};
   for (int column = 0; column < static_cast<int>(Column::kCount); ++column) {
     titles.push_back(ColumnTitle(static_cast<Column>(column), say_));
-    widths.push_back(Scaled(columnWidths[column]));
+    widths.push_back(Scaled(kColumnWidths[column]));
   }
   list_.SetColumns(titles, widths);
   SetWindowTextW(hwnd_, fileName_.empty() ? kProgramTitle : (std::wstring(kProgramTitle) + L" - " + fileName_).c_str());
@@ -359,6 +372,7 @@ void MainWindow::StartJob(std::unique_ptr<WorkJob> job, const std::wstring& task
   progress_.Show(task, say_(L"Cancel", L"取消"));
   ShowWords();
   LayOut();
+  works_.Started(hwnd_);
   job_->Start();
 }
 
@@ -411,6 +425,7 @@ void MainWindow::EndJob() {
   exportJob_ = nullptr;
   verifyJob_ = nullptr;
   progress_.Hide();
+  works_.Ended(hwnd_);
   ShowWords();
   LayOut();
 }

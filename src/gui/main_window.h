@@ -21,6 +21,7 @@
 #include "gui/preview_pane.h"
 #include "gui/progress_panel.h"
 #include "gui/status_bar.h"
+#include "gui/work_counters.h"
 #include "gui/work_job.h"
 
 namespace ldporter::gui {
@@ -89,6 +90,7 @@ class MainWindow {
   ExportJob* exportJob_ = nullptr;  // job_, when it is an export
   VerifyJob* verifyJob_ = nullptr;  // job_, when it is a verify
   bool closeWhenDone_ = false;
+  WorkCounters works_;
 
   // Previews being made: the last one asked for is shown when ready, the others dropped.
   std::vector<std::unique_ptr<PreviewJob>> previews_;

@@ -1,5 +1,5 @@
-// Verify from the window: every entry decoded as ldkit verify --textures decodes it, in
-// batches between which Cancel stops the work.
+// Verify from the window: every entry decoded as ldkit verify --textures decodes it, in one
+// run that Cancel stops between two entries.
 #pragma once
 
 #include <memory>

@@ -11,6 +11,7 @@
 //   title TEXT                the window's title is TEXT (within 5 s)
 //   rows N                    the list has N rows (within 5 s)
 //   cell ROW COLUMN TEXT      a cell of the list reads TEXT ("-" for an empty cell)
+//   columns-fit N             the list has N columns, all within its width (no scrolling)
 //   status PART TEXT          a part of the status bar contains TEXT
 //   command NAME              chooses a menu command: open, export-selected, export-all,
 //                             with-textures, english, chinese, verify, pick-N (the Nth
@@ -18,8 +19,9 @@
 //                             process cannot be read under wine: the unit tests read them)
 //   select ROW...             selects those rows only
 //   selected N                N rows are selected
-//   busy SECONDS              waits for the progress bar to show
-//   idle SECONDS              waits for the progress bar to go
+//   busy SECONDS              waits for the work the last command started to run, with the
+//                             progress bar shown
+//   idle SECONDS              waits for that work to end and the progress bar to go
 //   answers                   the window answers a message within 2 s
 //   cancel                    clicks Cancel
 //   dialog SECONDS TEXT       waits for a dialog of the program that contains TEXT, presses OK
@@ -36,6 +38,7 @@
 
 #include <commctrl.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -44,6 +47,7 @@
 
 #include "gui/app_messages.h"
 #include "gui/win32_helpers.h"
+#include "gui/work_counters.h"
 
 namespace {
 
@@ -168,6 +172,7 @@ class Driver {
     if (verb == "title") return Eventually([this] { return WindowText(window_); }, Wide(rest));
     if (verb == "rows") return Eventually([this] { return std::to_wstring(RowCount()); }, Wide(rest));
     if (verb == "cell") return Cell(rest);
+    if (verb == "columns-fit") return ColumnsFit(std::stoi(rest));
     if (verb == "status") return Status(rest);
     if (verb == "command") return ChooseCommand(rest);
     if (verb == "select") return Select(rest);
@@ -277,6 +282,21 @@ class Driver {
     return Expect(text, Wide(wanted));
   }
 
+  std::string ColumnsFit(int wanted) {
+    const auto header = reinterpret_cast<HWND>(SendMessageW(list_, LVM_GETHEADER, 0, 0));
+    const auto count = static_cast<int>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0));
+    if (count != wanted) return "the list has " + std::to_string(count) + " columns";
+    LRESULT total = 0;
+    for (WPARAM column = 0; column < static_cast<WPARAM>(count); ++column) {
+      total += SendMessageW(list_, LVM_GETCOLUMNWIDTH, column, 0);
+    }
+    RECT inside{};
+    GetClientRect(list_, &inside);
+    return total <= inside.right ? ""
+                                 : "the columns take " + std::to_string(total) + " pixels of " +
+                                       std::to_string(inside.right);
+  }
+
   std::string Status(const std::string& rest) {
     std::istringstream words(rest);
     int part = 0;
@@ -312,6 +332,7 @@ class Driver {
     }
     if (name.starts_with("pick-")) id = kCommandPickFirst + std::stoi(name.substr(5));
     if (id < 0) return "no such command";
+    worksBefore_ = ldporter::gui::WorkCounters::StartedOf(window_);
     // Sent, so that the next step sees the work it starts; a command that opens a dialog
     // returns only when the dialog goes, so the wait is short and its end not a failure.
     DWORD_PTR result = 0;
@@ -338,12 +359,27 @@ class Driver {
     return selected > 0 ? "" : "nothing is selected";
   }
 
+  // The work the last command started: "busy" finds it running with the progress bar
+  // shown, "idle" finds it ended and the bar gone. The window's counts of works started and
+  // ended tell which work is which, however briefly it ran.
   std::string WaitForProgress(int seconds, bool shown) {
+    using ldporter::gui::WorkCounters;
     const HWND bar = GetDlgItem(window_, kProgressBarId);
     if (bar == nullptr) return "no progress bar";
-    return Poll(seconds, [bar, shown] { return (IsWindowVisible(bar) != FALSE) == shown; })
-               ? ""
-               : std::string("the progress bar did not ") + (shown ? "show" : "go") + " in time";
+    std::uintptr_t started = 0;
+    std::uintptr_t ended = 0;
+    bool visible = false;
+    Poll(seconds, [&] {
+      ended = WorkCounters::EndedOf(window_);
+      started = WorkCounters::StartedOf(window_);
+      visible = IsWindowVisible(bar) != FALSE;
+      const bool running = started > worksBefore_ && ended < started;
+      return shown ? running && visible : started > worksBefore_ && !running && !visible;
+    });
+    if (started <= worksBefore_) return "the command started no work in time";
+    if (!shown) return ended < started || visible ? "the progress bar did not go in time" : "";
+    if (ended >= started) return "the work ended before it was seen running: it is too short to test";
+    return visible ? "" : "the progress bar did not show while the work ran";
   }
 
   std::string Answers() {
@@ -463,6 +499,7 @@ class Driver {
   PROCESS_INFORMATION process_{};
   HWND window_ = nullptr;
   HWND list_ = nullptr;
+  std::uintptr_t worksBefore_ = 0;  // works the window had started before the last command
 };
 
 }  // namespace

@@ -70,6 +70,7 @@ shot() { echo "shot $(winpath "$shots")\\$1.bmp"; }
   echo "launch $(winpath "$explorer") 3"
   echo "command english"
   echo "title LINKDATA Explorer - LINKDATA_A_ENG.BIN"
+  echo "columns-fit 8"
   echo "$cells"
   echo "status 0 $count entries"
   echo "status 1 archive $(stat -c %s "$work/main/LINKDATA_A_ENG.BIN") bytes"
@@ -157,6 +158,7 @@ shot() { echo "shot $(winpath "$shots")\\$1.bmp"; }
   echo "close 20"
   # Closing the window while it works: the work stops first, the program ends.
   echo "launch $(winpath "$explorer") $(winpath "$work/closing/LINKDATA_B_ENG.BIN")"
+  echo "title LINKDATA Explorer - LINKDATA_B_ENG.BIN"  # opened: the command finds the archive
   echo "command export-all"
   echo "busy 10"
   echo "close 60"

@@ -37,6 +37,11 @@ void PreviewPane::Create(HWND parent, int id) {
 void PreviewPane::Show(Preview preview, const Words& say) {
   preview_ = std::move(preview);
   shown_ = true;
+  Reword(say);
+}
+
+void PreviewPane::Reword(const Words& say) {
+  if (!shown_) return;
   captions_.clear();
   if (!preview_.Read) {
     heading_ = say(L"Entry {}: it cannot be read or decoded.", L"条目 {}：无法读取或解码。", {Number(preview_.Entry)});

@@ -18,6 +18,8 @@ class PreviewPane {
   HWND Handle() const { return window_.Get(); }
 
   void Show(Preview preview, const Words& say);
+  // The texts of the preview shown, in another language.
+  void Reword(const Words& say);
   void Clear();
 
  private:

@@ -18,6 +18,8 @@
 //                             archive found nearby, from 0) (menus of another
 //                             process cannot be read under wine: the unit tests read them)
 //   select ROW...             selects those rows only
+//   click-column N            clicks the title of column N (sorts by it)
+//   filter TEXT               types TEXT (may be empty) into the filter box
 //   selected N                N rows are selected
 //   busy SECONDS              waits for the work the last command started to run, with the
 //                             progress bar shown
@@ -31,7 +33,8 @@
 //   open-dialog SECONDS PATH  waits for the open dialog, names PATH in it, presses Open
 //   no-dialog                 no dialog of the program is open
 //   preview SECONDS TEXT      waits for the preview to show TEXT
-//   open PATH                 hands the window a path, as a dropped file
+//   open PATH                 hands the window a path, as a dropped file (its census is
+//                             the work "busy" and "idle" wait for)
 //   shot FILE                 the screen, as a BMP file
 //   close SECONDS             closes the window; the program ends within the limit
 #include <windows.h>
@@ -55,6 +58,7 @@ constexpr const wchar_t* kMainClass = L"LdExplorerMain";
 constexpr int kProgressBarId = 3;
 constexpr int kStatusBarId = 2;
 constexpr int kPreviewId = 4;
+constexpr int kFilterId = 5;
 constexpr DWORD kPollMilliseconds = 50;
 
 std::wstring Wide(const std::string& text) {
@@ -176,6 +180,8 @@ class Driver {
     if (verb == "status") return Status(rest);
     if (verb == "command") return ChooseCommand(rest);
     if (verb == "select") return Select(rest);
+    if (verb == "click-column") return ClickColumn(std::stoi(rest));
+    if (verb == "filter") return Filter(Wide(rest));
     if (verb == "selected") return Expect(std::to_wstring(SendMessageW(list_, LVM_GETSELECTEDCOUNT, 0, 0)), Wide(rest));
     if (verb == "busy") return WaitForProgress(std::stoi(rest), true);
     if (verb == "idle") return WaitForProgress(std::stoi(rest), false);
@@ -238,6 +244,7 @@ class Driver {
                         &process_)) {
       return "CreateProcess failed";
     }
+    worksBefore_ = 0;  // a new window: the census of the archive it opens is its first work
     if (!Poll(20, [this] { return (window_ = FindMain()) != nullptr; })) {
       return "no window within 20 s";
     }
@@ -292,9 +299,9 @@ class Driver {
     }
     RECT inside{};
     GetClientRect(list_, &inside);
-    return total <= inside.right ? ""
-                                 : "the columns take " + std::to_string(total) + " pixels of " +
-                                       std::to_string(inside.right);
+    return total <= inside.right
+               ? ""
+               : "the columns take " + std::to_string(total) + " pixels of " + std::to_string(inside.right);
   }
 
   std::string Status(const std::string& rest) {
@@ -317,26 +324,61 @@ class Driver {
 
   std::string ChooseCommand(const std::string& name) {
     using namespace ldporter::gui;
-    const std::pair<const char*, ldporter::gui::Command> commands[] = {
-        {"open", kCommandOpen},
-        {"export-selected", kCommandExportSelected},
-        {"export-all", kCommandExportAll},
-        {"with-textures", kCommandWithTextures},
-        {"english", kCommandEnglish},
-        {"chinese", kCommandChinese},
-        {"verify", kCommandVerify},
+    // Those that may start work; the others change only what the window shows.
+    const struct {
+      const char* Name;
+      ldporter::gui::Command Id;
+      bool StartsWork;
+    } commands[] = {
+        {"open", kCommandOpen, true},
+        {"export-selected", kCommandExportSelected, true},
+        {"export-all", kCommandExportAll, true},
+        {"with-textures", kCommandWithTextures, false},
+        {"english", kCommandEnglish, false},
+        {"chinese", kCommandChinese, false},
+        {"verify", kCommandVerify, true},
     };
     int id = -1;
-    for (const auto& [known, command] : commands) {
-      if (name == known) id = command;
+    bool startsWork = true;
+    for (const auto& command : commands) {
+      if (name == command.Name) {
+        id = command.Id;
+        startsWork = command.StartsWork;
+      }
     }
     if (name.starts_with("pick-")) id = kCommandPickFirst + std::stoi(name.substr(5));
     if (id < 0) return "no such command";
-    worksBefore_ = ldporter::gui::WorkCounters::StartedOf(window_);
+    if (startsWork) worksBefore_ = ldporter::gui::WorkCounters::StartedOf(window_);
     // Sent, so that the next step sees the work it starts; a command that opens a dialog
     // returns only when the dialog goes, so the wait is short and its end not a failure.
     DWORD_PTR result = 0;
     SendMessageTimeoutW(window_, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), 0), 0, SMTO_NORMAL, 1000, &result);
+    return "";
+  }
+
+  // A press and a release in the middle of the column's title, as the mouse makes them.
+  std::string ClickColumn(int column) {
+    const auto header = reinterpret_cast<HWND>(SendMessageW(list_, LVM_GETHEADER, 0, 0));
+    RECT bounds{};
+    if (header == nullptr || !GetClientRect(header, &bounds)) return "no column titles";
+    LRESULT left = 0;
+    for (WPARAM before = 0; before < static_cast<WPARAM>(column); ++before) {
+      left += SendMessageW(list_, LVM_GETCOLUMNWIDTH, before, 0);
+    }
+    const LRESULT width = SendMessageW(list_, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(column), 0);
+    if (width <= 0) return "no such column";
+    const LPARAM point = MAKELPARAM(static_cast<int>(left + width / 2), bounds.bottom / 2);
+    DWORD_PTR result = 0;
+    SendMessageTimeoutW(header, WM_LBUTTONDOWN, MK_LBUTTON, point, SMTO_NORMAL, 5000, &result);
+    SendMessageTimeoutW(header, WM_LBUTTONUP, 0, point, SMTO_NORMAL, 5000, &result);
+    return "";
+  }
+
+  std::string Filter(const std::wstring& text) {
+    const HWND box = GetDlgItem(window_, kFilterId);
+    if (box == nullptr) return "no filter box";
+    DWORD_PTR result = 0;
+    SendMessageTimeoutW(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()), SMTO_NORMAL, 5000, &result);
     return "";
   }
 
@@ -450,6 +492,7 @@ class Driver {
   }
 
   std::string OpenPath(const std::wstring& path) {
+    worksBefore_ = ldporter::gui::WorkCounters::StartedOf(window_);
     COPYDATASTRUCT data{ldporter::gui::kCopyDataOpenPath, static_cast<DWORD>(path.size() * sizeof(wchar_t)),
                         const_cast<wchar_t*>(path.data())};
     DWORD_PTR result = 0;
@@ -499,7 +542,7 @@ class Driver {
   PROCESS_INFORMATION process_{};
   HWND window_ = nullptr;
   HWND list_ = nullptr;
-  std::uintptr_t worksBefore_ = 0;  // works the window had started before the last command
+  std::uintptr_t worksBefore_ = 0;  // works the window had started before the last that may start one
 };
 
 }  // namespace

@@ -21,6 +21,7 @@ std::wstring FilterBox::Text() const {
 
 void FilterBox::SetHint(const std::wstring& hint) {
   SendMessageW(Handle(), EM_SETCUEBANNER, TRUE, reinterpret_cast<LPARAM>(hint.c_str()));
+  InvalidateRect(Handle(), nullptr, TRUE);  // an empty box shows the new hint at once
 }
 
 int FilterBox::Place(const RECT& area) {

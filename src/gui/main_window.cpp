@@ -31,7 +31,7 @@ constexpr int kProgressId = 3;
 constexpr int kPreviewId = 4;
 constexpr int kFilterId = 5;
 constexpr int kPreviewWidth = static_cast<int>(kPreviewSide) + 2 * 8 + 4;  // a column of pictures
-constexpr int kColumnWidths[] = {55, 85, 75, 75, 75, 70, 110, 105};        // at 96 dpi
+constexpr int kColumnWidths[] = {65, 85, 75, 75, 75, 70, 110, 95};         // at 96 dpi
 constexpr int kWindowHeight = 520;
 
 std::wstring Number(std::uint64_t value) { return std::to_wstring(value); }
@@ -173,6 +173,7 @@ void MainWindow::OnCreate() {
   list_.OnColumnClicked = [this](int column) { OnColumnClicked(column); };
   filter_.Create(hwnd_, kFilterId);
   preview_.Create(hwnd_, kPreviewId);
+  preview_.OnPictureOpened = [this](std::size_t picture) { OpenLargeView(picture); };
   progress_.Create(hwnd_, kProgressId, kCommandCancel);
   status_.Create(hwnd_, kStatusId);
   ShowWords();
@@ -340,7 +341,21 @@ void MainWindow::StartPreview() {
   previews_.push_back(std::make_unique<PreviewJob>(hwnd_, archivePath_, entry));
 }
 
+void MainWindow::OpenLargeView(std::size_t picture) {
+  if (!previewEntry_ || largeJob_) return;  // one is being made
+  largePicture_ = picture;
+  largeJob_ = std::make_unique<PreviewJob>(hwnd_, archivePath_, *previewEntry_, kLargeViewSide);
+}
+
 void MainWindow::OnPreviewReady(const PreviewJob* job) {
+  if (largeJob_ && job == largeJob_.get()) {
+    Preview& made = largeJob_->Result();
+    if (largePicture_ < made.Pictures.size()) {
+      largeView_.Show(hwnd_, made.Entry, std::move(made.Pictures[largePicture_]), say_);
+    }
+    largeJob_.reset();
+    return;
+  }
   const auto found = std::find_if(previews_.begin(), previews_.end(),
                                   [job](const std::unique_ptr<PreviewJob>& made) { return made.get() == job; });
   if (found == previews_.end()) return;
@@ -357,6 +372,7 @@ void MainWindow::SetLanguage(Language language) {
   SaveLanguage(language);
   ShowWords();
   preview_.Reword(say_);
+  largeView_.Reword(say_);
   if (job_) {
     progress_.Show(TaskText(), say_(L"Cancel", L"取消"));
     ShowProgress();

@@ -17,6 +17,7 @@
 #include "front/words.h"
 #include "gui/archive_rows.h"
 #include "gui/filter_box.h"
+#include "gui/large_view.h"
 #include "gui/list_view.h"
 #include "gui/main_menu.h"
 #include "gui/preview_job.h"
@@ -81,6 +82,7 @@ class MainWindow {
 
   void StartPreview();
   void OnPreviewReady(const PreviewJob* job);
+  void OpenLargeView(std::size_t picture);
 
   void SetLanguage(Language language);
   void ShowWords();  // menu, columns, title and status in the current language
@@ -119,6 +121,10 @@ class MainWindow {
   // Previews being made: the last one asked for is shown when ready, the others dropped.
   std::vector<std::unique_ptr<PreviewJob>> previews_;
   std::optional<std::uint32_t> previewEntry_;
+  // The large view, and the larger pictures being made for it.
+  LargeView largeView_;
+  std::unique_ptr<PreviewJob> largeJob_;
+  std::size_t largePicture_ = 0;
 };
 
 }  // namespace ldporter::gui

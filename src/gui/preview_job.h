@@ -33,13 +33,16 @@ struct Preview {
   std::vector<std::uint8_t> FirstBytes;  // of an entry without textures
 };
 
-// The side of the square each texture is fitted into, in pixels at 96 dpi.
+// The side of the square each texture is fitted into, in pixels at 96 dpi: beside the
+// list, and in the large view.
 inline constexpr std::uint32_t kPreviewSide = 192;
+inline constexpr std::uint32_t kLargeViewSide = 512;
 
 class PreviewJob {
  public:
-  // Posts kPreviewReady with the job's address as lParam when the preview is made.
-  PreviewJob(HWND window, std::wstring archivePath, std::uint32_t entry);
+  // Posts kPreviewReady with the job's address as lParam when the preview is made, its
+  // pictures `side` pixels square.
+  PreviewJob(HWND window, std::wstring archivePath, std::uint32_t entry, std::uint32_t side = kPreviewSide);
   ~PreviewJob() = default;  // joins the thread
   PreviewJob(const PreviewJob&) = delete;
   PreviewJob& operator=(const PreviewJob&) = delete;
@@ -52,6 +55,7 @@ class PreviewJob {
 
   HWND window_;
   std::wstring archivePath_;
+  std::uint32_t side_;
   Preview preview_;
   std::unique_ptr<platform::Thread> thread_;  // last: it goes first, and is joined
 };

@@ -33,6 +33,9 @@
 //   open-dialog SECONDS PATH  waits for the open dialog, names PATH in it, presses Open
 //   no-dialog                 no dialog of the program is open
 //   preview SECONDS TEXT      waits for the preview to show TEXT
+//   large-view SECONDS TEXT   double-clicks the preview's first picture; waits for the large
+//                             view, whose title contains TEXT
+//   large-title TEXT          the large view's title contains TEXT
 //   open PATH                 hands the window a path, as a dropped file (its census is
 //                             the work "busy" and "idle" wait for)
 //   shot FILE                 the screen, as a BMP file
@@ -55,6 +58,8 @@
 namespace {
 
 constexpr const wchar_t* kMainClass = L"LdExplorerMain";
+constexpr const wchar_t* kLargeViewClass = L"LdExplorerLarge";
+constexpr POINT kFirstPicture = {8 + 96, 8 + 18 + 8 + 96};  // the middle of the preview's first picture
 constexpr int kProgressBarId = 3;
 constexpr int kStatusBarId = 2;
 constexpr int kPreviewId = 4;
@@ -191,6 +196,11 @@ class Driver {
     if (verb == "open-dialog") return OpenDialog(rest);
     if (verb == "shot-dialog") return ShotOfDialog(rest);
     if (verb == "preview") return Preview(rest);
+    if (verb == "large-view") return OpenLargeView(rest);
+    if (verb == "large-title") {
+      return Eventually([this] { return WindowText(FindTopWindow(process_.dwProcessId, kLargeViewClass)); }, Wide(rest),
+                        true);
+    }
     if (verb == "dialog-text") {
       const HWND dialog = FindDialog();
       if (dialog == nullptr) return "no dialog";
@@ -221,12 +231,17 @@ class Driver {
     return seen == wanted ? "" : "it reads \"" + Utf8(seen) + "\"";
   }
 
-  // What the window shows catches up with what it was told within a few seconds.
+  // What the window shows catches up with what it was told within a few seconds: it reads
+  // `wanted`, or contains it.
   template <typename Reading>
-  std::string Eventually(Reading read, const std::wstring& wanted) {
+  std::string Eventually(Reading read, const std::wstring& wanted, bool contains = false) {
     std::wstring seen;
-    Poll(5, [&] { return (seen = read()) == wanted; });
-    return Expect(seen, wanted);
+    Poll(5, [&] {
+      seen = read();
+      return contains ? seen.find(wanted) != std::wstring::npos : seen == wanted;
+    });
+    return contains ? (seen.find(wanted) != std::wstring::npos ? "" : "it reads \"" + Utf8(seen) + "\"")
+                    : Expect(seen, wanted);
   }
 
   static std::wstring WindowText(HWND window) {
@@ -459,6 +474,20 @@ class Driver {
              [&] { return (text = WindowText(pane)).find(wanted) != std::wstring::npos; }))
       return "";
     return "the preview reads \"" + Utf8(text) + "\"";
+  }
+
+  std::string OpenLargeView(const std::string& rest) {
+    const std::size_t space = rest.find(' ');
+    const std::wstring wanted = Wide(rest.substr(space + 1));
+    PostMessageW(GetDlgItem(window_, kPreviewId), WM_LBUTTONDBLCLK, MK_LBUTTON,
+                 MAKELPARAM(kFirstPicture.x, kFirstPicture.y));
+    std::wstring title;
+    if (Poll(std::stoi(rest.substr(0, space)), [&] {
+          const HWND view = FindTopWindow(process_.dwProcessId, kLargeViewClass);
+          return view != nullptr && (title = WindowText(view)).find(wanted) != std::wstring::npos;
+        }))
+      return "";
+    return title.empty() ? "no large view in time" : "the large view's title reads \"" + Utf8(title) + "\"";
   }
 
   std::string ShotOfDialog(const std::string& rest) {

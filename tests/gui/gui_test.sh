@@ -129,12 +129,15 @@ shot() { echo "shot $(winpath "$shots")\\$1.bmp"; }
   echo "preview 20 Entry 3: 2 textures"
   echo "preview 1 DXT1 64×64, 7 levels"
   shot texture-preview
+  echo "large-view 20 Entry 3: DXT1 64×64, 7 levels"
+  shot large-view
   echo "select 0"
   echo "preview 20 Entry 0: 3000 bytes, no textures."
   echo "command chinese"
   echo "status 0 $count 个条目"
   # Every text shown follows: the preview, and how the last work ended.
   echo "preview 5 条目 0：3000 字节，没有纹理。"
+  echo "large-title 条目 3：DXT1 64×64，7 级"
   echo "status 3 LINKDATA_A_ENG.BIN：已检查条目 0 到 $((count - 1))（共 $count 个），0 个已损坏。"
   shot archive-open-chinese
   echo "command english"

@@ -246,8 +246,7 @@ void MainWindow::Tell(const std::wstring& problem) {
 }
 
 void MainWindow::OpenArchive(const std::wstring& argument) {
-  StopCensus();
-  if (job_) return;
+  if (job_ && censusJob_ == nullptr) return;
   const NamedArchive named = NameArchive(argument);
   const bool exists = platform::PathExists(named.Path);
   if (!exists) {
@@ -264,6 +263,7 @@ void MainWindow::OpenArchive(const std::wstring& argument) {
     Tell(OpeningProblem(say_, named.Path, true, nullptr));
     return;
   }
+  StopCensus();  // of the archive shown until now
   // The folders beside the archive, wherever the current folder goes later.
   archivePath_ = FullPath(named.Path);
   const NamedArchive full = NameArchive(archivePath_);

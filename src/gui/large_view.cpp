@@ -17,12 +17,16 @@ void LargeView::Show(HWND owner, std::uint32_t entry, PreviewPicture picture, co
   if (window_ == nullptr || !IsWindow(window_)) {
     RegisterWindowClass(kClassName, Procedure, COLOR_WINDOW);
     const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
-    RECT frame{0, 0, static_cast<LONG>(picture_.Shown) + 2 * kMargin, static_cast<LONG>(picture_.Shown) + 2 * kMargin};
-    AdjustWindowRectEx(&frame, style, FALSE, 0);
-    window_ = CreateWindowExW(0, kClassName, L"", style, CW_USEDEFAULT, CW_USEDEFAULT, frame.right - frame.left,
-                              frame.bottom - frame.top, owner, nullptr, GetModuleHandleW(nullptr), nullptr);
+    window_ = CreateWindowExW(0, kClassName, L"", style, CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, owner, nullptr,
+                              GetModuleHandleW(nullptr), nullptr);
     if (window_ == nullptr) return;
   }
+  // As large as the texture's part of the picture, with a margin.
+  RECT frame{0, 0, static_cast<LONG>(picture_.CoveredWidth) + 2 * kMargin,
+             static_cast<LONG>(picture_.CoveredHeight) + 2 * kMargin};
+  AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_STYLE)), FALSE, 0);
+  SetWindowPos(window_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   Reword(say);
   InvalidateRect(window_, nullptr, TRUE);
@@ -42,10 +46,14 @@ LRESULT CALLBACK LargeView::Procedure(HWND hwnd, UINT message, WPARAM wParam, LP
   if (message == WM_PAINT && view != nullptr) {
     PAINTSTRUCT paint;
     const HDC dc = BeginPaint(hwnd, &paint);
-    const auto side = static_cast<int>(view->picture_.Shown);
+    const PreviewPicture& picture = view->picture_;
+    const auto side = static_cast<int>(picture.Shown);
+    const auto width = static_cast<int>(picture.CoveredWidth);
+    const auto height = static_cast<int>(picture.CoveredHeight);
     const BITMAPINFO info = RgbBitmapInfo(side, side, 32);
-    StretchDIBits(dc, kMargin, kMargin, side, side, 0, 0, side, side, view->picture_.Bgr.data(), &info, DIB_RGB_COLORS,
-                  SRCCOPY);
+    // The rows are bottom-up: the covered top rows begin `side - height` rows from the bottom.
+    StretchDIBits(dc, kMargin, kMargin, width, height, 0, side - height, width, height, picture.Bgr.data(), &info,
+                  DIB_RGB_COLORS, SRCCOPY);
     EndPaint(hwnd, &paint);
     return 0;
   }

@@ -25,6 +25,10 @@ PreviewPicture OverCheckerboard(const RgbaImage& image, const DdsShape& shape, s
   PreviewPicture picture{shape.Kind, shape.Width, shape.Height, shape.LevelCount, side, {}};
   const std::uint32_t longer = std::max(image.Width, image.Height);
   const std::uint32_t scaledLonger = std::min(side, longer * 4);
+  picture.CoveredWidth =
+      std::max<std::uint32_t>(1, static_cast<std::uint32_t>(std::uint64_t{image.Width} * scaledLonger / longer));
+  picture.CoveredHeight =
+      std::max<std::uint32_t>(1, static_cast<std::uint32_t>(std::uint64_t{image.Height} * scaledLonger / longer));
   picture.Bgr.assign(static_cast<std::size_t>(side) * side * 4, 0xF0);
   for (std::uint32_t y = 0; y < side; ++y) {
     for (std::uint32_t x = 0; x < side; ++x) {

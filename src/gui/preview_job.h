@@ -23,6 +23,9 @@ struct PreviewPicture {
   std::uint32_t LevelCount = 0;
   std::uint32_t Shown = 0;        // the side of the square it is drawn in
   std::vector<std::uint8_t> Bgr;  // Shown × Shown pixels, bottom-up rows of 4 bytes (B, G, R, 0)
+  // The part of the square the texture covers, from its top left corner.
+  std::uint32_t CoveredWidth = 0;
+  std::uint32_t CoveredHeight = 0;
 };
 
 struct Preview {

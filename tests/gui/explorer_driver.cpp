@@ -36,6 +36,7 @@
 //   large-view SECONDS TEXT   double-clicks the preview's first picture; waits for the large
 //                             view, whose title contains TEXT
 //   large-title TEXT          the large view's title contains TEXT
+//   close-large               closes the large view
 //   open PATH                 hands the window a path, as a dropped file (its census is
 //                             the work "busy" and "idle" wait for)
 //   shot FILE                 the screen, as a BMP file
@@ -197,6 +198,12 @@ class Driver {
     if (verb == "shot-dialog") return ShotOfDialog(rest);
     if (verb == "preview") return Preview(rest);
     if (verb == "large-view") return OpenLargeView(rest);
+    if (verb == "close-large") {
+      const HWND view = FindTopWindow(process_.dwProcessId, kLargeViewClass);
+      if (view == nullptr) return "no large view";
+      PostMessageW(view, WM_CLOSE, 0, 0);
+      return Poll(5, [view] { return !IsWindow(view); }) ? "" : "the large view stays";
+    }
     if (verb == "large-title") {
       return Eventually([this] { return WindowText(FindTopWindow(process_.dwProcessId, kLargeViewClass)); }, Wide(rest),
                         true);

@@ -138,6 +138,7 @@ shot() { echo "shot $(winpath "$shots")\\$1.bmp"; }
   # Every text shown follows: the preview, and how the last work ended.
   echo "preview 5 条目 0：3000 字节，没有纹理。"
   echo "large-title 条目 3：DXT1 64×64，7 级"
+  echo "close-large"
   echo "status 3 LINKDATA_A_ENG.BIN：已检查条目 0 到 $((count - 1))（共 $count 个），0 个已损坏。"
   shot archive-open-chinese
   echo "command english"

@@ -10,7 +10,7 @@ namespace {
 
 class VerifyCollector final : public VerifyReporter {
  public:
-  VerifyCollector(const ArchiveListing& listing, std::function<void(const CheckedEntry&)> record,
+  VerifyCollector(const ListedArchive& listing, std::function<void(const CheckedEntry&)> record,
                   std::function<void(std::uint64_t)> count, std::function<bool()> stop)
       : listing_(listing), record_(std::move(record)), count_(std::move(count)), stop_(std::move(stop)) {}
 
@@ -22,7 +22,7 @@ class VerifyCollector final : public VerifyReporter {
   bool StopRequested() override { return stop_(); }
 
  private:
-  const ArchiveListing& listing_;
+  const ListedArchive& listing_;
   std::function<void(const CheckedEntry&)> record_;
   std::function<void(std::uint64_t)> count_;
   std::function<bool()> stop_;

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "kit/kit_archive.h"
+#include "kit/kit_files.h"
 #include "platform/interrupts.h"
 
 namespace ldporter::kit {
@@ -107,6 +108,9 @@ std::wstring DescribeBackupProblem(const Words& say, BackupOutcome outcome, cons
           L"Cannot write {}: check the free space, that you may write in its folder and that the game is not "
           L"running.",
           L"无法写入 {}：请检查磁盘空间、该目录的写入权限，以及游戏是否正在运行。", {archive});
+    case BackupOutcome::kBackupReadOnly: return DescribeReadOnly(say, backup);
+    case BackupOutcome::kChecksumReadOnly: return DescribeReadOnly(say, checksum);
+    case BackupOutcome::kArchiveReadOnly: return DescribeReadOnly(say, archive);
     case BackupOutcome::kInUse: return DescribeInUse(say, archive);
     case BackupOutcome::kStopped: return say(L"Stopped by an interrupt.", L"已被中断。");
     case BackupOutcome::kOutOfMemory:

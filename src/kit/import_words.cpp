@@ -129,7 +129,7 @@ nlohmann::json RowAsJson(const PlanRow& row) {
 bool EndsEarly(const ImportEnding& ending) { return ending.Why != Reason::kFinished && ending.Why != Reason::kNoFiles; }
 
 void PrintPlanSummary(const NamedArchive& archive, const ImportRequest& request, const std::vector<PlanRow>& rows,
-                      const ImportEnding& ending, const KitContext& context) {
+                      const ImportEnding& ending, SummaryNouns nouns, const KitContext& context) {
   const Words& say = context.Say;
   std::size_t inPlace = 0;
   std::size_t appended = 0;
@@ -155,12 +155,14 @@ void PrintPlanSummary(const NamedArchive& archive, const ImportRequest& request,
                          L"导入会在 {} 处结束（{}）；之前的文件会被写入。",
                          {rows.back().File, rows.back().Reason->Text}));
   }
+  const auto counted = [&](std::uint64_t count, std::wstring_view one, std::wstring_view many) {
+    return nouns == SummaryNouns::kCounted ? say.Counted(count, one, many) : say.Counted(count, many, many);
+  };
   context.Out.Line(
-      say(L"Import would write {} files into {} ({} in place, {} appended) and pass over {}; the archive would grow by "
-          L"{} bytes.",
+      say(L"Import would write {} into {} ({} in place, {} appended) and pass over {}; the archive would grow by {}.",
           L"导入会将 {} 个文件写入 {}（原位 {} 个，追加 {} 个），跳过 {} 个；存档将增长 {} 字节。",
-          {std::to_wstring(inPlace + appended), archive.FileName, std::to_wstring(inPlace), std::to_wstring(appended),
-           std::to_wstring(skipped), std::to_wstring(ending.Growth)}));
+          {counted(inPlace + appended, L"file", L"files"), archive.FileName, std::to_wstring(inPlace),
+           std::to_wstring(appended), std::to_wstring(skipped), counted(ending.Growth, L"byte", L"bytes")}));
 }
 
 void TellPlanFailure(const ImportEnding& ending, const NamedArchive& archive, const ImportRequest& request, bool json,

@@ -11,8 +11,8 @@ namespace {
 
 constexpr std::uint32_t kMiB = 1 << 20;
 
-ArchiveListing ListingOf(const std::vector<std::uint32_t>& storedSizes) {
-  ArchiveListing listing;
+ListedArchive ListingOf(const std::vector<std::uint32_t>& storedSizes) {
+  ListedArchive listing;
   listing.EntryCount = static_cast<std::uint32_t>(storedSizes.size());
   for (std::uint32_t entry = 0; entry < storedSizes.size(); ++entry) {
     listing.Entries.push_back({entry, 0, storedSizes[entry], false, std::nullopt, storedSizes[entry]});
@@ -21,7 +21,7 @@ ArchiveListing ListingOf(const std::vector<std::uint32_t>& storedSizes) {
 }
 
 // The ends of the batches that cover [0, end).
-std::vector<std::uint32_t> BatchEnds(const ArchiveListing& listing, std::uint32_t end) {
+std::vector<std::uint32_t> BatchEnds(const ListedArchive& listing, std::uint32_t end) {
   std::vector<std::uint32_t> ends;
   for (std::uint32_t begin = 0; begin < end; begin = ends.back()) ends.push_back(BatchEnd(listing, begin, end));
   return ends;
@@ -40,18 +40,18 @@ TEST(EntryBatchesTest, BatchesStopBeforeTheirBytesWouldPassTheLimit) {
       {"small entries", {10, 20, 30}, {3}},
   };
   for (const auto& test : cases) {
-    const ArchiveListing listing = ListingOf(test.Sizes);
+    const ListedArchive listing = ListingOf(test.Sizes);
     EXPECT_EQ(BatchEnds(listing, listing.EntryCount), test.Ends) << test.Name;
   }
 }
 
 TEST(EntryBatchesTest, ManyEntriesMakeBatchesOfAtMostTheEntryLimit) {
-  const ArchiveListing listing = ListingOf(std::vector<std::uint32_t>(kBatchEntries + 5, 0));
+  const ListedArchive listing = ListingOf(std::vector<std::uint32_t>(kBatchEntries + 5, 0));
   EXPECT_EQ(BatchEnds(listing, listing.EntryCount), (std::vector<std::uint32_t>{kBatchEntries, kBatchEntries + 5}));
 }
 
 TEST(EntryBatchesTest, EntriesBeyondACutTableWeighNothing) {
-  ArchiveListing listing = ListingOf({100 * kMiB});
+  ListedArchive listing = ListingOf({100 * kMiB});
   listing.EntryCount = 20;
   EXPECT_EQ(BatchEnds(listing, 20), (std::vector<std::uint32_t>{20}));
 }

@@ -15,7 +15,7 @@ namespace {
 // Six entries: stored sizes 30, 10, 20, 10, 0, 20; entries 1 and 3 compressed, with
 // plain sizes; entry 3 waits for import; entry 1 has two textures, entry 2 none counted.
 ArchiveRows SixRows() {
-  auto listing = std::make_shared<ArchiveListing>();
+  auto listing = std::make_shared<ListedArchive>();
   const std::uint32_t stored[] = {30, 10, 20, 10, 0, 20};
   for (std::uint32_t entry = 0; entry < 6; ++entry) {
     const bool compressed = entry == 1 || entry == 3;

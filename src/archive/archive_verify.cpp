@@ -20,6 +20,7 @@ VerifyEnding VerifyEntries(const OpenedArchive& archive, const VerifyRequest& re
   ThreadPool pool(OperationThreadCount());
   DecodeWindow window(archive, range.Begin, end, pool);
   for (std::uint32_t entry = range.Begin; entry < end; ++entry) {
+    if (reporter.StopRequested()) return {Reason::kStopped, entry};
     const PreparedEntry& prepared = *window.Next();  // never null: each entry is released before the next
     if (prepared.Read == ReadStatus::kFailed) return {Reason::kEntryUnreadable, entry};
     if (prepared.Read == ReadStatus::kNoMemory || prepared.Decoding == DecodeStatus::kNoMemory) {

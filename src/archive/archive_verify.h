@@ -30,6 +30,8 @@ class VerifyReporter {
  public:
   virtual void RangeClamped(const EntryRange& range) = 0;
   virtual void EntryChecked(const CheckedEntry& entry) = 0;
+  // Asked before each entry: true ends the run there, with kStopped.
+  virtual bool StopRequested() { return false; }
 
  protected:
   ~VerifyReporter() = default;
@@ -41,9 +43,10 @@ struct VerifyEnding {
     kFinished,         // every entry of the range was checked
     kEntryUnreadable,  // the archive could not be read at Entry's data
     kNoMemory,         // buffers for Entry could not be had
+    kStopped,          // the reporter asked to stop before Entry
   };
   Reason Why = Reason::kFinished;
-  std::uint32_t Entry = 0;  // with kEntryUnreadable and kNoMemory
+  std::uint32_t Entry = 0;  // with kEntryUnreadable, kNoMemory and kStopped
 };
 
 // An entry whose data runs past the end of the file is reported as such, rather than as

@@ -62,7 +62,8 @@ std::wstring DescribeChecked(const Words& say, std::wstring_view fileName, const
 std::wstring DescribeVerifyEnding(const Words& say, const VerifyEnding& ending, std::wstring_view archivePath) {
   const std::wstring entry = Number(ending.Entry);
   switch (ending.Why) {
-    case VerifyEnding::Reason::kFinished: break;
+    case VerifyEnding::Reason::kFinished:
+    case VerifyEnding::Reason::kStopped: break;  // asked for: the one who asked words it
     case VerifyEnding::Reason::kEntryUnreadable:
       return say(L"Cannot read {} at the data of entry {}.", L"无法读取 {} 中条目 {} 的数据。", {archivePath, entry});
     case VerifyEnding::Reason::kNoMemory:

@@ -24,7 +24,7 @@ std::wstring DescribeCensus(const Words& say, const TextureCensus& census);
 std::wstring DescribeChecked(const Words& say, std::wstring_view fileName, const EntryRange& range,
                              std::uint64_t damaged);
 
-// Why a run ended before its range did; empty for kFinished.
+// Why a run ended before its range did; empty for kFinished and kStopped.
 std::wstring DescribeVerifyEnding(const Words& say, const VerifyEnding& ending, std::wstring_view archivePath);
 
 }  // namespace ldporter

@@ -30,4 +30,10 @@ enum Command : WORD {
 // dropped on the window would be.
 inline constexpr ULONG_PTR kCopyDataOpenPath = 0x4C444F50;  // "LDOP"
 
+// Window properties that count the long works started and ended since the window was
+// made (a number, not a handle): other processes read them with GetProp, without waiting
+// for the window.
+inline constexpr const wchar_t* kWorksStartedProperty = L"LdExplorerWorksStarted";
+inline constexpr const wchar_t* kWorksEndedProperty = L"LdExplorerWorksEnded";
+
 }  // namespace ldporter::gui

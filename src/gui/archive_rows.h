@@ -21,6 +21,11 @@ enum class Column { kEntry, kOffset, kStoredSize, kCompressed, kPlainSize, kSlot
 
 std::wstring ColumnTitle(Column column, const Words& say);
 
+// The textures a census counted, of every kind.
+inline std::uint64_t TextureCount(const TextureCensus& census) {
+  return census.Dxt1 + census.Dxt5 + census.Rgba32 + census.PassedOver;
+}
+
 struct EntryNotes {
   bool WaitsForImport = false;  // Import/<name>/ holds a file for it
   EntryFault LastVerify = EntryFault::kNone;
@@ -36,6 +41,7 @@ class ArchiveRows {
   // Shared with the workers, which weigh their batches by it.
   const std::shared_ptr<const ListedArchive>& Listing() const { return listing_; }
   EntryNotes& Notes(std::size_t row) { return notes_[row]; }
+  const EntryNotes& Notes(std::size_t row) const { return notes_[row]; }
 
   // The row of an entry number, when the list shows that entry.
   std::optional<std::size_t> RowOf(std::uint32_t entry) const;

@@ -12,7 +12,12 @@ std::uint64_t StoredSizeOf(const ListedArchive& listing, std::uint32_t entry) {
 std::uint32_t BatchEnd(const ListedArchive& listing, std::uint32_t begin, std::uint32_t end) {
   std::uint64_t bytes = 0;
   std::uint32_t entry = begin;
-  while (entry < end && entry - begin < kBatchEntries && bytes < kBatchBytes) bytes += StoredSizeOf(listing, entry++);
+  // An entry that would take the batch past its bytes begins the next one, unless it is
+  // the first: a batch holds at least one entry.
+  while (entry < end && entry - begin < kBatchEntries &&
+         (entry == begin || bytes + StoredSizeOf(listing, entry) <= kBatchBytes)) {
+    bytes += StoredSizeOf(listing, entry++);
+  }
   return entry;
 }
 

@@ -11,7 +11,8 @@
 
 namespace ldporter::gui {
 
-// About this many stored bytes, or this many entries, make one batch.
+// A batch holds at most this many stored bytes (but always one entry, however large) and
+// this many entries.
 inline constexpr std::uint64_t kBatchBytes = std::uint64_t{128} << 20;
 inline constexpr std::uint32_t kBatchEntries = 8192;
 

@@ -36,6 +36,18 @@ void ListView::SetRowCount(std::size_t rows) {
 
 void ListView::Redraw() { InvalidateRect(Handle(), nullptr, FALSE); }
 
+void ListView::ShowSortArrow(int column, bool ascending) {
+  const HWND header = ListView_GetHeader(Handle());
+  for (int i = 0; i < columnCount_; ++i) {
+    HDITEMW item{};
+    item.mask = HDI_FORMAT;
+    Header_GetItem(header, i, &item);
+    item.fmt &= ~(HDF_SORTUP | HDF_SORTDOWN);
+    if (i == column) item.fmt |= ascending ? HDF_SORTUP : HDF_SORTDOWN;
+    Header_SetItem(header, i, &item);
+  }
+}
+
 std::optional<std::size_t> ListView::FocusedRow() const {
   int row = ListView_GetNextItem(Handle(), -1, LVNI_FOCUSED | LVNI_SELECTED);
   if (row < 0) row = ListView_GetNextItem(Handle(), -1, LVNI_SELECTED);
@@ -54,6 +66,10 @@ std::vector<std::size_t> ListView::SelectedRows() const {
 LRESULT ListView::OnNotify(const NMHDR& header) {
   if ((header.code == LVN_ITEMCHANGED || header.code == LVN_ODSTATECHANGED) && OnSelectionChanged) {
     OnSelectionChanged();
+    return 0;
+  }
+  if (header.code == LVN_COLUMNCLICK && OnColumnClicked) {
+    OnColumnClicked(reinterpret_cast<const NMLISTVIEW&>(header).iSubItem);
     return 0;
   }
   if (header.code != LVN_GETDISPINFOW || !CellText) return 0;

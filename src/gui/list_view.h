@@ -24,6 +24,8 @@ class ListView {
   std::function<std::wstring(std::size_t row, int column)> CellText;
   // The selection changed.
   std::function<void()> OnSelectionChanged;
+  // A column's title was clicked.
+  std::function<void(int column)> OnColumnClicked;
 
   void Create(const ListViewOptions& options);
   HWND Handle() const { return window_.Get(); }
@@ -32,6 +34,8 @@ class ListView {
   // Rows of another model: the selection is cleared.
   void SetRowCount(std::size_t rows);
   void Redraw();
+  // The arrow in the title of the column sorted by; none in the others.
+  void ShowSortArrow(int column, bool ascending);
 
   // The row that has the focus when it is selected, else the first selected one.
   std::optional<std::size_t> FocusedRow() const;

@@ -30,9 +30,23 @@ constexpr int kListId = 1;
 constexpr int kStatusId = 2;
 constexpr int kProgressId = 3;
 constexpr int kPreviewId = 4;
-constexpr int kPreviewWidth = 2 * static_cast<int>(kPreviewSide) + 3 * 8 + 4;
+constexpr int kFilterId = 5;
+constexpr int kPreviewWidth = static_cast<int>(kPreviewSide) + 2 * 8 + 4;  // a column of pictures
+constexpr int kColumnWidths[] = {65, 85, 75, 75, 75, 70, 110, 95};         // at 96 dpi
+constexpr int kWindowHeight = 520;
 
 std::wstring Number(std::uint64_t value) { return std::to_wstring(value); }
+
+// Wide enough to show every column of the list beside the preview, where the screen is.
+int DefaultWindowWidth() {
+  int client = Scaled(kPreviewWidth) + GetSystemMetrics(SM_CXVSCROLL) + 2 * GetSystemMetrics(SM_CXEDGE);
+  for (const int width : kColumnWidths) client += Scaled(width);
+  RECT frame{0, 0, client, 0};
+  AdjustWindowRectEx(&frame, WS_OVERLAPPEDWINDOW, TRUE, WS_EX_ACCEPTFILES);
+  RECT screen{0, 0, frame.right - frame.left, 0};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &screen, 0);
+  return static_cast<int>(std::min(frame.right - frame.left, screen.right - screen.left));
+}
 
 std::wstring FullPath(const std::wstring& path) {
   std::vector<wchar_t> full(MAX_PATH);
@@ -57,8 +71,9 @@ MainWindow::~MainWindow() {
 
 bool MainWindow::Create() {
   RegisterWindowClass(kClassName, Procedure, COLOR_BTNFACE);
-  hwnd_ = CreateWindowExW(WS_EX_ACCEPTFILES, kClassName, kProgramTitle, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
-                          CW_USEDEFAULT, 900, 520, nullptr, nullptr, GetModuleHandleW(nullptr), this);
+  hwnd_ =
+      CreateWindowExW(WS_EX_ACCEPTFILES, kClassName, kProgramTitle, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
+                      DefaultWindowWidth(), Scaled(kWindowHeight), nullptr, nullptr, GetModuleHandleW(nullptr), this);
   return hwnd_ != nullptr;
 }
 
@@ -82,7 +97,13 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_CREATE: OnCreate(); return 0;
     case WM_SIZE: LayOut(); return 0;
-    case WM_COMMAND: OnCommand(LOWORD(wParam)); return 0;
+    case WM_COMMAND:
+      if (LOWORD(wParam) == kFilterId) {
+        if (HIWORD(wParam) == EN_CHANGE) OnFilterChanged();
+        return 0;
+      }
+      OnCommand(LOWORD(wParam));
+      return 0;
     case WM_NOTIFY: {
       const NMHDR& header = *reinterpret_cast<const NMHDR*>(lParam);
       if (header.hwndFrom == list_.Handle()) return list_.OnNotify(header);
@@ -108,6 +129,7 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case kPreviewReady: OnPreviewReady(reinterpret_cast<const PreviewJob*>(lParam)); return 0;
     case WM_CLOSE: OnClose(); return 0;
     case WM_DESTROY:
+      WorkCounters::Remove(hwnd_);
       SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
       PostQuitMessage(0);
       return 0;
@@ -146,10 +168,13 @@ void MainWindow::OnCreate() {
   nearby_ = NearbyArchives();
   list_.Create({hwnd_, kListId});
   list_.CellText = [this](std::size_t row, int column) {
-    return row < rows_.Count() ? rows_.Cell(row, static_cast<Column>(column), say_) : std::wstring();
+    return row < shown_.Count() ? rows_.Cell(shown_.EntryAt(row), static_cast<Column>(column), say_) : std::wstring();
   };
   list_.OnSelectionChanged = [this] { StartPreview(); };
+  list_.OnColumnClicked = [this](int column) { OnColumnClicked(column); };
+  filter_.Create(hwnd_, kFilterId);
   preview_.Create(hwnd_, kPreviewId);
+  preview_.OnPictureOpened = [this](std::size_t picture) { OpenLargeView(picture); };
   progress_.Create(hwnd_, kProgressId, kCommandCancel);
   status_.Create(hwnd_, kStatusId);
   ShowWords();
@@ -161,8 +186,10 @@ void MainWindow::LayOut() {
   area.bottom -= status_.Resize();
   area.bottom -= progress_.Place(area);
   const int previewWidth = std::min(Scaled(kPreviewWidth), static_cast<int>(area.right - area.left) / 2);
-  MoveWindow(list_.Handle(), area.left, area.top, area.right - area.left - previewWidth, area.bottom - area.top, TRUE);
   MoveWindow(preview_.Handle(), area.right - previewWidth, area.top, previewWidth, area.bottom - area.top, TRUE);
+  area.right -= previewWidth;
+  area.top += filter_.Place(area);
+  MoveWindow(list_.Handle(), area.left, area.top, area.right - area.left, area.bottom - area.top, TRUE);
 }
 
 void MainWindow::ShowWords() {
@@ -172,15 +199,16 @@ void MainWindow::ShowWords() {
   if (old != nullptr) DestroyMenu(old);
   std::vector<std::wstring> titles;
   std::vector<int> widths;
-  const int columnWidths[] = {70, 100, 90, 80, 90, 90, 150, 120};
   for (int column = 0; column < static_cast<int>(Column::kCount); ++column) {
     titles.push_back(ColumnTitle(static_cast<Column>(column), say_));
-    widths.push_back(Scaled(columnWidths[column]));
+    widths.push_back(Scaled(kColumnWidths[column]));
   }
   list_.SetColumns(titles, widths);
+  list_.ShowSortArrow(static_cast<int>(sort_.By), sort_.Ascending);
+  filter_.SetHint(say_(L"Filter: 10-20, with textures, edited", L"筛选：10-20、有纹理、已编辑"));
   SetWindowTextW(hwnd_, fileName_.empty() ? kProgramTitle : (std::wstring(kProgramTitle) + L" - " + fileName_).c_str());
   ShowStatus();
-  if (job_) {
+  if (job_ && censusJob_ == nullptr) {
     for (const WORD command : {kCommandOpen, kCommandExportSelected, kCommandExportAll, kCommandVerify}) {
       EnableMenuItem(GetMenu(hwnd_), command, MF_BYCOMMAND | MF_GRAYED);
     }
@@ -196,7 +224,9 @@ void MainWindow::ShowStatus() {
   }
   const ListedArchive& listing = *rows_.Listing();
   std::vector<std::wstring> texts = {
-      say_(L"{} entries", L"{} 个条目", {Number(listing.Entries.size())}),
+      shown_.Count() == listing.Entries.size() ? say_(L"{} entries", L"{} 个条目", {Number(listing.Entries.size())})
+                                               : say_(L"{} entries, {} shown", L"{} 个条目，显示 {} 个",
+                                                      {Number(listing.Entries.size()), Number(shown_.Count())}),
       say_(L"archive {} bytes", L"存档 {} 字节", {Number(listing.ArchiveSize)}),
       say_(L"{} bytes unreferenced", L"未引用 {} 字节", {Number(listing.UnreferencedBytes)}),
   };
@@ -204,7 +234,11 @@ void MainWindow::ShowStatus() {
     texts.push_back(say_(L"table cut: {} of {} records", L"条目表不完整：{} / {} 条记录",
                          {Number(listing.Entries.size()), Number(listing.EntryCount)}));
   }
-  texts.push_back(lastOutcome_);
+  texts.push_back(lastOutcome_ ? lastOutcome_(say_) : std::wstring());
+  if (!filterUnderstood_) {
+    texts.push_back(say_(L"Filter not understood: entry numbers, ranges like 10-20, \"with textures\", \"edited\".",
+                         L"无法理解筛选条件：可用条目编号、10-20 这样的范围、“有纹理”、“已编辑”。"));
+  }
   status_.SetTexts(texts);
 }
 
@@ -213,7 +247,7 @@ void MainWindow::Tell(const std::wstring& problem) {
 }
 
 void MainWindow::OpenArchive(const std::wstring& argument) {
-  if (job_) return;
+  if (job_ && censusJob_ == nullptr) return;
   const NamedArchive named = NameArchive(argument);
   const bool exists = platform::PathExists(named.Path);
   if (!exists) {
@@ -230,17 +264,19 @@ void MainWindow::OpenArchive(const std::wstring& argument) {
     Tell(OpeningProblem(say_, named.Path, true, nullptr));
     return;
   }
+  StopCensus();  // of the archive shown until now
   // The folders beside the archive, wherever the current folder goes later.
   archivePath_ = FullPath(named.Path);
   const NamedArchive full = NameArchive(archivePath_);
   fileName_ = full.FileName;
   folders_ = full.Folders;
   rows_ = ArchiveRows(std::make_shared<const ListedArchive>(std::move(*listing)), folders_);
-  lastOutcome_.clear();
+  lastOutcome_ = nullptr;
   previewEntry_.reset();
   preview_.Clear();
-  list_.SetRowCount(rows_.Count());
+  Rearrange();
   ShowWords();
+  StartCensus();
 }
 
 void MainWindow::ChooseArchive() {
@@ -272,7 +308,7 @@ void MainWindow::OnDrop(HDROP drop) {
 void MainWindow::OnCommand(WORD command) {
   switch (command) {
     case kCommandOpen:
-      if (!job_) ChooseArchive();
+      if (!job_ || censusJob_ != nullptr) ChooseArchive();
       break;
     case kCommandExportSelected: StartExport(true); break;
     case kCommandExportAll: StartExport(false); break;
@@ -299,14 +335,28 @@ void MainWindow::OnCommand(WORD command) {
 
 void MainWindow::StartPreview() {
   const std::optional<std::size_t> row = list_.FocusedRow();
-  if (!row || *row >= rows_.Count()) return;
-  const auto entry = static_cast<std::uint32_t>(*row);
+  if (!row || *row >= shown_.Count()) return;
+  const std::uint32_t entry = shown_.EntryAt(*row);
   if (previewEntry_ == entry) return;
   previewEntry_ = entry;
   previews_.push_back(std::make_unique<PreviewJob>(hwnd_, archivePath_, entry));
 }
 
+void MainWindow::OpenLargeView(std::size_t picture) {
+  if (!previewEntry_ || largeJob_) return;  // one is being made
+  largePicture_ = picture;
+  largeJob_ = std::make_unique<PreviewJob>(hwnd_, archivePath_, *previewEntry_, kLargeViewSide);
+}
+
 void MainWindow::OnPreviewReady(const PreviewJob* job) {
+  if (largeJob_ && job == largeJob_.get()) {
+    Preview& made = largeJob_->Result();
+    if (largePicture_ < made.Pictures.size()) {
+      largeView_.Show(hwnd_, made.Entry, std::move(made.Pictures[largePicture_]), say_);
+    }
+    largeJob_.reset();
+    return;
+  }
   const auto found = std::find_if(previews_.begin(), previews_.end(),
                                   [job](const std::unique_ptr<PreviewJob>& made) { return made.get() == job; });
   if (found == previews_.end()) return;
@@ -322,11 +372,17 @@ void MainWindow::SetLanguage(Language language) {
   menuState_.Language = language;
   SaveLanguage(language);
   ShowWords();
-  if (job_) progress_.Show(say_(L"Working", L"正在处理"), say_(L"Cancel", L"取消"));
+  preview_.Reword(say_);
+  largeView_.Reword(say_);
+  if (job_) {
+    progress_.Show(TaskText(), say_(L"Cancel", L"取消"));
+    ShowProgress();
+  }
   list_.Redraw();
 }
 
 void MainWindow::StartExport(bool selectedOnly) {
+  StopCensus();
   if (job_ || fileName_.empty()) return;
   if (!folders_) {
     Tell(say_(L"{} is not named LINKDATA_<name>_ENG.BIN, so it has no Extracted and Import folders.",
@@ -335,7 +391,7 @@ void MainWindow::StartExport(bool selectedOnly) {
   }
   ExportWork work{archivePath_, *folders_, {}, menuState_.WithTextures};
   if (selectedOnly) {
-    work.Runs = ConsecutiveRuns(list_.SelectedRows());
+    work.Runs = ConsecutiveRuns(shown_.EntriesOf(list_.SelectedRows()));
     if (work.Runs.empty()) return;
   } else {
     // Every entry the header declares, as ldporter e 0 to the last exports them.
@@ -349,6 +405,7 @@ void MainWindow::StartExport(bool selectedOnly) {
 }
 
 void MainWindow::StartVerify() {
+  StopCensus();
   if (job_ || fileName_.empty()) return;
   auto job = std::make_unique<VerifyJob>(hwnd_, archivePath_, rows_.Listing());
   verifyJob_ = job.get();
@@ -360,14 +417,25 @@ void MainWindow::StartJob(std::unique_ptr<WorkJob> job, const std::wstring& task
   progress_.Show(task, say_(L"Cancel", L"取消"));
   ShowWords();
   LayOut();
+  works_.Started(hwnd_);
   job_->Start();
+}
+
+std::wstring MainWindow::TaskText() const {
+  if (censusJob_ != nullptr) return say_(L"Counting textures", L"正在统计纹理");
+  return exportJob_ != nullptr ? say_(L"Exporting", L"正在导出") : say_(L"Checking", L"正在检查");
 }
 
 void MainWindow::OnJobProgress() {
   if (!job_) return;
   job_->ProgressSeen();
+  if (censusJob_ != nullptr) TakeCensus();
+  ShowProgress();
+}
+
+void MainWindow::ShowProgress() {
   const JobProgress progress = job_->Progress();
-  const std::wstring task = exportJob_ != nullptr ? say_(L"Exporting", L"正在导出") : say_(L"Checking", L"正在检查");
+  const std::wstring task = TaskText();
   const std::uint64_t mebibytes = std::uint64_t{1} << 20;
   progress_.SetProgress(progress.BytesTotal != 0 ? progress.BytesDone : progress.EntriesDone,
                         progress.BytesTotal != 0 ? progress.BytesTotal : progress.EntriesTotal,
@@ -377,7 +445,7 @@ void MainWindow::OnJobProgress() {
 }
 
 void MainWindow::OnJobFinished() {
-  if (!job_) return;
+  if (!job_ || !job_->Finished()) return;  // that of a census stopped before this work
   job_->Join();
   if (closeWhenDone_) {
     EndJob();
@@ -387,9 +455,17 @@ void MainWindow::OnJobFinished() {
   if (exportJob_ != nullptr) {
     bool problem = false;
     const std::wstring outcome = ExportOutcome(say_, exportJob_->Result(), archivePath_, problem);
-    lastOutcome_ = problem ? say_(L"Export ended early.", L"导出提前结束。") : outcome;
+    lastOutcome_ = [result = exportJob_->Result(), path = archivePath_](const Words& say) {
+      bool ended = false;
+      const std::wstring text = ExportOutcome(say, result, path, ended);
+      return ended ? say(L"Export ended early.", L"导出提前结束。") : text;
+    };
     EndJob();
     if (problem) Tell(outcome);
+  } else if (censusJob_ != nullptr) {
+    TakeCensus();
+    EndJob();
+    if (sort_.By == Column::kTextures || rowFilter_.WithTextures) Rearrange();
   } else if (verifyJob_ != nullptr) {
     VerifyResult& result = verifyJob_->Result();
     rows_.ClearVerifyNotes();
@@ -400,8 +476,13 @@ void MainWindow::OnJobFinished() {
       }
     }
     const std::wstring report = VerifyReport(say_, result, archivePath_, fileName_);
-    lastOutcome_ = report.substr(0, report.find(L'\n'));
+    lastOutcome_ = [kept = std::make_shared<const VerifyResult>(std::move(result)), path = archivePath_,
+                    name = fileName_](const Words& say) {
+      const std::wstring text = VerifyReport(say, *kept, path, name);
+      return text.substr(0, text.find(L'\n'));
+    };
     EndJob();
+    if (sort_.By >= Column::kTextures || rowFilter_.WithTextures) Rearrange();
     list_.Redraw();
     ShowResultDialog(hwnd_, say_(L"Verify", L"校验"), report);
   }
@@ -411,7 +492,9 @@ void MainWindow::EndJob() {
   job_.reset();
   exportJob_ = nullptr;
   verifyJob_ = nullptr;
+  censusJob_ = nullptr;
   progress_.Hide();
+  works_.Ended(hwnd_);
   ShowWords();
   LayOut();
 }

@@ -7,6 +7,7 @@
 
 #include <shellapi.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,12 +16,17 @@
 #include "common/workspace.h"
 #include "front/words.h"
 #include "gui/archive_rows.h"
+#include "gui/filter_box.h"
+#include "gui/large_view.h"
 #include "gui/list_view.h"
 #include "gui/main_menu.h"
 #include "gui/preview_job.h"
 #include "gui/preview_pane.h"
 #include "gui/progress_panel.h"
+#include "gui/row_filter.h"
+#include "gui/shown_rows.h"
 #include "gui/status_bar.h"
+#include "gui/work_counters.h"
 #include "gui/work_job.h"
 
 namespace ldporter::gui {
@@ -58,11 +64,25 @@ class MainWindow {
   void StartVerify();
   void StartJob(std::unique_ptr<WorkJob> job, const std::wstring& task);
   void OnJobProgress();
+  void ShowProgress();
+  std::wstring TaskText() const;  // what the work under way does
   void OnJobFinished();
   void EndJob();
 
+  // The census: the textures of every entry counted after the archive opens, shown as they
+  // come. Other work goes first: the census stops for it, keeping what it has counted.
+  void StartCensus();
+  void StopCensus();
+  void TakeCensus();
+
+  // The list's rows anew from the filter and the sort order.
+  void Rearrange();
+  void OnFilterChanged();
+  void OnColumnClicked(int column);
+
   void StartPreview();
   void OnPreviewReady(const PreviewJob* job);
+  void OpenLargeView(std::size_t picture);
 
   void SetLanguage(Language language);
   void ShowWords();  // menu, columns, title and status in the current language
@@ -76,23 +96,35 @@ class MainWindow {
   ProgressPanel progress_;
   StatusBar status_;
   PreviewPane preview_;
+  FilterBox filter_;
 
   std::wstring archivePath_;  // full path of the archive shown; empty before one is opened
   std::wstring fileName_;
   std::optional<Workspace> folders_;
   ArchiveRows rows_;
-  std::wstring lastOutcome_;
+  ShownRows shown_;
+  SortOrder sort_;
+  RowFilter rowFilter_;
+  bool filterUnderstood_ = true;  // false: the box holds no filter, the last one stays
+  // How the last work ended, worded in the language shown.
+  std::function<std::wstring(const Words&)> lastOutcome_;
   std::wstring pendingPath_;          // handed over by another process, to be opened
   std::vector<std::wstring> nearby_;  // the LINKDATA files of the program's folder and the current one
 
   std::unique_ptr<WorkJob> job_;
   ExportJob* exportJob_ = nullptr;  // job_, when it is an export
   VerifyJob* verifyJob_ = nullptr;  // job_, when it is a verify
+  VerifyJob* censusJob_ = nullptr;  // job_, when it is the census
   bool closeWhenDone_ = false;
+  WorkCounters works_;
 
   // Previews being made: the last one asked for is shown when ready, the others dropped.
   std::vector<std::unique_ptr<PreviewJob>> previews_;
   std::optional<std::uint32_t> previewEntry_;
+  // The large view, and the larger pictures being made for it.
+  LargeView largeView_;
+  std::unique_ptr<PreviewJob> largeJob_;
+  std::size_t largePicture_ = 0;
 };
 
 }  // namespace ldporter::gui

@@ -19,18 +19,22 @@ constexpr std::size_t kMaxPictures = 12;
 constexpr std::size_t kFirstByteCount = 256;
 constexpr std::uint32_t kCheckSide = 8;
 
-// The picture fitted into a square of kPreviewSide (never enlarged more than 4 times),
+// The picture fitted into a square of `side` (never enlarged more than 4 times),
 // each pixel blended over a grey checkerboard by its alpha.
-PreviewPicture OverCheckerboard(const RgbaImage& image, const DdsShape& shape) {
-  PreviewPicture picture{shape.Kind, shape.Width, shape.Height, shape.LevelCount, kPreviewSide, {}};
+PreviewPicture OverCheckerboard(const RgbaImage& image, const DdsShape& shape, std::uint32_t side) {
+  PreviewPicture picture{shape.Kind, shape.Width, shape.Height, shape.LevelCount, side, {}};
   const std::uint32_t longer = std::max(image.Width, image.Height);
-  const std::uint32_t scaledLonger = std::min(kPreviewSide, longer * 4);
-  picture.Bgr.assign(static_cast<std::size_t>(kPreviewSide) * kPreviewSide * 4, 0xF0);
-  for (std::uint32_t y = 0; y < kPreviewSide; ++y) {
-    for (std::uint32_t x = 0; x < kPreviewSide; ++x) {
+  const std::uint32_t scaledLonger = std::min(side, longer * 4);
+  picture.CoveredWidth =
+      std::max<std::uint32_t>(1, static_cast<std::uint32_t>(std::uint64_t{image.Width} * scaledLonger / longer));
+  picture.CoveredHeight =
+      std::max<std::uint32_t>(1, static_cast<std::uint32_t>(std::uint64_t{image.Height} * scaledLonger / longer));
+  picture.Bgr.assign(static_cast<std::size_t>(side) * side * 4, 0xF0);
+  for (std::uint32_t y = 0; y < side; ++y) {
+    for (std::uint32_t x = 0; x < side; ++x) {
       const bool light = ((x / kCheckSide) + (y / kCheckSide)) % 2 == 0;
       const unsigned check = light ? 0xCC : 0x99;
-      std::uint8_t* out = &picture.Bgr[(static_cast<std::size_t>(kPreviewSide - 1 - y) * kPreviewSide + x) * 4];
+      std::uint8_t* out = &picture.Bgr[(static_cast<std::size_t>(side - 1 - y) * side + x) * 4];
       out[0] = out[1] = out[2] = static_cast<std::uint8_t>(check);
       out[3] = 0;
       const std::uint64_t sourceX = static_cast<std::uint64_t>(x) * longer / scaledLonger;
@@ -47,21 +51,21 @@ PreviewPicture OverCheckerboard(const RgbaImage& image, const DdsShape& shape) {
   return picture;
 }
 
-void AddPictures(std::span<const std::uint8_t> container, std::vector<PreviewPicture>& pictures) {
+void AddPictures(std::span<const std::uint8_t> container, std::uint32_t side, std::vector<PreviewPicture>& pictures) {
   WalkTextures(container, [&](const WalkedTexture& texture) {
     if (texture.Spot != TextureSpot::kLaidOut || pictures.size() >= kMaxPictures) return;
     const TextureLayout& layout = texture.Layout;  // inside the container, so within size_t
     const std::optional<RgbaImage> image = DecodeLevel(
         layout.Shape.Kind, layout.Shape.Width, layout.Shape.Height,
         container.subspan(static_cast<std::size_t>(layout.PayloadStart), static_cast<std::size_t>(layout.PayloadSize)));
-    if (image) pictures.push_back(OverCheckerboard(*image, layout.Shape));
+    if (image) pictures.push_back(OverCheckerboard(*image, layout.Shape, side));
   });
 }
 
 }  // namespace
 
-PreviewJob::PreviewJob(HWND window, std::wstring archivePath, std::uint32_t entry)
-    : window_(window), archivePath_(std::move(archivePath)) {
+PreviewJob::PreviewJob(HWND window, std::wstring archivePath, std::uint32_t entry, std::uint32_t side)
+    : window_(window), archivePath_(std::move(archivePath)), side_(side) {
   preview_.Entry = entry;
   thread_ = std::make_unique<platform::Thread>([this] {
     Make();
@@ -83,7 +87,7 @@ void PreviewJob::Make() {
   const std::span<const std::uint8_t> content(prepared.Content.data(), prepared.Content.size());
   if (prepared.Compressed) {
     for (const ContainerSlice& slice : FindTextureContainers(content)) {
-      AddPictures(content.subspan(slice.Offset, slice.Size), preview_.Pictures);
+      AddPictures(content.subspan(slice.Offset, slice.Size), side_, preview_.Pictures);
     }
   }
   if (preview_.Pictures.empty()) {

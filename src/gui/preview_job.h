@@ -23,6 +23,9 @@ struct PreviewPicture {
   std::uint32_t LevelCount = 0;
   std::uint32_t Shown = 0;        // the side of the square it is drawn in
   std::vector<std::uint8_t> Bgr;  // Shown × Shown pixels, bottom-up rows of 4 bytes (B, G, R, 0)
+  // The part of the square the texture covers, from its top left corner.
+  std::uint32_t CoveredWidth = 0;
+  std::uint32_t CoveredHeight = 0;
 };
 
 struct Preview {
@@ -33,13 +36,16 @@ struct Preview {
   std::vector<std::uint8_t> FirstBytes;  // of an entry without textures
 };
 
-// The side of the square each texture is fitted into, in pixels at 96 dpi.
+// The side of the square each texture is fitted into, in pixels at 96 dpi: beside the
+// list, and in the large view.
 inline constexpr std::uint32_t kPreviewSide = 192;
+inline constexpr std::uint32_t kLargeViewSide = 512;
 
 class PreviewJob {
  public:
-  // Posts kPreviewReady with the job's address as lParam when the preview is made.
-  PreviewJob(HWND window, std::wstring archivePath, std::uint32_t entry);
+  // Posts kPreviewReady with the job's address as lParam when the preview is made, its
+  // pictures `side` pixels square.
+  PreviewJob(HWND window, std::wstring archivePath, std::uint32_t entry, std::uint32_t side = kPreviewSide);
   ~PreviewJob() = default;  // joins the thread
   PreviewJob(const PreviewJob&) = delete;
   PreviewJob& operator=(const PreviewJob&) = delete;
@@ -52,6 +58,7 @@ class PreviewJob {
 
   HWND window_;
   std::wstring archivePath_;
+  std::uint32_t side_;
   Preview preview_;
   std::unique_ptr<platform::Thread> thread_;  // last: it goes first, and is joined
 };

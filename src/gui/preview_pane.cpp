@@ -1,5 +1,7 @@
 #include "gui/preview_pane.h"
 
+#include <windowsx.h>
+
 #include <algorithm>
 #include <cstdio>
 
@@ -11,7 +13,7 @@ namespace {
 constexpr const wchar_t* kClassName = L"LdExplorerPreview";
 constexpr int kMargin = 8;
 constexpr int kCaptionHeight = 18;
-constexpr std::size_t kHexRowBytes = 16;
+constexpr std::size_t kHexRowBytes = 16;  // at most, where the pane is wide enough
 
 const wchar_t* KindName(TextureKind kind) {
   switch (kind) {
@@ -26,8 +28,13 @@ std::wstring Number(std::uint64_t value) { return std::to_wstring(value); }
 
 }  // namespace
 
+std::wstring PictureCaption(const PreviewPicture& picture, const Words& say) {
+  return say(L"{} {}×{}, {} levels", L"{} {}×{}，{} 级",
+             {KindName(picture.Kind), Number(picture.Width), Number(picture.Height), Number(picture.LevelCount)});
+}
+
 void PreviewPane::Create(HWND parent, int id) {
-  RegisterWindowClass(kClassName, Procedure, COLOR_WINDOW);
+  RegisterWindowClass(kClassName, Procedure, COLOR_WINDOW, CS_DBLCLKS);
   window_ = WindowHandle(CreateWindowExW(WS_EX_CLIENTEDGE, kClassName, L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, parent,
                                          reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr),
                                          nullptr));
@@ -37,6 +44,11 @@ void PreviewPane::Create(HWND parent, int id) {
 void PreviewPane::Show(Preview preview, const Words& say) {
   preview_ = std::move(preview);
   shown_ = true;
+  Reword(say);
+}
+
+void PreviewPane::Reword(const Words& say) {
+  if (!shown_) return;
   captions_.clear();
   if (!preview_.Read) {
     heading_ = say(L"Entry {}: it cannot be read or decoded.", L"条目 {}：无法读取或解码。", {Number(preview_.Entry)});
@@ -46,11 +58,7 @@ void PreviewPane::Show(Preview preview, const Words& say) {
   } else {
     heading_ = say(L"Entry {}: {} textures", L"条目 {}：{} 个纹理",
                    {Number(preview_.Entry), Number(preview_.Pictures.size())});
-    for (const PreviewPicture& picture : preview_.Pictures) {
-      captions_.push_back(
-          say(L"{} {}×{}, {} levels", L"{} {}×{}，{} 级",
-              {KindName(picture.Kind), Number(picture.Width), Number(picture.Height), Number(picture.LevelCount)}));
-    }
+    for (const PreviewPicture& picture : preview_.Pictures) captions_.push_back(PictureCaption(picture, say));
   }
   // Its text, for tools that read windows (screen readers, the tests).
   std::wstring text = heading_;
@@ -77,6 +85,11 @@ LRESULT CALLBACK PreviewPane::Procedure(HWND hwnd, UINT message, WPARAM wParam, 
     EndPaint(hwnd, &paint);
     return 0;
   }
+  if (message == WM_LBUTTONDBLCLK && pane != nullptr && pane->OnPictureOpened) {
+    const std::optional<std::size_t> picture = pane->PictureAt({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+    if (picture) pane->OnPictureOpened(*picture);
+    return 0;
+  }
   return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
@@ -94,13 +107,11 @@ void PreviewPane::Paint(HDC dc, const RECT& area) const {
     return;
   }
   const int side = static_cast<int>(kPreviewSide);
-  const int cell = side + kMargin;
-  const int columns = std::max(1, static_cast<int>(area.right - area.left - kMargin) / cell);
   for (std::size_t i = 0; i < preview_.Pictures.size(); ++i) {
     const PreviewPicture& picture = preview_.Pictures[i];
-    const int x = area.left + kMargin + static_cast<int>(i % static_cast<std::size_t>(columns)) * cell;
-    const int y =
-        line.bottom + kMargin + static_cast<int>(i / static_cast<std::size_t>(columns)) * (cell + kCaptionHeight);
+    const RECT bounds = PictureBounds(i, area);
+    const int x = bounds.left;
+    const int y = bounds.top;
     const BITMAPINFO info = RgbBitmapInfo(side, side, 32);
     StretchDIBits(dc, x, y, side, side, 0, 0, side, side, picture.Bgr.data(), &info, DIB_RGB_COLORS, SRCCOPY);
     RECT caption{x, y + side + 2, x + side, y + side + 2 + kCaptionHeight};
@@ -109,13 +120,43 @@ void PreviewPane::Paint(HDC dc, const RECT& area) const {
   SelectObject(dc, oldFont);
 }
 
+RECT PreviewPane::PictureBounds(std::size_t index, const RECT& area) const {
+  const int side = static_cast<int>(kPreviewSide);
+  const int cell = side + kMargin;
+  const int columns = std::max(1, static_cast<int>(area.right - area.left - kMargin) / cell);
+  const int x = area.left + kMargin + static_cast<int>(index % static_cast<std::size_t>(columns)) * cell;
+  const int y = area.top + 2 * kMargin + kCaptionHeight +
+                static_cast<int>(index / static_cast<std::size_t>(columns)) * (cell + kCaptionHeight);
+  return {x, y, x + side, y + side};
+}
+
+std::optional<std::size_t> PreviewPane::PictureAt(POINT point) const {
+  if (!shown_) return std::nullopt;
+  RECT area{};
+  GetClientRect(Handle(), &area);
+  for (std::size_t i = 0; i < preview_.Pictures.size(); ++i) {
+    const RECT bounds = PictureBounds(i, area);
+    if (PtInRect(&bounds, point)) return i;
+  }
+  return std::nullopt;
+}
+
 void PreviewPane::PaintHex(HDC dc, RECT area) const {
   SelectObject(dc, GetStockObject(ANSI_FIXED_FONT));
+  // As many bytes a row as the width takes, halved from 16 down to 4.
+  SIZE cell{};
+  GetTextExtentPoint32W(dc, L" 00", 3, &cell);
+  SIZE offset{};
+  GetTextExtentPoint32W(dc, L"0000 ", 5, &offset);
+  std::size_t rowBytes = kHexRowBytes;
+  while (rowBytes > 4 && offset.cx + static_cast<LONG>(rowBytes) * cell.cx > area.right - area.left - 2 * kMargin) {
+    rowBytes /= 2;
+  }
   const std::vector<std::uint8_t>& bytes = preview_.FirstBytes;
-  for (std::size_t row = 0; row * kHexRowBytes < bytes.size(); ++row) {
+  for (std::size_t row = 0; row * rowBytes < bytes.size(); ++row) {
     wchar_t text[128];
-    int used = std::swprintf(text, 128, L"%04zx ", row * kHexRowBytes);
-    for (std::size_t i = row * kHexRowBytes; i < std::min(bytes.size(), (row + 1) * kHexRowBytes) && used > 0; ++i) {
+    int used = std::swprintf(text, 128, L"%04zx ", row * rowBytes);
+    for (std::size_t i = row * rowBytes; i < std::min(bytes.size(), (row + 1) * rowBytes) && used > 0; ++i) {
       used += std::swprintf(text + used, static_cast<std::size_t>(128 - used), L" %02x", bytes[i]);
     }
     RECT line{area.left + kMargin, area.top + static_cast<int>(row) * 14, area.right,

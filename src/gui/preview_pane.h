@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "front/words.h"
@@ -12,18 +14,29 @@
 
 namespace ldporter::gui {
 
+// A picture's kind, size and levels, as the preview writes them under it.
+std::wstring PictureCaption(const PreviewPicture& picture, const Words& say);
+
 class PreviewPane {
  public:
+  // A picture was double-clicked: its index in the preview shown.
+  std::function<void(std::size_t picture)> OnPictureOpened;
+
   void Create(HWND parent, int id);
   HWND Handle() const { return window_.Get(); }
 
   void Show(Preview preview, const Words& say);
+  // The texts of the preview shown, in another language.
+  void Reword(const Words& say);
   void Clear();
 
  private:
   static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   void Paint(HDC dc, const RECT& area) const;
   void PaintHex(HDC dc, RECT area) const;
+  // Where picture `index` is drawn in `area`, the pane's client area.
+  RECT PictureBounds(std::size_t index, const RECT& area) const;
+  std::optional<std::size_t> PictureAt(POINT point) const;
 
   WindowHandle window_;
   Preview preview_;

@@ -10,23 +10,32 @@ namespace {
 
 class VerifyCollector final : public VerifyReporter {
  public:
-  VerifyCollector(const ListedArchive& listing, std::vector<CheckedEntry>& checked,
-                  std::function<void(std::uint64_t)> count)
-      : listing_(listing), checked_(checked), count_(std::move(count)) {}
+  VerifyCollector(const ListedArchive& listing, std::function<void(const CheckedEntry&)> record,
+                  std::function<void(std::uint64_t)> count, std::function<bool()> stop)
+      : listing_(listing), record_(std::move(record)), count_(std::move(count)), stop_(std::move(stop)) {}
 
   void RangeClamped(const EntryRange&) override {}
   void EntryChecked(const CheckedEntry& entry) override {
-    checked_.push_back(entry);
+    record_(entry);
     count_(entry.Entry < listing_.Entries.size() ? listing_.Entries[entry.Entry].StoredSize : 0);
   }
+  bool StopRequested() override { return stop_(); }
 
  private:
   const ListedArchive& listing_;
-  std::vector<CheckedEntry>& checked_;
+  std::function<void(const CheckedEntry&)> record_;
   std::function<void(std::uint64_t)> count_;
+  std::function<bool()> stop_;
 };
 
 }  // namespace
+
+std::vector<CheckedEntry> VerifyJob::TakeNewlyChecked() {
+  platform::MutexLock lock(checkedLock_);
+  std::vector<CheckedEntry> taken(result_.Checked.begin() + static_cast<std::ptrdiff_t>(taken_), result_.Checked.end());
+  taken_ = result_.Checked.size();
+  return taken;
+}
 
 void VerifyJob::Work() {
   ArchiveIndexRead read = ReadArchiveIndex(archivePath_);
@@ -41,16 +50,20 @@ void VerifyJob::Work() {
   // The entries that have records; the others read as empty and never fail.
   const EntryRange all{0, result_.EntriesInFile};
   SetTotals(all.Size(), StoredBytes(*listing_, all));
-  VerifyCollector collector(*listing_, result_.Checked, [this](std::uint64_t stored) { Count(1, stored); });
-  for (std::uint32_t begin = all.Begin; begin < all.End;) {
-    if (Cancelled()) {
-      result_.Cancelled = true;
-      return;
-    }
-    const std::uint32_t end = BatchEnd(*listing_, begin, all.End);
-    result_.Ending = VerifyEntries(archive, {begin, end - 1, true}, collector);
-    if (result_.Ending.Why != VerifyEnding::Reason::kFinished) return;
-    begin = end;
+  // One run over them all, which keeps the decoding pipeline full from the first entry to
+  // the last; Cancel stops it between two entries.
+  VerifyCollector collector(
+      *listing_,
+      [this](const CheckedEntry& entry) {
+        platform::MutexLock lock(checkedLock_);
+        result_.Checked.push_back(entry);
+      },
+      [this](std::uint64_t stored) { Count(1, stored); }, [this] { return Cancelled(); });
+  if (all.Size() == 0) return;
+  result_.Ending = VerifyEntries(archive, {all.Begin, all.End - 1, true}, collector);
+  if (result_.Ending.Why == VerifyEnding::Reason::kStopped) {
+    result_.Cancelled = true;  // told as a stop, with what was checked before it
+    result_.Ending = {};
   }
 }
 

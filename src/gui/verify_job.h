@@ -1,5 +1,5 @@
-// Verify from the window: every entry decoded as ldkit verify --textures decodes it, in
-// batches between which Cancel stops the work.
+// Verify from the window: every entry decoded as ldkit verify --textures decodes it, in one
+// run that Cancel stops between two entries.
 #pragma once
 
 #include <memory>
@@ -28,6 +28,9 @@ class VerifyJob final : public WorkJob {
       : WorkJob(window), archivePath_(std::move(archivePath)), listing_(std::move(listing)) {}
 
   VerifyResult& Result() { return result_; }
+  // The entries checked since the last call, while the work runs or after: the window
+  // shows them as they come.
+  std::vector<CheckedEntry> TakeNewlyChecked();
 
  private:
   void Work() override;
@@ -35,6 +38,8 @@ class VerifyJob final : public WorkJob {
   std::wstring archivePath_;
   std::shared_ptr<const ListedArchive> listing_;
   VerifyResult result_;
+  platform::Mutex checkedLock_;  // result_.Checked while the work runs
+  std::size_t taken_ = 0;
 };
 
 }  // namespace ldporter::gui

@@ -2,9 +2,10 @@
 
 namespace ldporter::gui {
 
-void RegisterWindowClass(const wchar_t* name, WNDPROC procedure, int background) {
+void RegisterWindowClass(const wchar_t* name, WNDPROC procedure, int background, UINT style) {
   WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof(windowClass);
+  windowClass.style = style;
   windowClass.lpfnWndProc = procedure;
   windowClass.hInstance = GetModuleHandleW(nullptr);
   windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW

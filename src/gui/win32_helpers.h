@@ -6,8 +6,8 @@
 namespace ldporter::gui {
 
 // Registers a window class of this program: the arrow cursor, `background` a system
-// colour (COLOR_WINDOW, say).
-void RegisterWindowClass(const wchar_t* name, WNDPROC procedure, int background);
+// colour (COLOR_WINDOW, say), `style` the class's (CS_DBLCLKS, say).
+void RegisterWindowClass(const wchar_t* name, WNDPROC procedure, int background, UINT style = 0);
 
 // Pixels at 96 dpi in the screen's own.
 int Scaled(int pixels);

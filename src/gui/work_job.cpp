@@ -7,6 +7,7 @@ namespace ldporter::gui {
 void WorkJob::Start() {
   thread_ = std::make_unique<platform::Thread>([this] {
     Work();
+    finished_ = true;
     PostMessageW(window_, kJobFinished, 0, 0);
   });
 }

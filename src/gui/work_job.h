@@ -33,6 +33,8 @@ class WorkJob {
   void Join() { thread_.reset(); }
 
   void Cancel() { cancelled_ = true; }
+  // Work() has returned: a kJobFinished is this job's, not one of a job stopped before it.
+  bool Finished() const { return finished_; }
   bool Cancelled() const { return cancelled_; }
 
   // Where the work stands; the window asks after each kJobProgress.
@@ -49,6 +51,7 @@ class WorkJob {
  private:
   HWND window_;
   std::atomic<bool> cancelled_{false};
+  std::atomic<bool> finished_{false};
   std::atomic<bool> progressPosted_{false};
   platform::Mutex progressLock_;
   JobProgress progress_;

@@ -65,6 +65,7 @@ std::optional<EntryTextures> CountTextures(const NamedArchive& archive, const Op
       context.Out.Problem(context.Say(L"Not enough memory to count the textures of entry {}.",
                                       L"内存不足，无法统计条目 {} 的纹理。", {std::to_wstring(ending.Entry)}));
       break;
+    case VerifyEnding::Reason::kStopped: break;  // TextureCounts never asks to stop
   }
   context.Worsen(ExitStatus::kCannotRun);
   return std::nullopt;

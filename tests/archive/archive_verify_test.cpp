@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -25,9 +26,11 @@ class RecordingReporter final : public VerifyReporter {
  public:
   void RangeClamped(const EntryRange& range) override { Ranges.push_back(range); }
   void EntryChecked(const CheckedEntry& entry) override { Checked.push_back(entry); }
+  bool StopRequested() override { return Checked.size() >= StopAfter; }
 
   std::vector<EntryRange> Ranges;
   std::vector<CheckedEntry> Checked;
+  std::size_t StopAfter = SIZE_MAX;  // entries heard of before the run is asked to stop
 };
 
 class VerifyEntriesTest : public ::testing::Test {
@@ -76,6 +79,27 @@ TEST_F(VerifyEntriesTest, GoesOnPastEveryDamagedEntryInOrder) {
     EXPECT_EQ(reporter_.Checked[entry].Entry, entry);
     EXPECT_EQ(reporter_.Checked[entry].Fault, expected[entry]) << "entry " << entry;
   }
+}
+
+TEST_F(VerifyEntriesTest, AStopAskedForEndsTheRunBeforeTheNextEntry) {
+  // More entries than the decode window holds, so that some are decoded ahead when it stops.
+  ArchiveBuilder builder;
+  for (std::uint32_t entry = 0; entry < 300; ++entry) builder.Compressed(testing::TextContent(4000, entry));
+  const Bytes archive = builder.Build();
+  for (const std::size_t stopAfter : {std::size_t{0}, std::size_t{1}, std::size_t{150}, std::size_t{299}}) {
+    reporter_ = {};
+    reporter_.StopAfter = stopAfter;
+    const VerifyEnding ending = Verify(archive, {0, kAll, false});
+    EXPECT_EQ(ending.Why, VerifyEnding::Reason::kStopped) << stopAfter;
+    EXPECT_EQ(ending.Entry, stopAfter);
+    ASSERT_EQ(reporter_.Checked.size(), stopAfter);
+    if (stopAfter > 0) {
+      EXPECT_EQ(reporter_.Checked.back().Entry, stopAfter - 1);
+    }
+  }
+  reporter_ = {};
+  reporter_.StopAfter = 300;  // asked only once every entry is checked: it finished
+  EXPECT_EQ(Verify(archive, {0, kAll, false}).Why, VerifyEnding::Reason::kFinished);
 }
 
 TEST_F(VerifyEntriesTest, DataPastTheEndIsToldEvenWhereWhatTheFileHoldsDecodes) {

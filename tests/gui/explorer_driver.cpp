@@ -11,15 +11,19 @@
 //   title TEXT                the window's title is TEXT (within 5 s)
 //   rows N                    the list has N rows (within 5 s)
 //   cell ROW COLUMN TEXT      a cell of the list reads TEXT ("-" for an empty cell)
+//   columns-fit N             the list has N columns, all within its width (no scrolling)
 //   status PART TEXT          a part of the status bar contains TEXT
 //   command NAME              chooses a menu command: open, export-selected, export-all,
 //                             with-textures, english, chinese, verify, pick-N (the Nth
 //                             archive found nearby, from 0) (menus of another
 //                             process cannot be read under wine: the unit tests read them)
 //   select ROW...             selects those rows only
+//   click-column N            clicks the title of column N (sorts by it)
+//   filter TEXT               types TEXT (may be empty) into the filter box
 //   selected N                N rows are selected
-//   busy SECONDS              waits for the progress bar to show
-//   idle SECONDS              waits for the progress bar to go
+//   busy SECONDS              waits for the work the last command started to run, with the
+//                             progress bar shown
+//   idle SECONDS              waits for that work to end and the progress bar to go
 //   answers                   the window answers a message within 2 s
 //   cancel                    clicks Cancel
 //   dialog SECONDS TEXT       waits for a dialog of the program that contains TEXT, presses OK
@@ -29,13 +33,19 @@
 //   open-dialog SECONDS PATH  waits for the open dialog, names PATH in it, presses Open
 //   no-dialog                 no dialog of the program is open
 //   preview SECONDS TEXT      waits for the preview to show TEXT
-//   open PATH                 hands the window a path, as a dropped file
+//   large-view SECONDS TEXT   double-clicks the preview's first picture; waits for the large
+//                             view, whose title contains TEXT
+//   large-title TEXT          the large view's title contains TEXT
+//   close-large               closes the large view
+//   open PATH                 hands the window a path, as a dropped file (its census is
+//                             the work "busy" and "idle" wait for)
 //   shot FILE                 the screen, as a BMP file
 //   close SECONDS             closes the window; the program ends within the limit
 #include <windows.h>
 
 #include <commctrl.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -44,13 +54,17 @@
 
 #include "gui/app_messages.h"
 #include "gui/win32_helpers.h"
+#include "gui/work_counters.h"
 
 namespace {
 
 constexpr const wchar_t* kMainClass = L"LdExplorerMain";
+constexpr const wchar_t* kLargeViewClass = L"LdExplorerLarge";
+constexpr POINT kFirstPicture = {8 + 96, 8 + 18 + 8 + 96};  // the middle of the preview's first picture
 constexpr int kProgressBarId = 3;
 constexpr int kStatusBarId = 2;
 constexpr int kPreviewId = 4;
+constexpr int kFilterId = 5;
 constexpr DWORD kPollMilliseconds = 50;
 
 std::wstring Wide(const std::string& text) {
@@ -168,9 +182,12 @@ class Driver {
     if (verb == "title") return Eventually([this] { return WindowText(window_); }, Wide(rest));
     if (verb == "rows") return Eventually([this] { return std::to_wstring(RowCount()); }, Wide(rest));
     if (verb == "cell") return Cell(rest);
+    if (verb == "columns-fit") return ColumnsFit(std::stoi(rest));
     if (verb == "status") return Status(rest);
     if (verb == "command") return ChooseCommand(rest);
     if (verb == "select") return Select(rest);
+    if (verb == "click-column") return ClickColumn(std::stoi(rest));
+    if (verb == "filter") return Filter(Wide(rest));
     if (verb == "selected") return Expect(std::to_wstring(SendMessageW(list_, LVM_GETSELECTEDCOUNT, 0, 0)), Wide(rest));
     if (verb == "busy") return WaitForProgress(std::stoi(rest), true);
     if (verb == "idle") return WaitForProgress(std::stoi(rest), false);
@@ -180,6 +197,17 @@ class Driver {
     if (verb == "open-dialog") return OpenDialog(rest);
     if (verb == "shot-dialog") return ShotOfDialog(rest);
     if (verb == "preview") return Preview(rest);
+    if (verb == "large-view") return OpenLargeView(rest);
+    if (verb == "close-large") {
+      const HWND view = FindTopWindow(process_.dwProcessId, kLargeViewClass);
+      if (view == nullptr) return "no large view";
+      PostMessageW(view, WM_CLOSE, 0, 0);
+      return Poll(5, [view] { return !IsWindow(view); }) ? "" : "the large view stays";
+    }
+    if (verb == "large-title") {
+      return Eventually([this] { return WindowText(FindTopWindow(process_.dwProcessId, kLargeViewClass)); }, Wide(rest),
+                        true);
+    }
     if (verb == "dialog-text") {
       const HWND dialog = FindDialog();
       if (dialog == nullptr) return "no dialog";
@@ -210,12 +238,17 @@ class Driver {
     return seen == wanted ? "" : "it reads \"" + Utf8(seen) + "\"";
   }
 
-  // What the window shows catches up with what it was told within a few seconds.
+  // What the window shows catches up with what it was told within a few seconds: it reads
+  // `wanted`, or contains it.
   template <typename Reading>
-  std::string Eventually(Reading read, const std::wstring& wanted) {
+  std::string Eventually(Reading read, const std::wstring& wanted, bool contains = false) {
     std::wstring seen;
-    Poll(5, [&] { return (seen = read()) == wanted; });
-    return Expect(seen, wanted);
+    Poll(5, [&] {
+      seen = read();
+      return contains ? seen.find(wanted) != std::wstring::npos : seen == wanted;
+    });
+    return contains ? (seen.find(wanted) != std::wstring::npos ? "" : "it reads \"" + Utf8(seen) + "\"")
+                    : Expect(seen, wanted);
   }
 
   static std::wstring WindowText(HWND window) {
@@ -233,6 +266,7 @@ class Driver {
                         &process_)) {
       return "CreateProcess failed";
     }
+    worksBefore_ = 0;  // a new window: the census of the archive it opens is its first work
     if (!Poll(20, [this] { return (window_ = FindMain()) != nullptr; })) {
       return "no window within 20 s";
     }
@@ -277,6 +311,21 @@ class Driver {
     return Expect(text, Wide(wanted));
   }
 
+  std::string ColumnsFit(int wanted) {
+    const auto header = reinterpret_cast<HWND>(SendMessageW(list_, LVM_GETHEADER, 0, 0));
+    const auto count = static_cast<int>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0));
+    if (count != wanted) return "the list has " + std::to_string(count) + " columns";
+    LRESULT total = 0;
+    for (WPARAM column = 0; column < static_cast<WPARAM>(count); ++column) {
+      total += SendMessageW(list_, LVM_GETCOLUMNWIDTH, column, 0);
+    }
+    RECT inside{};
+    GetClientRect(list_, &inside);
+    return total <= inside.right
+               ? ""
+               : "the columns take " + std::to_string(total) + " pixels of " + std::to_string(inside.right);
+  }
+
   std::string Status(const std::string& rest) {
     std::istringstream words(rest);
     int part = 0;
@@ -297,25 +346,61 @@ class Driver {
 
   std::string ChooseCommand(const std::string& name) {
     using namespace ldporter::gui;
-    const std::pair<const char*, ldporter::gui::Command> commands[] = {
-        {"open", kCommandOpen},
-        {"export-selected", kCommandExportSelected},
-        {"export-all", kCommandExportAll},
-        {"with-textures", kCommandWithTextures},
-        {"english", kCommandEnglish},
-        {"chinese", kCommandChinese},
-        {"verify", kCommandVerify},
+    // Those that may start work; the others change only what the window shows.
+    const struct {
+      const char* Name;
+      ldporter::gui::Command Id;
+      bool StartsWork;
+    } commands[] = {
+        {"open", kCommandOpen, true},
+        {"export-selected", kCommandExportSelected, true},
+        {"export-all", kCommandExportAll, true},
+        {"with-textures", kCommandWithTextures, false},
+        {"english", kCommandEnglish, false},
+        {"chinese", kCommandChinese, false},
+        {"verify", kCommandVerify, true},
     };
     int id = -1;
-    for (const auto& [known, command] : commands) {
-      if (name == known) id = command;
+    bool startsWork = true;
+    for (const auto& command : commands) {
+      if (name == command.Name) {
+        id = command.Id;
+        startsWork = command.StartsWork;
+      }
     }
     if (name.starts_with("pick-")) id = kCommandPickFirst + std::stoi(name.substr(5));
     if (id < 0) return "no such command";
+    if (startsWork) worksBefore_ = ldporter::gui::WorkCounters::StartedOf(window_);
     // Sent, so that the next step sees the work it starts; a command that opens a dialog
     // returns only when the dialog goes, so the wait is short and its end not a failure.
     DWORD_PTR result = 0;
     SendMessageTimeoutW(window_, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), 0), 0, SMTO_NORMAL, 1000, &result);
+    return "";
+  }
+
+  // A press and a release in the middle of the column's title, as the mouse makes them.
+  std::string ClickColumn(int column) {
+    const auto header = reinterpret_cast<HWND>(SendMessageW(list_, LVM_GETHEADER, 0, 0));
+    RECT bounds{};
+    if (header == nullptr || !GetClientRect(header, &bounds)) return "no column titles";
+    LRESULT left = 0;
+    for (WPARAM before = 0; before < static_cast<WPARAM>(column); ++before) {
+      left += SendMessageW(list_, LVM_GETCOLUMNWIDTH, before, 0);
+    }
+    const LRESULT width = SendMessageW(list_, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(column), 0);
+    if (width <= 0) return "no such column";
+    const LPARAM point = MAKELPARAM(static_cast<int>(left + width / 2), bounds.bottom / 2);
+    DWORD_PTR result = 0;
+    SendMessageTimeoutW(header, WM_LBUTTONDOWN, MK_LBUTTON, point, SMTO_NORMAL, 5000, &result);
+    SendMessageTimeoutW(header, WM_LBUTTONUP, 0, point, SMTO_NORMAL, 5000, &result);
+    return "";
+  }
+
+  std::string Filter(const std::wstring& text) {
+    const HWND box = GetDlgItem(window_, kFilterId);
+    if (box == nullptr) return "no filter box";
+    DWORD_PTR result = 0;
+    SendMessageTimeoutW(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()), SMTO_NORMAL, 5000, &result);
     return "";
   }
 
@@ -338,12 +423,27 @@ class Driver {
     return selected > 0 ? "" : "nothing is selected";
   }
 
+  // The work the last command started: "busy" finds it running with the progress bar
+  // shown, "idle" finds it ended and the bar gone. The window's counts of works started and
+  // ended tell which work is which, however briefly it ran.
   std::string WaitForProgress(int seconds, bool shown) {
+    using ldporter::gui::WorkCounters;
     const HWND bar = GetDlgItem(window_, kProgressBarId);
     if (bar == nullptr) return "no progress bar";
-    return Poll(seconds, [bar, shown] { return (IsWindowVisible(bar) != FALSE) == shown; })
-               ? ""
-               : std::string("the progress bar did not ") + (shown ? "show" : "go") + " in time";
+    std::uintptr_t started = 0;
+    std::uintptr_t ended = 0;
+    bool visible = false;
+    Poll(seconds, [&] {
+      ended = WorkCounters::EndedOf(window_);
+      started = WorkCounters::StartedOf(window_);
+      visible = IsWindowVisible(bar) != FALSE;
+      const bool running = started > worksBefore_ && ended < started;
+      return shown ? running && visible : started > worksBefore_ && !running && !visible;
+    });
+    if (started <= worksBefore_) return "the command started no work in time";
+    if (!shown) return ended < started || visible ? "the progress bar did not go in time" : "";
+    if (ended >= started) return "the work ended before it was seen running: it is too short to test";
+    return visible ? "" : "the progress bar did not show while the work ran";
   }
 
   std::string Answers() {
@@ -383,6 +483,20 @@ class Driver {
     return "the preview reads \"" + Utf8(text) + "\"";
   }
 
+  std::string OpenLargeView(const std::string& rest) {
+    const std::size_t space = rest.find(' ');
+    const std::wstring wanted = Wide(rest.substr(space + 1));
+    PostMessageW(GetDlgItem(window_, kPreviewId), WM_LBUTTONDBLCLK, MK_LBUTTON,
+                 MAKELPARAM(kFirstPicture.x, kFirstPicture.y));
+    std::wstring title;
+    if (Poll(std::stoi(rest.substr(0, space)), [&] {
+          const HWND view = FindTopWindow(process_.dwProcessId, kLargeViewClass);
+          return view != nullptr && (title = WindowText(view)).find(wanted) != std::wstring::npos;
+        }))
+      return "";
+    return title.empty() ? "no large view in time" : "the large view's title reads \"" + Utf8(title) + "\"";
+  }
+
   std::string ShotOfDialog(const std::string& rest) {
     const std::size_t space = rest.find(' ');
     if (!Poll(std::stoi(rest.substr(0, space)), [this] { return FindDialog() != nullptr; })) return "no dialog in time";
@@ -414,6 +528,7 @@ class Driver {
   }
 
   std::string OpenPath(const std::wstring& path) {
+    worksBefore_ = ldporter::gui::WorkCounters::StartedOf(window_);
     COPYDATASTRUCT data{ldporter::gui::kCopyDataOpenPath, static_cast<DWORD>(path.size() * sizeof(wchar_t)),
                         const_cast<wchar_t*>(path.data())};
     DWORD_PTR result = 0;
@@ -463,6 +578,7 @@ class Driver {
   PROCESS_INFORMATION process_{};
   HWND window_ = nullptr;
   HWND list_ = nullptr;
+  std::uintptr_t worksBefore_ = 0;  // works the window had started before the last that may start one
 };
 
 }  // namespace

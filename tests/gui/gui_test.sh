@@ -56,7 +56,26 @@ for row in (0, 1, len(entries) - 1):
     print(f"cell {row} 3 {'yes' if e['compressed'] else 'no'}\ncell {row} 4 {plain}\ncell {row} 5 {e['slot_size']}")
 PY
 )
+# Sorted by stored size, up then down (ties in entry order), then by entry again.
+sorting=$(python3 - "$work/listing.json" <<'PY'
+import json, sys
+entries = json.load(open(sys.argv[1]))["entries"]
+up = sorted(entries, key=lambda e: e["stored_size"])
+down = sorted(entries, key=lambda e: -e["stored_size"])
+for order, rows in (("2", up), ("2", down)):
+    print(f"click-column {order}")
+    for row in (0, 1, len(rows) - 1):
+        print(f"cell {row} 0 {rows[row]['entry']}")
+print("click-column 0")
+print("cell 0 0 0")
+PY
+)
 count=$(python3 -c 'import json,sys; print(len(json.load(open(sys.argv[1]))["entries"]))' "$work/listing.json")
+# The entries with textures, as ldkit list --textures counts them.
+textured_entries=$("$native/ldkit" list "$work/main/LINKDATA_A_ENG.BIN" --json --textures | python3 -c '
+import json, sys
+print(" ".join(str(e["entry"]) for e in json.load(sys.stdin)["entries"] if e.get("textures") and sum(e["textures"].values())))')
+textured=$(wc -w <<<"$textured_entries")
 
 verify_lines=$(cd "$work/main" && LANG=C "$native/ldkit" verify LINKDATA_A_ENG.BIN --textures)
 # Entry 3 of the sample holds a DXT1 and a 32-bit texture.
@@ -70,7 +89,28 @@ shot() { echo "shot $(winpath "$shots")\\$1.bmp"; }
   echo "launch $(winpath "$explorer") 3"
   echo "command english"
   echo "title LINKDATA Explorer - LINKDATA_A_ENG.BIN"
+  echo "columns-fit 8"
+  # The census fills the textures column once the list shows.
+  echo "idle 60"
+  echo "cell 3 6 $texture_cell"
   echo "$cells"
+  echo "$sorting"
+  # The filter box: numbers and ranges, the words, and a text it does not take.
+  echo "filter 10-12, 1"
+  echo "rows 4"
+  echo "cell 0 0 1"
+  echo "cell 3 0 12"
+  echo "status 0 $count entries, 4 shown"
+  echo "filter with textures"
+  echo "rows $textured"
+  echo "cell 0 0 $(cut -d' ' -f1 <<<"$textured_entries")"
+  echo "filter edited"
+  echo "rows 0"
+  echo "filter 5-x"
+  echo "status 4 Filter not understood"
+  echo "rows 0"
+  echo "filter"
+  echo "rows $count"
   echo "status 0 $count entries"
   echo "status 1 archive $(stat -c %s "$work/main/LINKDATA_A_ENG.BIN") bytes"
   shot archive-open
@@ -89,10 +129,17 @@ shot() { echo "shot $(winpath "$shots")\\$1.bmp"; }
   echo "preview 20 Entry 3: 2 textures"
   echo "preview 1 DXT1 64×64, 7 levels"
   shot texture-preview
+  echo "large-view 20 Entry 3: DXT1 64×64, 7 levels"
+  shot large-view
   echo "select 0"
   echo "preview 20 Entry 0: 3000 bytes, no textures."
   echo "command chinese"
   echo "status 0 $count 个条目"
+  # Every text shown follows: the preview, and how the last work ended.
+  echo "preview 5 条目 0：3000 字节，没有纹理。"
+  echo "large-title 条目 3：DXT1 64×64，7 级"
+  echo "close-large"
+  echo "status 3 LINKDATA_A_ENG.BIN：已检查条目 0 到 $((count - 1))（共 $count 个），0 个已损坏。"
   shot archive-open-chinese
   echo "command english"
   echo "status 0 $count entries"
@@ -157,6 +204,7 @@ shot() { echo "shot $(winpath "$shots")\\$1.bmp"; }
   echo "close 20"
   # Closing the window while it works: the work stops first, the program ends.
   echo "launch $(winpath "$explorer") $(winpath "$work/closing/LINKDATA_B_ENG.BIN")"
+  echo "title LINKDATA Explorer - LINKDATA_B_ENG.BIN"  # opened: the command finds the archive
   echo "command export-all"
   echo "busy 10"
   echo "close 60"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <utility>
 #include <vector>
 
 #include "support/temp_dir.h"
@@ -14,7 +15,7 @@ constexpr std::uint64_t kM = kMiB;
 
 PreparedFile Prepared(std::uint64_t length) {
   PreparedFile file;
-  file.Data = ByteBuffer(static_cast<std::size_t>(length));
+  file.Data = std::move(*ZeroedBytes(length));
   file.StoredSize = static_cast<std::uint32_t>(length);
   return file;
 }

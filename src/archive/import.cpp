@@ -206,6 +206,7 @@ class FileTaker {
       reporter_.FileSkipped(name, *skip);
       return std::nullopt;
     }
+    if (reporter_.StopWanted()) return Ended(Reason::kInterrupted, name);
     const std::uint32_t entry = std::get<std::uint32_t>(target);
     const EntryRecord old = setup_.Table.At(entry);
     const PreparedFile prepared = ahead_.Take(current, PathOf(current), old.IsCompressed());

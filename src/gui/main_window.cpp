@@ -11,8 +11,11 @@
 #include "archive/archive_index.h"
 #include "front/named_archive.h"
 #include "gui/app_messages.h"
+#include "gui/backup_job.h"
 #include "gui/entry_batches.h"
 #include "gui/export_job.h"
+#include "gui/import_dialog.h"
+#include "gui/import_job.h"
 #include "gui/outcome_text.h"
 #include "gui/result_dialog.h"
 #include "gui/settings.h"
@@ -180,7 +183,8 @@ void MainWindow::ShowWords() {
   SetWindowTextW(hwnd_, fileName_.empty() ? kProgramTitle : (std::wstring(kProgramTitle) + L" - " + fileName_).c_str());
   ShowStatus();
   if (job_) {
-    for (const WORD command : {kCommandOpen, kCommandExportSelected, kCommandExportAll, kCommandVerify}) {
+    for (const WORD command : {kCommandOpen, kCommandExportSelected, kCommandExportAll, kCommandVerify, kCommandImport,
+                               kCommandBackup, kCommandRestore}) {
       EnableMenuItem(GetMenu(hwnd_), command, MF_BYCOMMAND | MF_GRAYED);
     }
   }
@@ -209,6 +213,10 @@ void MainWindow::ShowStatus() {
 
 void MainWindow::Tell(const std::wstring& problem) {
   MessageBoxW(hwnd_, problem.c_str(), kProgramTitle, MB_OK | MB_ICONWARNING);
+}
+
+bool MainWindow::Confirm(const std::wstring& question) {
+  return MessageBoxW(hwnd_, question.c_str(), kProgramTitle, MB_OKCANCEL | MB_ICONQUESTION) == IDOK;
 }
 
 void MainWindow::OpenArchive(const std::wstring& argument) {
@@ -276,6 +284,9 @@ void MainWindow::OnCommand(WORD command) {
     case kCommandExportSelected: StartExport(true); break;
     case kCommandExportAll: StartExport(false); break;
     case kCommandVerify: StartVerify(); break;
+    case kCommandImport: StartImport(); break;
+    case kCommandBackup: StartBackup(BackupCommand::kBackup); break;
+    case kCommandRestore: StartBackup(BackupCommand::kRestore); break;
     case kCommandExit: OnClose(); break;
     case kCommandCancel:
       if (job_) job_->Cancel();
@@ -299,6 +310,8 @@ void MainWindow::OnCommand(WORD command) {
 void MainWindow::StartPreview() {
   const std::optional<std::size_t> row = list_.FocusedRow();
   if (!row || *row >= rows_.Count()) return;
+  // The archive's lock is import's and restore's while they write.
+  if (importJob_ != nullptr || (backupJob_ != nullptr && backupJob_->Command() == BackupCommand::kRestore)) return;
   const auto entry = static_cast<std::uint32_t>(*row);
   if (previewEntry_ == entry) return;
   previewEntry_ = entry;
@@ -366,6 +379,16 @@ void MainWindow::OnJobProgress() {
   if (!job_) return;
   job_->ProgressSeen();
   const JobProgress progress = job_->Progress();
+  if (importJob_ != nullptr && !importJob_->CountsBytes()) {
+    progress_.SetProgress(progress.EntriesDone, progress.EntriesTotal, importJob_->ProgressText(say_, progress));
+    return;
+  }
+  if (importJob_ != nullptr || backupJob_ != nullptr) {
+    const std::wstring text = importJob_ != nullptr ? importJob_->ProgressText(say_, progress)
+                                                    : backupJob_->ProgressText(say_, progress);
+    progress_.SetProgress(progress.BytesDone, progress.BytesTotal, text);
+    return;
+  }
   const std::wstring task = exportJob_ != nullptr ? say_(L"Exporting", L"正在导出") : say_(L"Checking", L"正在检查");
   const std::uint64_t mebibytes = std::uint64_t{1} << 20;
   progress_.SetProgress(progress.BytesTotal != 0 ? progress.BytesDone : progress.EntriesDone,
@@ -403,6 +426,10 @@ void MainWindow::OnJobFinished() {
     EndJob();
     list_.Redraw();
     ShowResultDialog(hwnd_, say_(L"Verify", L"校验"), report);
+  } else if (importJob_ != nullptr) {
+    OnImportFinished();
+  } else if (backupJob_ != nullptr) {
+    OnBackupFinished();
   }
 }
 
@@ -410,6 +437,8 @@ void MainWindow::EndJob() {
   job_.reset();
   exportJob_ = nullptr;
   verifyJob_ = nullptr;
+  importJob_ = nullptr;
+  backupJob_ = nullptr;
   progress_.Hide();
   ShowWords();
   LayOut();

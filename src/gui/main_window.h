@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/workspace.h"
+#include "front/backup_words.h"
 #include "front/words.h"
 #include "gui/archive_rows.h"
 #include "gui/list_view.h"
@@ -25,7 +26,9 @@
 
 namespace ldporter::gui {
 
+class BackupJob;
 class ExportJob;
+class ImportJob;
 class VerifyJob;
 
 class MainWindow {
@@ -56,6 +59,11 @@ class MainWindow {
   void OnDrop(HDROP drop);
   void StartExport(bool selectedOnly);
   void StartVerify();
+  void StartImport();
+  void StartBackup(BackupCommand command);
+  void OnImportFinished();
+  void OnBackupFinished();
+  void ReopenArchive();
   void StartJob(std::unique_ptr<WorkJob> job, const std::wstring& task);
   void OnJobProgress();
   void OnJobFinished();
@@ -68,6 +76,7 @@ class MainWindow {
   void ShowWords();  // menu, columns, title and status in the current language
   void ShowStatus();
   void Tell(const std::wstring& problem);
+  bool Confirm(const std::wstring& question);  // OK pressed
 
   HWND hwnd_ = nullptr;
   Words say_;
@@ -88,6 +97,8 @@ class MainWindow {
   std::unique_ptr<WorkJob> job_;
   ExportJob* exportJob_ = nullptr;  // job_, when it is an export
   VerifyJob* verifyJob_ = nullptr;  // job_, when it is a verify
+  ImportJob* importJob_ = nullptr;  // job_, when it is an import
+  BackupJob* backupJob_ = nullptr;  // job_, when it is a backup or a restore
   bool closeWhenDone_ = false;
 
   // Previews being made: the last one asked for is shown when ready, the others dropped.

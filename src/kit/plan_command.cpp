@@ -12,7 +12,7 @@
 #include "kit/kit_archive.h"
 #include "kit/kit_options.h"
 #include "kit/kit_table.h"
-#include "kit/mistaken_files.h"
+#include "front/mistaken_files.h"
 #include "platform/platform.h"
 
 namespace ldporter::kit {
@@ -36,19 +36,8 @@ nlohmann::json PlanAsJson(const NamedArchive& archive, const ImportRequest& requ
 }
 
 void PrintRows(const std::vector<PlanRow>& rows, const Words& say, const KitOutput& out) {
-  TextTable table({say(L"file", L"文件"), say(L"entry", L"条目"), say(L"action", L"操作"), say(L"compressed", L"压缩"),
-                   say(L"stored", L"存储大小"), say(L"slot", L"原槽大小"), say(L"offset", L"偏移"),
-                   say(L"reason", L"原因")});
-  for (const PlanRow& row : rows) {
-    const std::wstring entry = row.Entry ? std::to_wstring(*row.Entry) : L"-";
-    if (!row.Data) {
-      table.Add({row.File, entry, ActionWords(say, row.Act), L"-", L"-", L"-", L"-", row.Reason->Text});
-      continue;
-    }
-    const Placed& data = *row.Data;
-    table.Add({row.File, entry, ActionWords(say, row.Act), data.Compressed ? say(L"yes", L"是") : say(L"no", L"否"),
-               std::to_wstring(data.StoredSize), std::to_wstring(data.SlotSize), std::to_wstring(data.Offset), L"-"});
-  }
+  TextTable table(PlanColumnTitles(say));
+  for (const PlanRow& row : rows) table.Add(PlanCells(say, row));
   table.Print(out);
 }
 

@@ -1,0 +1,105 @@
+// The main window's commands that write: Import (its plan asked first, the backup made
+// first when the user wants one) and the archive's Back up and Restore. Each runs on the
+// worker's thread; the list is read again from the archive once the archive has changed.
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "front/named_archive.h"
+#include "gui/backup_job.h"
+#include "gui/import_dialog.h"
+#include "gui/import_job.h"
+#include "gui/main_window.h"
+#include "gui/result_dialog.h"
+
+namespace ldporter::gui {
+namespace {
+
+std::wstring Lines(const std::vector<std::wstring>& lines) {
+  std::wstring text;
+  for (const std::wstring& line : lines) text += (text.empty() ? L"" : L"\n") + line;
+  return text;
+}
+
+// How the import went: the backup made first, then what the run did or why it ended.
+std::wstring ImportReport(const Words& say, const ImportResult& result, const std::wstring& archivePath,
+                          const std::wstring& fileName, const std::wstring& importDir) {
+  const BackupFiles files = BackupFilesOf(archivePath);
+  if (result.Backup && *result.Backup != BackupOutcome::kDone) {
+    const std::wstring problem = *result.Backup == BackupOutcome::kStopped ? say(L"Stopped by Cancel.", L"已取消。")
+                                                                            : DescribeBackupProblem(say, *result.Backup, files);
+    return Lines({problem, say(L"Nothing was imported.", L"未导入任何文件。")});
+  }
+  std::vector<std::wstring> lines;
+  if (result.Backup) lines.push_back(DescribeSuccess(say, BackupCommand::kBackup, files));
+  const ImportEnding& ending = *result.Ending;
+  if (const std::optional<Why> ended = EndingWhy(say, ending.Why)) {
+    for (std::wstring& line : ImportOutcome(say, fileName, result.Taken, ending, *ended)) lines.push_back(line);
+  } else {
+    lines.push_back(DescribeImportFailure(say, ending, archivePath, importDir, true));
+  }
+  return Lines(lines);
+}
+
+}  // namespace
+
+void MainWindow::StartImport() {
+  if (job_ || fileName_.empty()) return;
+  if (!folders_) {
+    Tell(DescribeMissingWorkspace(say_, fileName_));
+    return;
+  }
+  const ImportAnswer answer = AskToImport(hwnd_, say_, {archivePath_, fileName_, folders_->ImportDir});
+  if (!answer.Choice) {
+    if (!answer.Problem.empty()) Tell(answer.Problem);
+    return;
+  }
+  auto job = std::make_unique<ImportJob>(
+      hwnd_, say_, ImportWork{archivePath_, folders_->ImportDir, answer.Choice->BackUpFirst, answer.Choice->Files});
+  importJob_ = job.get();
+  StartJob(std::move(job), say_(L"Importing", L"正在导入"));
+}
+
+void MainWindow::StartBackup(BackupCommand command) {
+  if (job_ || fileName_.empty()) return;
+  if (command == BackupCommand::kRestore) {
+    const RestoreQuestion question = AskBeforeRestore(say_, archivePath_);
+    if (!question.Question) {
+      Tell(question.Problem);
+      return;
+    }
+    if (!Confirm(*question.Question)) return;
+  }
+  auto job = std::make_unique<BackupJob>(hwnd_, command, archivePath_);
+  backupJob_ = job.get();
+  StartJob(std::move(job), command == BackupCommand::kRestore ? say_(L"Restoring", L"正在恢复")
+                                                              : say_(L"Backing up", L"正在备份"));
+}
+
+void MainWindow::OnImportFinished() {
+  const std::wstring report =
+      ImportReport(say_, importJob_->Result(), archivePath_, fileName_, folders_ ? folders_->ImportDir : L"");
+  EndJob();
+  ReopenArchive();
+  lastOutcome_ = report.substr(report.rfind(L'\n') + 1);
+  ShowStatus();
+  ShowResultDialog(hwnd_, say_(L"Import", L"导入"), report);
+}
+
+void MainWindow::OnBackupFinished() {
+  const bool restored = backupJob_->Command() == BackupCommand::kRestore;
+  const std::wstring report = BackupReport(say_, *backupJob_);
+  EndJob();
+  if (restored) ReopenArchive();
+  lastOutcome_ = report.substr(0, report.find(L'\n'));
+  ShowStatus();
+  ShowResultDialog(hwnd_, restored ? say_(L"Restore", L"恢复") : say_(L"Back up", L"备份"), report);
+}
+
+void MainWindow::ReopenArchive() {
+  const std::wstring path = archivePath_;
+  OpenArchive(path);
+}
+
+}  // namespace ldporter::gui

@@ -51,6 +51,7 @@ bool ImportJob::BackUp() {
 void ImportJob::Work() {
   if (work_.BackUpFirst && !BackUp()) return;
   SetTotals(work_.Files, 0);
+  Count(0, 0);  // the panel tells the count from the start
   ImportCounter counter(
       say_, [this] { Count(1, 0); }, [this] { return Cancelled(); });
   result_.Ending = RunImport({work_.ArchivePath, work_.ImportDir}, counter);

@@ -102,7 +102,7 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case kOpenPending: {
       const std::wstring path = std::move(pendingPath_);
       pendingPath_.clear();
-      if (!path.empty()) OpenArchive(path);
+      if (!path.empty()) OnDropped({path});
       return 0;
     }
     case kJobProgress: OnJobProgress(); return 0;
@@ -267,13 +267,15 @@ void MainWindow::ChooseArchive() {
 }
 
 void MainWindow::OnDrop(HDROP drop) {
-  std::wstring path;
-  if (DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0) > 0) {
-    path.resize(DragQueryFileW(drop, 0, nullptr, 0) + 1);
-    path.resize(DragQueryFileW(drop, 0, path.data(), static_cast<UINT>(path.size())));
+  std::vector<std::wstring> paths;
+  const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+  for (UINT i = 0; i < count; ++i) {
+    std::wstring path(DragQueryFileW(drop, i, nullptr, 0) + 1, L'\0');
+    path.resize(DragQueryFileW(drop, i, path.data(), static_cast<UINT>(path.size())));
+    if (!path.empty()) paths.push_back(std::move(path));
   }
   DragFinish(drop);
-  if (!path.empty()) OpenArchive(path);
+  OnDropped(paths);
 }
 
 void MainWindow::OnCommand(WORD command) {

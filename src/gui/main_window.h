@@ -64,6 +64,8 @@ class MainWindow {
   void OnImportFinished();
   void OnBackupFinished();
   void ReopenArchive();
+  void OnDropped(const std::vector<std::wstring>& paths);
+  void TakeEditedFiles(const std::vector<std::wstring>& paths);
   void StartJob(std::unique_ptr<WorkJob> job, const std::wstring& task);
   void OnJobProgress();
   void OnJobFinished();

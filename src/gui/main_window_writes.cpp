@@ -1,6 +1,8 @@
-// The main window's commands that write: Import (its plan asked first, the backup made
-// first when the user wants one) and the archive's Back up and Restore. Each runs on the
-// worker's thread; the list is read again from the archive once the archive has changed.
+// The main window's commands that write: edited entry files dropped into Import/<name>/,
+// Import (its plan asked first, the backup made first when the user wants one) and the
+// archive's Back up and Restore. Import, Back up and Restore run on the worker's thread;
+// the list is read again from the archive once the archive has changed.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -8,6 +10,7 @@
 
 #include "front/named_archive.h"
 #include "gui/backup_job.h"
+#include "gui/dropped_files.h"
 #include "gui/import_dialog.h"
 #include "gui/import_job.h"
 #include "gui/main_window.h"
@@ -95,6 +98,41 @@ void MainWindow::OnBackupFinished() {
   lastOutcome_ = report.substr(0, report.find(L'\n'));
   ShowStatus();
   ShowResultDialog(hwnd_, restored ? say_(L"Restore", L"恢复") : say_(L"Back up", L"备份"), report);
+}
+
+void MainWindow::OnDropped(const std::vector<std::wstring>& paths) {
+  if (paths.empty()) return;
+  if (AreEntryFiles(paths)) {
+    TakeEditedFiles(paths);
+  } else {
+    OpenArchive(paths.front());
+  }
+}
+
+void MainWindow::TakeEditedFiles(const std::vector<std::wstring>& paths) {
+  if (job_) return;  // the Import folder is the import's while it runs
+  if (fileName_.empty()) {
+    Tell(say_(L"Open an archive first: edited entry files go into its Import folder.",
+              L"请先打开存档：修改过的条目文件会放入其 Import 目录。"));
+    return;
+  }
+  if (!folders_) {
+    Tell(DescribeMissingWorkspace(say_, fileName_));
+    return;
+  }
+  const TakenFiles taken =
+      TakeEntryFiles(paths, *folders_, say_, [this](const std::wstring& question) { return Confirm(question); });
+  for (const std::int64_t entry : taken.Entries) {
+    if (entry < 0 || entry > UINT32_MAX) continue;
+    if (const std::optional<std::size_t> row = rows_.RowOf(static_cast<std::uint32_t>(entry))) {
+      rows_.Notes(*row).WaitsForImport = true;
+    }
+  }
+  list_.Redraw();
+  lastOutcome_ = say_(L"{} files put in {}.", L"已将 {} 个文件放入 {}。",
+                      {std::to_wstring(taken.Entries.size()), folders_->ImportDir});
+  ShowStatus();
+  if (!taken.Problems.empty()) Tell(Lines(taken.Problems));
 }
 
 void MainWindow::ReopenArchive() {

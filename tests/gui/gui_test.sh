@@ -206,7 +206,8 @@ done
 
 # The window writes: Import with its plan (the rows ldkit plan gives, Cancel writing nothing),
 # the backup made first, the archive then what ldkit import makes of it, Restore bringing
-# the original back; then an import of large files stopped by Cancel, every entry whole.
+# the original back; edited entry files dropped into Import/A; then an import of large
+# files stopped by Cancel, every entry whole.
 # The reference is the Windows ldkit of the same build, which lists the folder as it does.
 kit=$(dirname "$explorer")/$(basename "$explorer" | sed 's/ldexplorer/ldkit/')
 write=$work/write cancel=$work/cancel
@@ -250,6 +251,10 @@ e = json.load(open(sys.argv[1]))["entries"][2]
 print(f"cell 2 1 {e['offset']}\ncell 2 2 {e['stored_size']}")
 PY
 )
+# Edited entry files dropped on the window: a new one, and one in place of a file there.
+mkdir -p "$work/edits" "$work/edits-again"
+head -c 5000 /dev/urandom >"$work/edits/00005.data"
+head -c 1500 /dev/urandom >"$work/edits-again/00000.data"
 # Large files into the compressed entries of another copy, for Cancel.
 "$native/make_sample_archive" "$cancel/LINKDATA_A_ENG.BIN" || exit 1
 large_entries=(1 2 3 4 7 8 10 11)
@@ -288,6 +293,18 @@ done
   echo "dialog 60 Restored"
   echo "same-bytes $(winpath "$write/LINKDATA_A_ENG.BIN") $(winpath "$out/reference/original.BIN")"
   echo "$original_cells"
+  echo "no-dialog"
+  echo "cell 5 7 -"
+  echo "open $(winpath "$work/edits/00005.data")"
+  echo "cell 5 7 to import"
+  echo "status 3 1 files put in"
+  echo "same-bytes $(winpath "$write/Import/A/00005.data") $(winpath "$work/edits/00005.data")"
+  echo "open $(winpath "$work/edits-again/00000.data")"
+  echo "dialog-cancel 10"
+  echo "same-bytes $(winpath "$write/Import/A/00000.data") $(winpath "$out/reference/write/Import/A/00000.data")"
+  echo "open $(winpath "$work/edits-again/00000.data")"
+  echo "dialog 10 holds 00000.data already. Replace it with"
+  echo "same-bytes $(winpath "$write/Import/A/00000.data") $(winpath "$work/edits-again/00000.data")"
   echo "no-dialog"
   # Cancel during an import of large files, without a backup.
   echo "open $(winpath "$cancel/LINKDATA_A_ENG.BIN")"

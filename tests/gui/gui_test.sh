@@ -255,6 +255,10 @@ PY
 mkdir -p "$work/edits" "$work/edits-again"
 head -c 5000 /dev/urandom >"$work/edits/00005.data"
 head -c 1500 /dev/urandom >"$work/edits-again/00000.data"
+# A copy that another program holds while the window imports into it, as the game would.
+held=$work/held
+rm -rf "$held" && mkdir -p "$held/Import/A" && cp "$out/reference/original.BIN" "$held/LINKDATA_A_ENG.BIN"
+cp "$write/Import/A/00000.data" "$held/Import/A/"
 # Large files into the compressed entries of another copy, for Cancel.
 "$native/make_sample_archive" "$cancel/LINKDATA_A_ENG.BIN" || exit 1
 large_entries=(1 2 3 4 7 8 10 11)
@@ -306,6 +310,14 @@ done
   echo "dialog 10 holds 00000.data already. Replace it with"
   echo "same-bytes $(winpath "$write/Import/A/00000.data") $(winpath "$work/edits-again/00000.data")"
   echo "no-dialog"
+  # Held by another program: the run cannot have the archive, and says why.
+  echo "open $(winpath "$held/LINKDATA_A_ENG.BIN")"
+  echo "command import"
+  echo "dialog-rows 30 1"
+  echo "set-backup-box 0"
+  echo "dialog 5 Import"
+  echo "dialog 60 is in use by another program (an import, or the game)"
+  echo "same-bytes $(winpath "$held/LINKDATA_A_ENG.BIN") $(winpath "$out/reference/original.BIN")"
   # Cancel during an import of large files, without a backup.
   echo "open $(winpath "$cancel/LINKDATA_A_ENG.BIN")"
   echo "command import"
@@ -319,8 +331,18 @@ done
   echo "no-dialog"
   echo "close 20"
 } >"$work/write-steps.txt"
+# The lock is held, shared as a reader would, until the holder's input closes.
+rm -f "$work/holder-input" && mkfifo "$work/holder-input"
+wine "$(dirname "$explorer")/ldporter_lock_holder.exe" shared "$(winpath "$held/LINKDATA_A_ENG.BIN")" \
+  <"$work/holder-input" >"$work/holder.txt" 2>/dev/null &
+holder=$!
+exec 3>"$work/holder-input"
+for _ in $(seq 100); do grep -q held "$work/holder.txt" 2>/dev/null && break; sleep 0.1; done
+grep -q held "$work/holder.txt" || fail "the lock holder did not take the lock"
 (cd "$write" && wine "$driver" "$(winpath "$work/write-steps.txt")" 2>/dev/null)
 status=$?
+exec 3>&-
+wait "$holder"
 [ "$status" -eq 0 ] || fail "the driver counted $status failing steps in the writes"
 [ -e "$cancel/LINKDATA_A_ENG.BIN.bak" ] && fail "the import without a backup made one"
 # Stopped: each large entry holds its file or its old data, and some, not all, the file.

@@ -6,10 +6,8 @@
 #include <vector>
 
 #include "archive/archive_backup.h"
-#include "archive/import.h"
 #include "front/backup_words.h"
 #include "front/import_rows.h"
-#include "front/mistaken_files.h"
 #include "gui/resource_ids.h"
 #include "gui/win32_helpers.h"
 #include "platform/platform.h"
@@ -94,26 +92,24 @@ std::optional<std::wstring> KeptBackup(const Words& say, const std::wstring& arc
 
 }  // namespace
 
-ImportAnswer AskToImport(HWND owner, const Words& say, const ImportTarget& target) {
-  const ImportRequest request{target.ArchivePath, target.ImportDir};
-  ImportRows planned(say);
-  const ImportEnding ending = PlanImport(request, planned);
-  const std::optional<Why> ended = EndingWhy(say, ending.Why);
-  if (!ended) return {std::nullopt, DescribeImportFailure(say, ending, target.ArchivePath, target.ImportDir, false)};
-  planned.AddEnding(ending, *ended);
-  PlanView plan{say, std::move(planned.Rows), {}, KeptBackup(say, target.ArchivePath)};
-  std::vector<std::wstring> lines = FolderWarnings(say, plan.Rows, MistakenFiles(target.ImportDir));
-  for (std::wstring& line : PlanSummary(say, target.ArchiveFileName, target.ImportDir, plan.Rows, ending)) {
+ImportAnswer AskToImport(HWND owner, const Words& say, const ImportTarget& target, ImportPlan plan) {
+  const ImportEnding& ending = plan.Ending;
+  if (!EndingWhy(say, ending.Why)) {
+    return {std::nullopt, DescribeImportFailure(say, ending, target.ArchivePath, target.ImportDir, false)};
+  }
+  PlanView view{say, std::move(plan.Rows), {}, KeptBackup(say, target.ArchivePath)};
+  std::vector<std::wstring> lines = FolderWarnings(say, view.Rows, plan.Ignored);
+  for (std::wstring& line : PlanSummary(say, target.ArchiveFileName, target.ImportDir, view.Rows, ending)) {
     lines.push_back(std::move(line));
   }
-  for (const std::wstring& line : lines) plan.Text += (plan.Text.empty() ? L"" : L"\r\n") + line;
-  plan.WritesSomething = std::any_of(plan.Rows.begin(), plan.Rows.end(), [](const PlanRow& row) {
+  for (const std::wstring& line : lines) view.Text += (view.Text.empty() ? L"" : L"\r\n") + line;
+  view.WritesSomething = std::any_of(view.Rows.begin(), view.Rows.end(), [](const PlanRow& row) {
     return row.Act == Action::kInPlace || row.Act == Action::kAppend;
   });
   const INT_PTR pressed = DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_IMPORT_PLAN), owner,
-                                          PlanProcedure, reinterpret_cast<LPARAM>(&plan));
+                                          PlanProcedure, reinterpret_cast<LPARAM>(&view));
   if (pressed != IDOK) return {};
-  return {ImportChoice{plan.BackUpFirst, plan.Rows.size()}, {}};
+  return {ImportChoice{view.BackUpFirst, view.Rows.size()}, {}};
 }
 
 }  // namespace ldporter::gui

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "front/words.h"
+#include "gui/import_job.h"
 
 namespace ldporter::gui {
 
@@ -29,7 +30,7 @@ struct ImportAnswer {
   std::wstring Problem;                // why the plan could not be made, to be told
 };
 
-// Plans the import and asks.
-ImportAnswer AskToImport(HWND owner, const Words& say, const ImportTarget& target);
+// Shows the plan and asks; tells the problem instead when the plan could not be made.
+ImportAnswer AskToImport(HWND owner, const Words& say, const ImportTarget& target, ImportPlan plan);
 
 }  // namespace ldporter::gui

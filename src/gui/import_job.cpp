@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "front/backup_words.h"
+#include "front/mistaken_files.h"
 #include "gui/byte_progress.h"
 
 namespace ldporter::gui {
@@ -34,6 +35,16 @@ class ImportCounter final : public ImportReporter {
 
 }  // namespace
 
+void ImportPlanJob::Work() {
+  ImportCounter counter(
+      say_, [this] { Count(1, 0); }, [this] { return Cancelled(); });
+  plan_.Ending = PlanImport(request_, counter);
+  plan_.Cancelled = plan_.Ending.Why == ImportEnding::Reason::kInterrupted && Cancelled();
+  if (const std::optional<Why> ended = EndingWhy(say_, plan_.Ending.Why)) counter.Taken.AddEnding(plan_.Ending, *ended);
+  plan_.Rows = std::move(counter.Taken.Rows);
+  plan_.Ignored = MistakenFiles(request_.ImportDir);
+}
+
 bool ImportJob::BackUp() {
   backingUp_ = true;
   ByteProgress bytes(1);
@@ -56,6 +67,10 @@ void ImportJob::Work() {
       say_, [this] { Count(1, 0); }, [this] { return Cancelled(); });
   result_.Ending = RunImport({work_.ArchivePath, work_.ImportDir}, counter);
   result_.Taken = std::move(counter.Taken.Rows);
+}
+
+std::wstring DescribePlanProgress(const Words& say, std::uint64_t files) {
+  return say(L"Planning the import: {} files", L"正在预演导入：{} 个文件", {std::to_wstring(files)});
 }
 
 std::wstring ImportJob::ProgressText(const Words& say, const JobProgress& progress) const {

@@ -1,7 +1,8 @@
-// Import from the window: the backup first when the user asked for one, then the import of
-// Import/<name> by the core's own run, on the worker's thread. Cancel stops the backup's
-// copy (nothing is imported then) or the import before its next file; the file under way
-// is finished, as an interrupt would have it.
+// Import from the window, on the worker's thread: first its plan, by the core's own
+// decision, which writes nothing; then, once the user has seen it, the backup when asked
+// for and the import of Import/<name> by the core's own run. Cancel stops the plan, the
+// backup's copy (nothing is imported then) or the import before its next file; the file
+// under way is finished, as an interrupt would have it.
 #pragma once
 
 #include <atomic>
@@ -17,6 +18,33 @@
 #include "gui/work_job.h"
 
 namespace ldporter::gui {
+
+// What the plan found: each file's row, the ending, and the files import passes over that
+// look put there by mistake.
+struct ImportPlan {
+  ImportEnding Ending;
+  std::vector<PlanRow> Rows;
+  std::vector<std::wstring> Ignored;
+  bool Cancelled = false;
+};
+
+class ImportPlanJob final : public WorkJob {
+ public:
+  ImportPlanJob(HWND window, const Words& say, ImportRequest request)
+      : WorkJob(window), say_(say), request_(std::move(request)) {}
+
+  ImportPlan& Result() { return plan_; }
+
+ private:
+  void Work() override;
+
+  Words say_;  // the words of the rows, the job's own: the window's may change meanwhile
+  ImportRequest request_;
+  ImportPlan plan_;
+};
+
+// "Planning the import: 3 files".
+std::wstring DescribePlanProgress(const Words& say, std::uint64_t files);
 
 struct ImportWork {
   std::wstring ArchivePath;

@@ -313,7 +313,7 @@ void MainWindow::StartPreview() {
   const std::optional<std::size_t> row = list_.FocusedRow();
   if (!row || *row >= rows_.Count()) return;
   // The archive's lock is import's and restore's while they write.
-  if (importJob_ != nullptr || (backupJob_ != nullptr && backupJob_->Command() == BackupCommand::kRestore)) return;
+  if (planJob_ != nullptr || importJob_ != nullptr || (backupJob_ != nullptr && backupJob_->Command() == BackupCommand::kRestore)) return;
   const auto entry = static_cast<std::uint32_t>(*row);
   if (previewEntry_ == entry) return;
   previewEntry_ = entry;
@@ -381,6 +381,10 @@ void MainWindow::OnJobProgress() {
   if (!job_) return;
   job_->ProgressSeen();
   const JobProgress progress = job_->Progress();
+  if (planJob_ != nullptr) {
+    progress_.SetProgress(0, 0, DescribePlanProgress(say_, progress.EntriesDone));
+    return;
+  }
   if (importJob_ != nullptr && !importJob_->CountsBytes()) {
     progress_.SetProgress(progress.EntriesDone, progress.EntriesTotal, importJob_->ProgressText(say_, progress));
     return;
@@ -428,6 +432,8 @@ void MainWindow::OnJobFinished() {
     EndJob();
     list_.Redraw();
     ShowResultDialog(hwnd_, say_(L"Verify", L"校验"), report);
+  } else if (planJob_ != nullptr) {
+    OnPlanFinished();
   } else if (importJob_ != nullptr) {
     OnImportFinished();
   } else if (backupJob_ != nullptr) {
@@ -439,6 +445,7 @@ void MainWindow::EndJob() {
   job_.reset();
   exportJob_ = nullptr;
   verifyJob_ = nullptr;
+  planJob_ = nullptr;
   importJob_ = nullptr;
   backupJob_ = nullptr;
   progress_.Hide();

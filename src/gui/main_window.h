@@ -29,6 +29,7 @@ namespace ldporter::gui {
 class BackupJob;
 class ExportJob;
 class ImportJob;
+class ImportPlanJob;
 class VerifyJob;
 
 class MainWindow {
@@ -61,6 +62,7 @@ class MainWindow {
   void StartVerify();
   void StartImport();
   void StartBackup(BackupCommand command);
+  void OnPlanFinished();
   void OnImportFinished();
   void OnBackupFinished();
   void ReopenArchive();
@@ -99,7 +101,8 @@ class MainWindow {
   std::unique_ptr<WorkJob> job_;
   ExportJob* exportJob_ = nullptr;  // job_, when it is an export
   VerifyJob* verifyJob_ = nullptr;  // job_, when it is a verify
-  ImportJob* importJob_ = nullptr;  // job_, when it is an import
+  ImportPlanJob* planJob_ = nullptr;  // job_, when it plans an import
+  ImportJob* importJob_ = nullptr;      // job_, when it is an import
   BackupJob* backupJob_ = nullptr;  // job_, when it is a backup or a restore
   bool closeWhenDone_ = false;
 

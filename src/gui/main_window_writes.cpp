@@ -53,13 +53,23 @@ void MainWindow::StartImport() {
     Tell(DescribeMissingWorkspace(say_, fileName_));
     return;
   }
-  const ImportAnswer answer = AskToImport(hwnd_, say_, {archivePath_, fileName_, folders_->ImportDir});
+  auto job = std::make_unique<ImportPlanJob>(hwnd_, say_, ImportRequest{archivePath_, folders_->ImportDir});
+  planJob_ = job.get();
+  StartJob(std::move(job), say_(L"Planning the import", L"正在预演导入"));
+}
+
+void MainWindow::OnPlanFinished() {
+  ImportPlan plan = std::move(planJob_->Result());
+  EndJob();
+  if (plan.Cancelled) return;
+  const ImportTarget target{archivePath_, fileName_, folders_->ImportDir};
+  const ImportAnswer answer = AskToImport(hwnd_, say_, target, std::move(plan));
   if (!answer.Choice) {
     if (!answer.Problem.empty()) Tell(answer.Problem);
     return;
   }
   auto job = std::make_unique<ImportJob>(
-      hwnd_, say_, ImportWork{archivePath_, folders_->ImportDir, answer.Choice->BackUpFirst, answer.Choice->Files});
+      hwnd_, say_, ImportWork{archivePath_, target.ImportDir, answer.Choice->BackUpFirst, answer.Choice->Files});
   importJob_ = job.get();
   StartJob(std::move(job), say_(L"Importing", L"正在导入"));
 }

@@ -74,9 +74,8 @@ void ImportRows::AddEnding(const ImportEnding& ending, const Why& ended) {
 }
 
 std::vector<std::wstring> PlanColumnTitles(const Words& say) {
-  return {say(L"file", L"文件"),         say(L"entry", L"条目"),       say(L"action", L"操作"),
-          say(L"compressed", L"压缩"),   say(L"stored", L"存储大小"),  say(L"slot", L"原槽大小"),
-          say(L"offset", L"偏移"),       say(L"reason", L"原因")};
+  return {say(L"file", L"文件"),       say(L"entry", L"条目"),    say(L"action", L"操作"), say(L"compressed", L"压缩"),
+          say(L"stored", L"存储大小"), say(L"slot", L"原槽大小"), say(L"offset", L"偏移"), say(L"reason", L"原因")};
 }
 
 std::vector<std::wstring> PlanCells(const Words& say, const PlanRow& row) {
@@ -135,7 +134,8 @@ std::vector<std::wstring> PlanSummary(const Words& say, std::wstring_view archiv
   std::vector<std::wstring> lines;
   if (!rows.empty() && rows.back().Act == Action::kEndRun) {
     lines.push_back(say(L"Import would end at {} ({}); the files before it would be written.",
-                        L"导入会在 {} 处结束（{}）；之前的文件会被写入。", {rows.back().File, rows.back().Reason->Text}));
+                        L"导入会在 {} 处结束（{}）；之前的文件会被写入。",
+                        {rows.back().File, rows.back().Reason->Text}));
   }
   lines.push_back(
       say(L"Import would write {} files into {} ({} in place, {} appended) and pass over {}; the archive would grow by "

@@ -18,10 +18,10 @@ namespace {
 struct PlanView {
   const Words& Say;
   std::vector<PlanRow> Rows;
-  std::wstring Text;                    // the warnings, then the summary, a line each
-  std::optional<std::wstring> Kept;     // the backup there is already, told in place of the box
+  std::wstring Text;                 // the warnings, then the summary, a line each
+  std::optional<std::wstring> Kept;  // the backup there is already, told in place of the box
   bool WritesSomething = false;
-  bool BackUpFirst = false;             // the user's choice, once Import is pressed
+  bool BackUpFirst = false;  // the user's choice, once Import is pressed
 };
 
 void FillRows(HWND list, const PlanView& plan) {

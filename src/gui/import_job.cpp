@@ -48,13 +48,13 @@ void ImportPlanJob::Work() {
 bool ImportJob::BackUp() {
   backingUp_ = true;
   ByteProgress bytes(1);
-  result_.Backup = BackupArchive(work_.ArchivePath, false,
-                                 [this, &bytes](BackupStep step, std::uint64_t done, std::uint64_t total) {
-                                   const ByteProgress::Reading reading = bytes.Advance(step, done, total);
-                                   SetTotals(work_.Files, reading.Total);
-                                   Count(0, reading.Added);
-                                   return !Cancelled();
-                                 });
+  result_.Backup =
+      BackupArchive(work_.ArchivePath, false, [this, &bytes](BackupStep step, std::uint64_t done, std::uint64_t total) {
+        const ByteProgress::Reading reading = bytes.Advance(step, done, total);
+        SetTotals(work_.Files, reading.Total);
+        Count(0, reading.Added);
+        return !Cancelled();
+      });
   backingUp_ = false;
   return result_.Backup == BackupOutcome::kDone;
 }

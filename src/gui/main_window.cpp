@@ -313,7 +313,9 @@ void MainWindow::StartPreview() {
   const std::optional<std::size_t> row = list_.FocusedRow();
   if (!row || *row >= rows_.Count()) return;
   // The archive's lock is import's and restore's while they write.
-  if (planJob_ != nullptr || importJob_ != nullptr || (backupJob_ != nullptr && backupJob_->Command() == BackupCommand::kRestore)) return;
+  if (planJob_ != nullptr || importJob_ != nullptr ||
+      (backupJob_ != nullptr && backupJob_->Command() == BackupCommand::kRestore))
+    return;
   const auto entry = static_cast<std::uint32_t>(*row);
   if (previewEntry_ == entry) return;
   previewEntry_ = entry;
@@ -390,8 +392,8 @@ void MainWindow::OnJobProgress() {
     return;
   }
   if (importJob_ != nullptr || backupJob_ != nullptr) {
-    const std::wstring text = importJob_ != nullptr ? importJob_->ProgressText(say_, progress)
-                                                    : backupJob_->ProgressText(say_, progress);
+    const std::wstring text =
+        importJob_ != nullptr ? importJob_->ProgressText(say_, progress) : backupJob_->ProgressText(say_, progress);
     progress_.SetProgress(progress.BytesDone, progress.BytesTotal, text);
     return;
   }

@@ -99,11 +99,11 @@ class MainWindow {
   std::vector<std::wstring> nearby_;  // the LINKDATA files of the program's folder and the current one
 
   std::unique_ptr<WorkJob> job_;
-  ExportJob* exportJob_ = nullptr;  // job_, when it is an export
-  VerifyJob* verifyJob_ = nullptr;  // job_, when it is a verify
+  ExportJob* exportJob_ = nullptr;    // job_, when it is an export
+  VerifyJob* verifyJob_ = nullptr;    // job_, when it is a verify
   ImportPlanJob* planJob_ = nullptr;  // job_, when it plans an import
-  ImportJob* importJob_ = nullptr;      // job_, when it is an import
-  BackupJob* backupJob_ = nullptr;  // job_, when it is a backup or a restore
+  ImportJob* importJob_ = nullptr;    // job_, when it is an import
+  BackupJob* backupJob_ = nullptr;    // job_, when it is a backup or a restore
   bool closeWhenDone_ = false;
 
   // Previews being made: the last one asked for is shown when ready, the others dropped.

@@ -30,8 +30,9 @@ std::wstring ImportReport(const Words& say, const ImportResult& result, const st
                           const std::wstring& fileName, const std::wstring& importDir) {
   const BackupFiles files = BackupFilesOf(archivePath);
   if (result.Backup && *result.Backup != BackupOutcome::kDone) {
-    const std::wstring problem = *result.Backup == BackupOutcome::kStopped ? say(L"Stopped by Cancel.", L"已取消。")
-                                                                            : DescribeBackupProblem(say, *result.Backup, files);
+    const std::wstring problem = *result.Backup == BackupOutcome::kStopped
+                                     ? say(L"Stopped by Cancel.", L"已取消。")
+                                     : DescribeBackupProblem(say, *result.Backup, files);
     return Lines({problem, say(L"Nothing was imported.", L"未导入任何文件。")});
   }
   std::vector<std::wstring> lines;
@@ -86,8 +87,8 @@ void MainWindow::StartBackup(BackupCommand command) {
   }
   auto job = std::make_unique<BackupJob>(hwnd_, command, archivePath_);
   backupJob_ = job.get();
-  StartJob(std::move(job), command == BackupCommand::kRestore ? say_(L"Restoring", L"正在恢复")
-                                                              : say_(L"Backing up", L"正在备份"));
+  StartJob(std::move(job),
+           command == BackupCommand::kRestore ? say_(L"Restoring", L"正在恢复") : say_(L"Backing up", L"正在备份"));
 }
 
 void MainWindow::OnImportFinished() {

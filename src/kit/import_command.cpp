@@ -10,11 +10,11 @@
 
 #include "archive/archive_backup.h"
 #include "archive/import.h"
+#include "front/mistaken_files.h"
 #include "kit/backup_steps.h"
 #include "kit/import_words.h"
 #include "kit/kit_archive.h"
 #include "kit/kit_options.h"
-#include "front/mistaken_files.h"
 #include "platform/platform.h"
 
 namespace ldporter::kit {

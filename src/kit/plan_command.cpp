@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "archive/import.h"
+#include "front/mistaken_files.h"
 #include "kit/import_words.h"
 #include "kit/kit_archive.h"
 #include "kit/kit_options.h"
 #include "kit/kit_table.h"
-#include "front/mistaken_files.h"
 #include "platform/platform.h"
 
 namespace ldporter::kit {

@@ -75,6 +75,16 @@ class ImportPlanComparisonTest : public ::testing::TestWithParam<std::uint32_t> 
   std::filesystem::path ArchivePath() const { return dir_.Path() / "LINKDATA_A_ENG.BIN"; }
   ImportRequest Request() const { return {ArchivePath().wstring(), (dir_.Path() / "Import" / "A").wstring()}; }
 
+  // The archive and the import folder of the test's seed, written.
+  testing::RandomImportFolder WriteRandomFolder() const {
+    testing::RandomImportFolder folder = testing::MakeRandomImportFolder(GetParam());
+    testing::WriteFileBytes(ArchivePath(), folder.Archive);
+    std::filesystem::create_directories(dir_.Path() / "Import" / "A");
+    for (const auto& [name, content] : folder.Files)
+      testing::WriteFileBytes(dir_.Path() / "Import" / "A" / name, content);
+    return folder;
+  }
+
   testing::TempDir dir_;
 };
 
@@ -115,11 +125,7 @@ void ExpectTheArchiveBearsOutTheRun(const Bytes& before, const Bytes& after, con
 }
 
 TEST_P(ImportPlanComparisonTest, ImportDoesWhatItsPlanSaid) {
-  const testing::RandomImportFolder folder = testing::MakeRandomImportFolder(GetParam());
-  testing::WriteFileBytes(ArchivePath(), folder.Archive);
-  std::filesystem::create_directories(dir_.Path() / "Import" / "A");
-  for (const auto& [name, content] : folder.Files)
-    testing::WriteFileBytes(dir_.Path() / "Import" / "A" / name, content);
+  const testing::RandomImportFolder folder = WriteRandomFolder();
 
   Recorder plan;
   const ImportEnding planned = PlanImport(Request(), plan);
@@ -141,11 +147,7 @@ TEST_P(ImportPlanComparisonTest, ImportDoesWhatItsPlanSaid) {
 // entry, nothing of it written: what it took is whole, the rest as it was. With none
 // after the first, it ends as its plan said.
 TEST_P(ImportPlanComparisonTest, ARunAskedToStopEndsBeforeTheNextFile) {
-  const testing::RandomImportFolder folder = testing::MakeRandomImportFolder(GetParam());
-  testing::WriteFileBytes(ArchivePath(), folder.Archive);
-  std::filesystem::create_directories(dir_.Path() / "Import" / "A");
-  for (const auto& [name, content] : folder.Files)
-    testing::WriteFileBytes(dir_.Path() / "Import" / "A" / name, content);
+  const testing::RandomImportFolder folder = WriteRandomFolder();
   Recorder plan;
   const ImportEnding planned = PlanImport(Request(), plan);
   const auto taken = [](const Heard& heard) { return !heard.Skipped; };

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/platform.h"
 #include "support/temp_dir.h"
 
 namespace ldporter {

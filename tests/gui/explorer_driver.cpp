@@ -42,8 +42,8 @@
 
 #include <commctrl.h>
 
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -507,8 +507,8 @@ class Driver {
     for (std::uint64_t offset = 0;; offset += static_cast<std::uint64_t>(first.gcount())) {
       first.read(a.data(), static_cast<std::streamsize>(a.size()));
       second.read(b.data(), static_cast<std::streamsize>(b.size()));
-      if (first.gcount() != second.gcount() ||
-          a.compare(0, static_cast<std::size_t>(first.gcount()), b, 0, static_cast<std::size_t>(second.gcount())) != 0) {
+      if (first.gcount() != second.gcount() || a.compare(0, static_cast<std::size_t>(first.gcount()), b, 0,
+                                                         static_cast<std::size_t>(second.gcount())) != 0) {
         return "they differ within the MiB from byte " + std::to_string(offset);
       }
       if (first.gcount() == 0) return "";

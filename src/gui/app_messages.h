@@ -27,6 +27,7 @@ enum Command : WORD {
   kCommandImport = 300,  // the commands that write: import, and the archive's backup
   kCommandBackup,
   kCommandRestore,
+  kCommandDiscardEdit,
 };
 
 // WM_COPYDATA with this dwData carries a path (UTF-16, no terminator) to open, as a file

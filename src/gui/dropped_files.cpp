@@ -67,4 +67,15 @@ TakenFiles TakeEntryFiles(const std::vector<std::wstring>& paths, const Workspac
   return taken;
 }
 
+std::vector<std::wstring> EntryFilesOf(const Workspace& folders, std::uint32_t entry) {
+  std::vector<std::wstring> files;
+  for (const platform::DirectoryEntry& file : platform::ListDirectory(folders.ImportDir, kEntryFileExtension)) {
+    const std::wstring path = JoinPath(folders.ImportDir, file.Name);
+    if (!file.IsDirectory && IsEntryFile(path) && ImportEntryNumber(file.Name) == std::int64_t{entry}) {
+      files.push_back(path);
+    }
+  }
+  return files;
+}
+
 }  // namespace ldporter::gui

@@ -1,6 +1,6 @@
 // Files dropped on the window, or handed over by another process as if dropped: edited
 // entry files (<entry>.data) go into Import/<name>/ of the archive shown, where import
-// takes them; anything else is an archive to open.
+// takes them; anything else is an archive to open. And the files there for an entry.
 #pragma once
 
 #include <cstdint>
@@ -27,5 +27,8 @@ struct TakenFiles {
 // the question it is asked; a file dropped from that folder itself stays as it is.
 TakenFiles TakeEntryFiles(const std::vector<std::wstring>& paths, const Workspace& folders, const Words& say,
                           const std::function<bool(const std::wstring& question)>& confirm);
+
+// The files of Import/<name>/ that import takes into `entry` (00012.data, 12.data, ...).
+std::vector<std::wstring> EntryFilesOf(const Workspace& folders, std::uint32_t entry);
 
 }  // namespace ldporter::gui

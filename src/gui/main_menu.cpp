@@ -30,6 +30,7 @@ HMENU MakeMainMenu(const Words& say, const MenuState& state) {
   AddItem(file, kCommandExportAll, say(L"Export &all", L"全部导出(&A)") + L"\tCtrl+Shift+E");
   AppendMenuW(file, MF_SEPARATOR, 0, nullptr);
   AddItem(file, kCommandImport, say(L"&Import...", L"导入(&I)...") + L"\tCtrl+I");
+  AddItem(file, kCommandDiscardEdit, say(L"&Discard edit", L"放弃修改(&D)"));
   AddItem(file, kCommandBackup, say(L"&Back up", L"备份(&B)"));
   AddItem(file, kCommandRestore, say(L"&Restore...", L"恢复(&R)..."));
   AppendMenuW(file, MF_SEPARATOR, 0, nullptr);

@@ -184,7 +184,7 @@ void MainWindow::ShowWords() {
   ShowStatus();
   if (job_) {
     for (const WORD command : {kCommandOpen, kCommandExportSelected, kCommandExportAll, kCommandVerify, kCommandImport,
-                               kCommandBackup, kCommandRestore}) {
+                               kCommandBackup, kCommandRestore, kCommandDiscardEdit}) {
       EnableMenuItem(GetMenu(hwnd_), command, MF_BYCOMMAND | MF_GRAYED);
     }
   }
@@ -289,6 +289,7 @@ void MainWindow::OnCommand(WORD command) {
     case kCommandImport: StartImport(); break;
     case kCommandBackup: StartBackup(BackupCommand::kBackup); break;
     case kCommandRestore: StartBackup(BackupCommand::kRestore); break;
+    case kCommandDiscardEdit: DiscardEdit(); break;
     case kCommandExit: OnClose(); break;
     case kCommandCancel:
       if (job_) job_->Cancel();

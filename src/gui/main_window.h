@@ -68,6 +68,7 @@ class MainWindow {
   void ReopenArchive();
   void OnDropped(const std::vector<std::wstring>& paths);
   void TakeEditedFiles(const std::vector<std::wstring>& paths);
+  void DiscardEdit();
   void StartJob(std::unique_ptr<WorkJob> job, const std::wstring& task);
   void OnJobProgress();
   void OnJobFinished();

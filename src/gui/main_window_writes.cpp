@@ -15,6 +15,7 @@
 #include "gui/import_job.h"
 #include "gui/main_window.h"
 #include "gui/result_dialog.h"
+#include "platform/platform.h"
 
 namespace ldporter::gui {
 namespace {
@@ -144,6 +145,27 @@ void MainWindow::TakeEditedFiles(const std::vector<std::wstring>& paths) {
                       {std::to_wstring(taken.Entries.size()), folders_->ImportDir});
   ShowStatus();
   if (!taken.Problems.empty()) Tell(Lines(taken.Problems));
+}
+
+void MainWindow::DiscardEdit() {
+  if (job_ || !folders_) return;
+  const std::optional<std::size_t> row = list_.FocusedRow();
+  if (!row || *row >= rows_.Count()) return;
+  const auto entry = static_cast<std::uint32_t>(*row);
+  const std::vector<std::wstring> files = EntryFilesOf(*folders_, entry);
+  if (files.empty()) return;
+  if (!Confirm(say_(L"Remove {} from {}? The edit of entry {} is lost.",
+                    L"要删除 {}（位于 {}）吗？条目 {} 的修改将会丢失。",
+                    {Lines(files), folders_->ImportDir, std::to_wstring(entry)}))) {
+    return;
+  }
+  std::vector<std::wstring> problems;
+  for (const std::wstring& file : files) {
+    if (!platform::RemoveFile(file)) problems.push_back(say_(L"Cannot remove {}.", L"无法删除 {}。", {file}));
+  }
+  rows_.Notes(*row).WaitsForImport = !EntryFilesOf(*folders_, entry).empty();
+  list_.Redraw();
+  if (!problems.empty()) Tell(Lines(problems));
 }
 
 void MainWindow::ReopenArchive() {

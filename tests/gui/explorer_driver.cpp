@@ -14,7 +14,7 @@
 //   status PART TEXT          a part of the status bar contains TEXT
 //   command NAME              chooses a menu command: open, export-selected, export-all,
 //                             with-textures, english, chinese, verify, import, backup,
-//                             restore, pick-N (the Nth archive found nearby, from 0) (menus of another
+//                             restore, discard-edit, pick-N (the Nth archive found nearby, from 0) (menus of another
 //                             process cannot be read under wine: the unit tests read them)
 //   select ROW...             selects those rows only
 //   selected N                N rows are selected
@@ -326,6 +326,7 @@ class Driver {
         {"import", kCommandImport},
         {"backup", kCommandBackup},
         {"restore", kCommandRestore},
+        {"discard-edit", kCommandDiscardEdit},
     };
     int id = -1;
     for (const auto& [known, command] : commands) {

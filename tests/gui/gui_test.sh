@@ -310,6 +310,15 @@ done
   echo "dialog 10 holds 00000.data already. Replace it with"
   echo "same-bytes $(winpath "$write/Import/A/00000.data") $(winpath "$work/edits-again/00000.data")"
   echo "no-dialog"
+  # Discard edit: the entry's file goes once confirmed; Cancel keeps it.
+  echo "select 5"
+  echo "command discard-edit"
+  echo "dialog 10 The edit of entry 5 is lost."
+  echo "cell 5 7 -"
+  echo "select 0"
+  echo "command discard-edit"
+  echo "dialog-cancel 10"
+  echo "cell 0 7 to import"
   # Held by another program: the run cannot have the archive, and says why.
   echo "open $(winpath "$held/LINKDATA_A_ENG.BIN")"
   echo "command import"
@@ -345,6 +354,8 @@ exec 3>&-
 wait "$holder"
 [ "$status" -eq 0 ] || fail "the driver counted $status failing steps in the writes"
 [ -e "$cancel/LINKDATA_A_ENG.BIN.bak" ] && fail "the import without a backup made one"
+[ -e "$write/Import/A/00005.data" ] && fail "Discard edit left 00005.data"
+[ -e "$write/Import/A/00000.data" ] || fail "Discard edit, cancelled, removed 00000.data"
 # Stopped: each large entry holds its file or its old data, and some, not all, the file.
 (cd "$cancel" && "$native/ldporter" e 3 0 13 >/dev/null) || fail "ldporter cannot export the cancelled import's archive"
 taken=0 broken=0

@@ -40,6 +40,7 @@ TEST(MainMenuTest, EnglishTextsAreTheQuotedOnes) {
                                                   {L"Export &all\tCtrl+Shift+E", kCommandExportAll},
                                                   {L"", separator},
                                                   {L"&Import...\tCtrl+I", kCommandImport},
+                                                  {L"&Discard edit", kCommandDiscardEdit},
                                                   {L"&Back up", kCommandBackup},
                                                   {L"&Restore...", kCommandRestore},
                                                   {L"", separator},

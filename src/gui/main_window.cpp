@@ -14,7 +14,6 @@
 #include "gui/backup_job.h"
 #include "gui/entry_batches.h"
 #include "gui/export_job.h"
-#include "gui/import_dialog.h"
 #include "gui/import_job.h"
 #include "gui/outcome_text.h"
 #include "gui/result_dialog.h"
@@ -388,14 +387,13 @@ void MainWindow::OnJobProgress() {
     progress_.SetProgress(0, 0, DescribePlanProgress(say_, progress.EntriesDone));
     return;
   }
-  if (importJob_ != nullptr && !importJob_->CountsBytes()) {
-    progress_.SetProgress(progress.EntriesDone, progress.EntriesTotal, importJob_->ProgressText(say_, progress));
-    return;
-  }
   if (importJob_ != nullptr || backupJob_ != nullptr) {
+    // A backup counts its bytes, an import its files.
+    const bool bytes = backupJob_ != nullptr || importJob_->CountsBytes();
     const std::wstring text =
         importJob_ != nullptr ? importJob_->ProgressText(say_, progress) : backupJob_->ProgressText(say_, progress);
-    progress_.SetProgress(progress.BytesDone, progress.BytesTotal, text);
+    progress_.SetProgress(bytes ? progress.BytesDone : progress.EntriesDone,
+                          bytes ? progress.BytesTotal : progress.EntriesTotal, text);
     return;
   }
   const std::wstring task = exportJob_ != nullptr ? say_(L"Exporting", L"正在导出") : say_(L"Checking", L"正在检查");

@@ -338,7 +338,13 @@ done
   echo "cancel"
   echo "dialog 60 (interrupted); the files after it were not imported."
   echo "no-dialog"
-  echo "close 20"
+  # Again, and the window closed while it imports: it ends once the file under way is whole.
+  echo "command import"
+  echo "dialog-rows 60 ${#large_entries[@]}"
+  echo "set-backup-box 0"
+  echo "dialog 5 Import"
+  echo "busy 10"
+  echo "close 60"
 } >"$work/write-steps.txt"
 # The lock is held, shared as a reader would, until the holder's input closes.
 rm -f "$work/holder-input" && mkfifo "$work/holder-input"
@@ -356,7 +362,7 @@ wait "$holder"
 [ -e "$cancel/LINKDATA_A_ENG.BIN.bak" ] && fail "the import without a backup made one"
 [ -e "$write/Import/A/00005.data" ] && fail "Discard edit left 00005.data"
 [ -e "$write/Import/A/00000.data" ] || fail "Discard edit, cancelled, removed 00000.data"
-# Stopped: each large entry holds its file or its old data, and some, not all, the file.
+# Stopped twice: each large entry holds its file or its old data, and some, not all, the file.
 (cd "$cancel" && "$native/ldporter" e 3 0 13 >/dev/null) || fail "ldporter cannot export the cancelled import's archive"
 taken=0 broken=0
 for entry in "${large_entries[@]}"; do
@@ -368,9 +374,9 @@ for entry in "${large_entries[@]}"; do
   fi
 done
 if [ "$taken" -gt 0 ] && [ "$taken" -lt "${#large_entries[@]}" ] && [ "$broken" -eq 0 ]; then
-  ok "Cancel stopped the import after $taken of ${#large_entries[@]} files, every entry whole"
+  ok "Cancel, then closing the window, stopped the imports after $taken of ${#large_entries[@]} files, every entry whole"
 else
-  fail "after Cancel $taken of ${#large_entries[@]} files were imported and $broken entries are neither old nor new"
+  fail "after Cancel and closing $taken of ${#large_entries[@]} files were imported and $broken entries are neither old nor new"
 fi
 
 for picture in "$shots"/*.bmp; do

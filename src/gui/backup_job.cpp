@@ -33,9 +33,13 @@ std::wstring BackupReport(const Words& say, const BackupJob& job) {
     }
     return report;
   }
-  // Stopped here by Cancel, not by an interrupt.
+  // Stopped here by Cancel, not by an interrupt; and the window replaces no backup (ldkit
+  // backup --force does).
   std::wstring report = outcome == BackupOutcome::kStopped ? say(L"Stopped by Cancel.", L"已取消。")
-                                                           : DescribeBackupProblem(say, outcome, files);
+                        : outcome == BackupOutcome::kBackupExists
+                            ? say(L"{} exists already, and is kept: Restore brings back the archive it holds.",
+                                  L"{} 已存在，将被保留：恢复会还原其中保存的存档。", {files.Backup})
+                            : DescribeBackupProblem(say, outcome, files);
   if (const std::optional<std::wstring> left = DescribeWhatWasLeft(say, job.Command(), outcome, files)) {
     report += L"\n" + *left;
   }

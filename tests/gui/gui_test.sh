@@ -292,6 +292,8 @@ done
   echo "backup-box 0"
   echo "dialog-text Keeping the backup"
   echo "dialog-cancel 5"
+  echo "command backup"
+  echo "dialog 30 exists already, and is kept"
   echo "command restore"
   echo "dialog 10 bytes, SHA-256"
   echo "dialog 60 Restored"

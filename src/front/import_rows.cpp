@@ -99,6 +99,7 @@ bool EndsEarly(const ImportEnding& ending) { return ending.Why != Reason::kFinis
 std::vector<std::wstring> FolderWarnings(const Words& say, const std::vector<PlanRow>& rows,
                                          const std::vector<std::wstring>& ignored) {
   std::vector<std::wstring> lines;
+  lines.reserve(ignored.size());
   for (const std::wstring& name : ignored) {
     lines.push_back(say(L"{} is ignored: import takes the files named <entry>.data alone.",
                         L"已忽略 {}：导入只接受名为 <条目>.data 的文件。", {name}));

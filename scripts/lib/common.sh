@@ -12,7 +12,7 @@ base_packages=(cmake make g++ zlib1g-dev libgtest-dev libstb-dev pkg-config loca
                mingw-w64 g++-mingw-w64-x86-64 g++-mingw-w64-i686 libz-mingw-w64-dev
                wine wine64 wine32:i386 python3-pil libnvtt-bin libbenchmark-dev
                clang libclang-rt-14-dev clang-tidy cppcheck valgrind zip unzip python3-pefile
-               libcli11-dev nlohmann-json3-dev strace xvfb imagemagick fonts-wqy-microhei)
+               libcli11-dev nlohmann-json3-dev strace xvfb imagemagick fonts-wqy-microhei xdotool)
 
 missing_packages() {
   local package
@@ -37,10 +37,10 @@ ensure_packages() {
   DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $missing >/dev/null
 }
 
-# wine takes its code page from LANG: zh_CN.UTF-8 gives code page 936. zh_CN.GBK lets
-# the native tests check a console in a non-UTF-8 locale.
+# wine takes its code page from LANG: zh_CN.UTF-8 gives code page 936, en_US.UTF-8 1252.
+# zh_CN.GBK lets the native tests check a console in a non-UTF-8 locale.
 ensure_locales() {
-  local wanted=("zh_CN.UTF-8 UTF-8" "zh_CN.GBK GBK") line changed=
+  local wanted=("zh_CN.UTF-8 UTF-8" "zh_CN.GBK GBK" "en_US.UTF-8 UTF-8") line changed=
   for line in "${wanted[@]}"; do
     local name=${line%% *}
     locale -a 2>/dev/null | grep -qix "$(echo "$name" | sed 's/UTF-8/utf8/I')" && continue

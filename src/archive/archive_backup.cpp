@@ -23,11 +23,8 @@ using platform::File;
 constexpr std::wstring_view kBackupSuffix = L".bak";
 constexpr std::wstring_view kChecksumSuffix = L".sha256";
 
-// The last component of a path; Windows takes '/' as a separator too.
-std::wstring_view FileNameOf(std::wstring_view path) {
-  const std::size_t separator = path.find_last_of(std::wstring{platform::kPathSeparator, L'/'});
-  return separator == std::wstring_view::npos ? path : path.substr(separator + 1);
-}
+// The last component of a path.
+std::wstring_view FileNameOf(std::wstring_view path) { return path.substr(platform::FileNameStart(path)); }
 
 PassProgress ForStep(const BackupProgress& progress, BackupStep step) {
   if (!progress) return {};
@@ -157,7 +154,10 @@ BackupOutcome MakeBackup(const std::wstring& archivePath, bool force, const Back
     return BackupOutcome::kChecksumUnwritable;
   }
 
-  // Both files are whole and on the disk; only the two renames are left.
+  // Both files are whole and on the disk; only the two renames are left, and neither is
+  // made when either file they replace is read-only.
+  if (copy->TargetIsReadOnly()) return BackupOutcome::kBackupReadOnly;
+  if (checksumFile->TargetIsReadOnly()) return BackupOutcome::kChecksumReadOnly;
   if (!copy->Place()) return BackupOutcome::kBackupUnwritable;
   if (!checksumFile->Place()) {
     // A backup that was not there before goes again. One that replaced an older backup
@@ -187,7 +187,9 @@ BackupOutcome PutBackupInPlace(const std::wstring& archivePath, const BackupProg
   }
   // The bytes put in place are the ones hashed here, whatever changed since the check.
   if (pass.Digest != checked.Checksum.Digest) return BackupOutcome::kDigestMismatch;
-  if (!restored->Finish() || !restored->Place()) return BackupOutcome::kArchiveUnwritable;
+  if (!restored->Finish()) return BackupOutcome::kArchiveUnwritable;
+  if (restored->TargetIsReadOnly()) return BackupOutcome::kArchiveReadOnly;
+  if (!restored->Place()) return BackupOutcome::kArchiveUnwritable;
   return BackupOutcome::kDone;
 }
 

@@ -31,6 +31,9 @@ enum class BackupOutcome : std::uint8_t {
   kBackupUnwritable,    // the copy cannot be created, written, put on the disk or renamed
   kChecksumUnwritable,  // the same for the checksum file
   kArchiveUnwritable,   // the restored copy cannot be written or put in the archive's place
+  kBackupReadOnly,      // the backup to be replaced is a read-only file
+  kChecksumReadOnly,    // the checksum file to be replaced is a read-only file
+  kArchiveReadOnly,     // the archive to be restored over is a read-only file
   kInUse,               // another program holds the archive's lock; nothing was done
   kStopped,             // the progress callback asked to stop
   kOutOfMemory,

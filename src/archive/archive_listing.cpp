@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <limits>
 #include <utility>
+#include <vector>
 
 #include "archive/codec/chunk_records.h"
 #include "common/little_endian.h"
@@ -27,33 +29,54 @@ std::uint64_t Uncovered(std::vector<Span> spans, std::uint64_t begin, std::uint6
   return uncovered + (end - reached);
 }
 
+void KeepLargest(ListedEntry& largest, const ListedEntry& listed) {
+  largest.Entry = std::max(largest.Entry, listed.Entry);
+  largest.Position = std::max(largest.Position, listed.Position);
+  largest.StoredSize = std::max(largest.StoredSize, listed.StoredSize);
+  largest.Compressed = largest.Compressed || listed.Compressed;
+  if (listed.PlainSize) largest.PlainSize = std::max(largest.PlainSize.value_or(0), *listed.PlainSize);
+  largest.SlotSize = std::max(largest.SlotSize, listed.SlotSize);
+}
+
 }  // namespace
 
+std::optional<ListedEntry> ListEntry(const OpenedArchive& archive, std::uint32_t entry) {
+  const EntryRecord record = archive.Table.At(entry);
+  ListedEntry listed;
+  listed.Entry = entry;
+  listed.Position = DataPosition(record, archive.Header.BlockSize);
+  listed.StoredSize = record.StoredSize;
+  listed.Compressed = record.IsCompressed();
+  listed.SlotSize = SlotSize(record);
+  if (!listed.Compressed || record.StoredSize < kLengthFieldSize) return listed;
+  std::array<std::uint8_t, kLengthFieldSize> plainSize{};
+  const platform::File::ReadResult read = archive.File.ReadAt(listed.Position, plainSize);
+  if (!read.Ok) return std::nullopt;
+  if (read.Count == plainSize.size()) listed.PlainSize = LoadLe32(plainSize.data());
+  return listed;
+}
+
 std::optional<ArchiveListing> ListArchive(const OpenedArchive& archive) {
+  return ListArchive(archive, [](const ListedEntry&) {});
+}
+
+std::optional<ArchiveListing> ListArchive(const OpenedArchive& archive,
+                                          const std::function<void(const ListedEntry&)>& each) {
   ArchiveListing listing;
   listing.EntryCount = archive.Table.EntryCount();
+  listing.EntriesInFile = archive.Table.EntriesInFile();
   listing.ArchiveSize = archive.FileSize;
-  const std::uint32_t inFile = archive.Table.EntriesInFile();
-  listing.Entries.reserve(inFile);
   std::vector<Span> slots;
-  slots.reserve(inFile);
-  for (std::uint32_t entry = 0; entry < inFile; ++entry) {
-    const EntryRecord record = archive.Table.At(entry);
-    ListedEntry& listed = listing.Entries.emplace_back();
-    listed.Entry = entry;
-    listed.Position = DataPosition(record, archive.Header.BlockSize);
-    listed.StoredSize = record.StoredSize;
-    listed.Compressed = record.IsCompressed();
-    listed.SlotSize = SlotSize(record);
+  slots.reserve(listing.EntriesInFile);
+  for (std::uint32_t entry = 0; entry < listing.EntriesInFile; ++entry) {
+    const std::optional<ListedEntry> listed = ListEntry(archive, entry);
+    if (!listed) return std::nullopt;
+    KeepLargest(listing.Largest, *listed);
+    each(*listed);
     // A position past what an end can be is no slot at all.
-    if (listed.Position <= std::numeric_limits<std::uint64_t>::max() - listed.SlotSize) {
-      slots.emplace_back(listed.Position, listed.Position + listed.SlotSize);
+    if (listed->Position <= std::numeric_limits<std::uint64_t>::max() - listed->SlotSize) {
+      slots.emplace_back(listed->Position, listed->Position + listed->SlotSize);
     }
-    if (!listed.Compressed || record.StoredSize < kLengthFieldSize) continue;
-    std::array<std::uint8_t, kLengthFieldSize> plainSize{};
-    const platform::File::ReadResult read = archive.File.ReadAt(listed.Position, plainSize);
-    if (!read.Ok) return std::nullopt;
-    if (read.Count == plainSize.size()) listed.PlainSize = LoadLe32(plainSize.data());
   }
   // Entry data begins on a block boundary: the rest of the table's last block is the table's.
   const std::uint64_t dataStart = RoundUpToBlock(RecordPosition(listing.EntryCount));

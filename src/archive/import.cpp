@@ -184,7 +184,10 @@ class FileTaker {
       const std::variant<std::uint32_t, SkipReason> entry = EntryFor(setup_.Found[next], planner_);
       if (const std::uint32_t* number = std::get_if<std::uint32_t>(&entry)) {
         const std::wstring path = PathOf(next);
-        if (FileLookahead::Affords(writing, LengthOf(path))) ahead_.Start(next, path, IsCompressed(*number));
+        const std::uint64_t length = LengthOf(path);
+        if (FileLookahead::WorthStarting(length) && FileLookahead::Affords(writing, length)) {
+          ahead_.Start(next, path, IsCompressed(*number));
+        }
         return;
       }
     }
@@ -246,8 +249,15 @@ ImportEnding RunImport(const ImportRequest& request, ImportReporter& reporter) {
 }
 
 ImportEnding PlanImport(const ImportRequest& request, ImportReporter& reporter) {
+  // Opened as the run opens it, and closed at once with nothing written; before the lock,
+  // which keeps writers out (this one too), and told where the run would end. Only a file
+  // that refuses writing itself fails the run: a refusal for now (a reader's lock on
+  // Windows, say) is the run's to meet, and a writer's lock is in use, which the shared
+  // lock finds.
+  const platform::WriteAccess access = platform::ProbeWriting(request.ArchivePath);
   std::variant<ImportSetup, ImportEnding> setup = SetUp(request, platform::FileLock::Kind::kShared);
   if (const ImportEnding* ending = std::get_if<ImportEnding>(&setup)) return *ending;
+  if (access == platform::WriteAccess::kDenied) return Ending(Reason::kArchiveNotWritable);
   NoWrites noWrites;
   return FileTaker(request, std::get<ImportSetup>(setup), noWrites, reporter).TakeAll();
 }

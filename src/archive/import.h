@@ -84,8 +84,9 @@ class ImportReporter {
 ImportEnding RunImport(const ImportRequest& request, ImportReporter& reporter);
 
 // What RunImport would do now with the same files, reported the same way, writing
-// nothing, with the archive's lock held shared. The archive is not opened for writing, so a run that would end there
-// ends later in the plan.
+// nothing, with the archive's lock held shared. The archive is opened for writing as the run
+// opens it, and closed at once: an archive that another program holds, or that is
+// read-only, ends the plan where it would end the run.
 ImportEnding PlanImport(const ImportRequest& request, ImportReporter& reporter);
 
 }  // namespace ldporter

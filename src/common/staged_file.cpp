@@ -26,7 +26,8 @@ bool StagedFile::Finish() {
 }
 
 bool StagedFile::Place() {
-  if (!platform::RenameReplacing(TemporaryPath(), path_)) return false;
+  // Windows refuses to replace a read-only file, wine does not: neither replaces one here.
+  if (TargetIsReadOnly() || !platform::RenameReplacing(TemporaryPath(), path_)) return false;
   placed_ = true;
   return true;
 }

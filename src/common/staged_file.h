@@ -39,9 +39,12 @@ class StagedFile {
   // not flush it.
   bool Finish();
 
-  // Renames the finished file over `path`; false when it cannot, and `path` is then as
-  // it was.
+  // Renames the finished file over `path`; false when it cannot, or `path` is a read-only
+  // file, and `path` is then as it was.
   bool Place();
+
+  // Whether `path` is a read-only file, which Place refuses to replace.
+  bool TargetIsReadOnly() const { return platform::IsReadOnly(path_); }
 
   static constexpr std::wstring_view kTemporarySuffix = L".partial";
 

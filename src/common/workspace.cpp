@@ -39,7 +39,8 @@ std::optional<std::wstring> ArchiveNameOf(std::wstring_view fileName) {
 
 std::wstring JoinPath(std::wstring_view directory, std::wstring_view name) {
   std::wstring path(directory);
-  if (!path.empty()) path += platform::kPathSeparator;
+  // A directory that ends in a separator or a drive ("/", "E:\", "E:") takes none.
+  if (platform::FileNameStart(path) != path.size()) path += platform::kPathSeparator;
   path += name;
   return path;
 }

@@ -43,7 +43,8 @@ Workspace WorkspaceOf(std::wstring_view folder, std::wstring_view name);
 // The entry number, zero-filled to at least five digits, then ".data": 00042.data.
 std::wstring EntryFileName(std::uint32_t entryNumber);
 
-// directory<sep>name, or name alone when the directory is empty (the current one).
+// directory<sep>name, or name alone when the directory is empty (the current one); no
+// separator is added behind one that ends a directory already, or behind a drive ("E:").
 std::wstring JoinPath(std::wstring_view directory, std::wstring_view name);
 
 // Makes a workspace directory unless the path exists. A directory that cannot be made

@@ -63,6 +63,9 @@ std::wstring DescribeBackupProblem(const Words& say, BackupOutcome outcome, cons
           L"Cannot write {}: check the free space, that you may write in its folder and that the game is not "
           L"running.",
           L"无法写入 {}：请检查磁盘空间、该目录的写入权限，以及游戏是否正在运行。", {archive});
+    case BackupOutcome::kBackupReadOnly: return DescribeReadOnly(say, backup);
+    case BackupOutcome::kChecksumReadOnly: return DescribeReadOnly(say, checksum);
+    case BackupOutcome::kArchiveReadOnly: return DescribeReadOnly(say, archive);
     case BackupOutcome::kInUse: return DescribeInUse(say, archive);
     case BackupOutcome::kStopped: return say(L"Stopped by an interrupt.", L"已被中断。");
     case BackupOutcome::kOutOfMemory:
@@ -111,6 +114,13 @@ std::wstring DescribeChecksum(const Words& say, const BackupChecksum& checksum) 
   const std::string hex = DigestHex(checksum.Digest);
   return say(L"{} bytes, SHA-256 {}, backed up {}.", L"{} 字节，SHA-256 {}，备份时间 {}。",
              {std::to_wstring(checksum.Size), platform::TextFromUtf8(hex), platform::TextFromUtf8(checksum.Time)});
+}
+
+std::wstring DescribeReadOnly(const Words& say, std::wstring_view path) {
+  return say(
+      L"{} is read-only, so it was not replaced: clear its read-only attribute (Properties, or attrib -r) and "
+      L"run again.",
+      L"{} 是只读文件，因此未被替换：请清除它的只读属性（在“属性”中，或用 attrib -r），然后再运行。", {path});
 }
 
 std::wstring DescribeKeptBackup(const Words& say, const BackupFiles& files, const BackupChecksum& checksum) {

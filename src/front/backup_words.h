@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "archive/archive_backup.h"
 #include "front/words.h"
@@ -35,6 +36,9 @@ std::wstring DescribeSuccess(const Words& say, BackupCommand command, const Back
 
 // The backup's size, digest and time, as its checksum file records them.
 std::wstring DescribeChecksum(const Words& say, const BackupChecksum& checksum);
+
+// A read-only file that was not replaced, and what to do.
+std::wstring DescribeReadOnly(const Words& say, std::wstring_view path);
 
 // That import keeps the backup there is, made before the first import.
 std::wstring DescribeKeptBackup(const Words& say, const BackupFiles& files, const BackupChecksum& checksum);

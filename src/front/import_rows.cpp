@@ -114,7 +114,8 @@ std::vector<std::wstring> FolderWarnings(const Words& say, const std::vector<Pla
 }
 
 std::vector<std::wstring> PlanSummary(const Words& say, std::wstring_view archiveFileName, std::wstring_view importDir,
-                                      const std::vector<PlanRow>& rows, const ImportEnding& ending) {
+                                      const std::vector<PlanRow>& rows, const ImportEnding& ending,
+                                      SummaryNouns nouns) {
   std::size_t inPlace = 0;
   std::size_t appended = 0;
   std::size_t skipped = 0;
@@ -138,12 +139,14 @@ std::vector<std::wstring> PlanSummary(const Words& say, std::wstring_view archiv
                         L"导入会在 {} 处结束（{}）；之前的文件会被写入。",
                         {rows.back().File, rows.back().Reason->Text}));
   }
+  const auto counted = [&](std::uint64_t count, std::wstring_view one, std::wstring_view many) {
+    return nouns == SummaryNouns::kCounted ? say.Counted(count, one, many) : say.Counted(count, many, many);
+  };
   lines.push_back(
-      say(L"Import would write {} files into {} ({} in place, {} appended) and pass over {}; the archive would grow by "
-          L"{} bytes.",
+      say(L"Import would write {} into {} ({} in place, {} appended) and pass over {}; the archive would grow by {}.",
           L"导入会将 {} 个文件写入 {}（原位 {} 个，追加 {} 个），跳过 {} 个；存档将增长 {} 字节。",
-          {std::to_wstring(inPlace + appended), archiveFileName, std::to_wstring(inPlace), std::to_wstring(appended),
-           std::to_wstring(skipped), std::to_wstring(ending.Growth)}));
+          {counted(inPlace + appended, L"file", L"files"), archiveFileName, std::to_wstring(inPlace),
+           std::to_wstring(appended), std::to_wstring(skipped), counted(ending.Growth, L"byte", L"bytes")}));
   return lines;
 }
 

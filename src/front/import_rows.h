@@ -78,9 +78,13 @@ bool EndsEarly(const ImportEnding& ending);
 std::vector<std::wstring> FolderWarnings(const Words& say, const std::vector<PlanRow>& rows,
                                          const std::vector<std::wstring>& ignored);
 
+// How the summary words its numbers of files and bytes: with their nouns in the singular
+// for one ("1 file"), as ldkit plan does, or always in the plural, as ldkit import's preview.
+enum class SummaryNouns { kCounted, kPlural };
+
 // The sentences that sum up a plan: where the run would end, and what it would write.
 std::vector<std::wstring> PlanSummary(const Words& say, std::wstring_view archiveFileName, std::wstring_view importDir,
-                                      const std::vector<PlanRow>& rows, const ImportEnding& ending);
+                                      const std::vector<PlanRow>& rows, const ImportEnding& ending, SummaryNouns nouns);
 
 // The sentences that tell how a run went: where it ended early, and what it wrote.
 std::vector<std::wstring> ImportOutcome(const Words& say, std::wstring_view archiveFileName,

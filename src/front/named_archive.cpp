@@ -3,16 +3,6 @@
 #include "platform/platform.h"
 
 namespace ldporter {
-namespace {
-
-// Where a path's last part begins: after its last separator ("/" on every system, and the
-// system's own).
-std::size_t FileNameStart(std::wstring_view path) {
-  const std::size_t separator = path.find_last_of(std::wstring{L'/', platform::kPathSeparator});
-  return separator == std::wstring_view::npos ? 0 : separator + 1;
-}
-
-}  // namespace
 
 NamedArchive NameArchive(std::wstring_view argument) {
   NamedArchive archive;
@@ -21,11 +11,10 @@ NamedArchive NameArchive(std::wstring_view argument) {
     archive.FileName = ArchiveFileName(ArchiveNameTable[static_cast<std::size_t>(argument[0] - L'1')]);
     archive.Path = archive.FileName;
   } else {
-    archive.Path = argument;
-    const std::size_t start = FileNameStart(argument);
-    archive.FileName = argument.substr(start);
-    // The folder without its last separator, unless that is all there is ("/").
-    folder = argument.substr(0, start > 1 ? start - 1 : start);
+    archive.Path = platform::TidyTypedPath(argument);
+    const std::size_t start = platform::FileNameStart(archive.Path);
+    archive.FileName = archive.Path.substr(start);
+    folder = platform::TidyTypedPath(std::wstring_view(archive.Path).substr(0, start));
   }
   if (const std::optional<std::wstring> name = ArchiveNameOf(archive.FileName)) {
     archive.Folders = WorkspaceOf(folder, *name);

@@ -25,10 +25,11 @@ std::wstring DescribeFault(const Words& say, EntryFault fault, std::uint32_t ent
 std::wstring DescribeTextureFindings(const Words& say, const CheckedEntry& entry) {
   const TextureCensus& census = entry.Textures;
   return say(
-      L"Entry {}: {} textures with their header outside their container, {} with their pixel data "
-      L"outside it, {} containers too short for their table.",
+      L"Entry {}: {} with their header outside their container, {} with their pixel data "
+      L"outside it, {} too short for their table.",
       L"条目 {}：{} 个纹理的头部超出容器，{} 个纹理的像素数据超出容器，{} 个容器短于其表头。",
-      {Number(entry.Entry), Number(census.HeaderOutside), Number(census.PixelsOutside), Number(census.CutContainers)});
+      {Number(entry.Entry), say.Counted(census.HeaderOutside, L"texture", L"textures"), Number(census.PixelsOutside),
+       say.Counted(census.CutContainers, L"container", L"containers")});
 }
 
 std::wstring DescribeCutTable(const Words& say, std::uint32_t entriesInFile) {
@@ -40,14 +41,14 @@ std::wstring DescribeCutTable(const Words& say, std::uint32_t entriesInFile) {
 
 std::wstring DescribeCensus(const Words& say, const TextureCensus& census) {
   return say(
-      L"Textures: {} containers; {} DXT1, {} DXT5, {} RGBA32; {} of other kinds passed over; {} "
+      L"Textures: {}; {} DXT1, {} DXT5, {} RGBA32; {} of other kinds passed over; {} "
       L"with their header outside their container, {} with their pixel data outside it; {} "
-      L"containers too short for their table.",
+      L"too short for their table.",
       L"纹理：{} 个容器；DXT1 {} 个，DXT5 {} 个，RGBA32 {} 个；跳过其他类型 {} 个；头部超出容器 {} "
       L"个，像素数据超出容器 {} 个；短于其表头的容器 {} 个。",
-      {Number(census.Containers), Number(census.Dxt1), Number(census.Dxt5), Number(census.Rgba32),
-       Number(census.PassedOver), Number(census.HeaderOutside), Number(census.PixelsOutside),
-       Number(census.CutContainers)});
+      {say.Counted(census.Containers, L"container", L"containers"), Number(census.Dxt1), Number(census.Dxt5),
+       Number(census.Rgba32), Number(census.PassedOver), Number(census.HeaderOutside), Number(census.PixelsOutside),
+       say.Counted(census.CutContainers, L"container", L"containers")});
 }
 
 std::wstring DescribeChecked(const Words& say, std::wstring_view fileName, const EntryRange& range,

@@ -2,6 +2,7 @@
 // otherwise. Every text is written in both, side by side, where it is used.
 #pragma once
 
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -19,6 +20,10 @@ class Words {
   // The text in the user's language, each "{}" in it replaced by the next argument.
   std::wstring operator()(std::wstring_view english, std::wstring_view chinese,
                           std::initializer_list<std::wstring_view> arguments = {}) const;
+
+  // A count for a sentence: in English with its noun, which agrees with it ("1 file",
+  // "2 files"); in Chinese the number alone, the sentence carrying its own measure word.
+  std::wstring Counted(std::uint64_t count, std::wstring_view one, std::wstring_view many) const;
 
  private:
   Language language_;

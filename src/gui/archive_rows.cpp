@@ -41,7 +41,7 @@ std::wstring ColumnTitle(Column column, const Words& say) {
   return {};
 }
 
-ArchiveRows::ArchiveRows(std::shared_ptr<const ArchiveListing> listing, const std::optional<Workspace>& folders)
+ArchiveRows::ArchiveRows(std::shared_ptr<const ListedArchive> listing, const std::optional<Workspace>& folders)
     : listing_(std::move(listing)), notes_(listing_->Entries.size()) {
   if (!folders) return;
   for (const platform::DirectoryEntry& file : platform::ListDirectory(folders->ImportDir, kEntryFileExtension)) {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "archive/archive_listing.h"
+#include "gui/listed_archive.h"
 #include "archive/archive_verify.h"
 #include "common/workspace.h"
 #include "front/words.h"
@@ -30,11 +30,11 @@ struct EntryNotes {
 class ArchiveRows {
  public:
   ArchiveRows() = default;
-  ArchiveRows(std::shared_ptr<const ArchiveListing> listing, const std::optional<Workspace>& folders);
+  ArchiveRows(std::shared_ptr<const ListedArchive> listing, const std::optional<Workspace>& folders);
 
   std::size_t Count() const { return listing_ ? listing_->Entries.size() : 0; }
   // Shared with the workers, which weigh their batches by it.
-  const std::shared_ptr<const ArchiveListing>& Listing() const { return listing_; }
+  const std::shared_ptr<const ListedArchive>& Listing() const { return listing_; }
   EntryNotes& Notes(std::size_t row) { return notes_[row]; }
 
   // The row of an entry number, when the list shows that entry.
@@ -46,7 +46,7 @@ class ArchiveRows {
   void ClearVerifyNotes();
 
  private:
-  std::shared_ptr<const ArchiveListing> listing_;
+  std::shared_ptr<const ListedArchive> listing_;
   std::vector<EntryNotes> notes_;
 };
 

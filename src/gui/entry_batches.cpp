@@ -3,20 +3,20 @@
 namespace ldporter::gui {
 namespace {
 
-std::uint64_t StoredSizeOf(const ArchiveListing& listing, std::uint32_t entry) {
+std::uint64_t StoredSizeOf(const ListedArchive& listing, std::uint32_t entry) {
   return entry < listing.Entries.size() ? listing.Entries[entry].StoredSize : 0;
 }
 
 }  // namespace
 
-std::uint32_t BatchEnd(const ArchiveListing& listing, std::uint32_t begin, std::uint32_t end) {
+std::uint32_t BatchEnd(const ListedArchive& listing, std::uint32_t begin, std::uint32_t end) {
   std::uint64_t bytes = 0;
   std::uint32_t entry = begin;
   while (entry < end && entry - begin < kBatchEntries && bytes < kBatchBytes) bytes += StoredSizeOf(listing, entry++);
   return entry;
 }
 
-std::uint64_t StoredBytes(const ArchiveListing& listing, const EntryRange& range) {
+std::uint64_t StoredBytes(const ListedArchive& listing, const EntryRange& range) {
   std::uint64_t bytes = 0;
   const std::size_t held = listing.Entries.size();
   for (std::size_t entry = range.Begin; entry < range.End && entry < held; ++entry) {

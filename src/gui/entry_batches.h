@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "archive/archive_listing.h"
+#include "gui/listed_archive.h"
 #include "archive/entry_range.h"
 
 namespace ldporter::gui {
@@ -17,10 +17,10 @@ inline constexpr std::uint32_t kBatchEntries = 8192;
 
 // The end of the batch that begins at `begin`, at most `end`. Entries the listing does
 // not hold (a table cut short) weigh nothing.
-std::uint32_t BatchEnd(const ArchiveListing& listing, std::uint32_t begin, std::uint32_t end);
+std::uint32_t BatchEnd(const ListedArchive& listing, std::uint32_t begin, std::uint32_t end);
 
 // The stored bytes of the entries of `range` that the listing holds.
-std::uint64_t StoredBytes(const ArchiveListing& listing, const EntryRange& range);
+std::uint64_t StoredBytes(const ListedArchive& listing, const EntryRange& range);
 
 // Rows (entry numbers, ascending) gathered into runs of consecutive entries.
 std::vector<EntryRange> ConsecutiveRuns(const std::vector<std::size_t>& rows);

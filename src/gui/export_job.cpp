@@ -8,7 +8,7 @@ namespace {
 // Counts each entry file as it is written, with the bytes the archive stores for it.
 class ExportCounter final : public ExportReporter {
  public:
-  ExportCounter(const ArchiveListing& listing, ExportResult& result, std::function<void(std::uint64_t)> count)
+  ExportCounter(const ListedArchive& listing, ExportResult& result, std::function<void(std::uint64_t)> count)
       : listing_(listing), result_(result), count_(std::move(count)) {}
 
   void EntryExported(std::uint32_t entry, const std::wstring&) override {
@@ -18,7 +18,7 @@ class ExportCounter final : public ExportReporter {
   void TextureFailed(TextureFailure) override { ++result_.TexturesFailed; }
 
  private:
-  const ArchiveListing& listing_;
+  const ListedArchive& listing_;
   ExportResult& result_;
   std::function<void(std::uint64_t)> count_;
 };

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "archive/archive_listing.h"
+#include "gui/listed_archive.h"
 #include "archive/entry_range.h"
 #include "archive/export.h"
 #include "gui/work_job.h"
@@ -29,7 +29,7 @@ struct ExportResult {
 
 class ExportJob final : public WorkJob {
  public:
-  ExportJob(HWND window, ExportWork work, std::shared_ptr<const ArchiveListing> listing)
+  ExportJob(HWND window, ExportWork work, std::shared_ptr<const ListedArchive> listing)
       : WorkJob(window), work_(std::move(work)), listing_(std::move(listing)) {}
 
   const ExportResult& Result() const { return result_; }
@@ -38,7 +38,7 @@ class ExportJob final : public WorkJob {
   void Work() override;
 
   ExportWork work_;
-  std::shared_ptr<const ArchiveListing> listing_;
+  std::shared_ptr<const ListedArchive> listing_;
   ExportResult result_;
 };
 

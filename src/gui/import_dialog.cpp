@@ -99,7 +99,8 @@ ImportAnswer AskToImport(HWND owner, const Words& say, const ImportTarget& targe
   }
   PlanView view{say, std::move(plan.Rows), {}, KeptBackup(say, target.ArchivePath)};
   std::vector<std::wstring> lines = FolderWarnings(say, view.Rows, plan.Ignored);
-  for (std::wstring& line : PlanSummary(say, target.ArchiveFileName, target.ImportDir, view.Rows, ending)) {
+  for (std::wstring& line :
+       PlanSummary(say, target.ArchiveFileName, target.ImportDir, view.Rows, ending, SummaryNouns::kCounted)) {
     lines.push_back(std::move(line));
   }
   for (const std::wstring& line : lines) view.Text += (view.Text.empty() ? L"" : L"\r\n") + line;

@@ -15,6 +15,7 @@
 #include "gui/entry_batches.h"
 #include "gui/export_job.h"
 #include "gui/import_job.h"
+#include "gui/listed_archive.h"
 #include "gui/outcome_text.h"
 #include "gui/result_dialog.h"
 #include "gui/settings.h"
@@ -196,7 +197,7 @@ void MainWindow::ShowStatus() {
                            L"请打开存档：文件 → 打开（Ctrl+O），或将其拖到此处。")});
     return;
   }
-  const ArchiveListing& listing = *rows_.Listing();
+  const ListedArchive& listing = *rows_.Listing();
   std::vector<std::wstring> texts = {
       say_(L"{} entries", L"{} 个条目", {Number(listing.Entries.size())}),
       say_(L"archive {} bytes", L"存档 {} 字节", {Number(listing.ArchiveSize)}),
@@ -231,7 +232,7 @@ void MainWindow::OpenArchive(const std::wstring& argument) {
     Tell(OpeningProblem(say_, named.Path, true, failure));
     return;
   }
-  std::optional<ArchiveListing> listing = ListArchive(std::get<OpenedArchive>(read));
+  std::optional<ListedArchive> listing = ListWholeArchive(std::get<OpenedArchive>(read));
   if (!listing) {
     Tell(OpeningProblem(say_, named.Path, true, nullptr));
     return;
@@ -241,7 +242,7 @@ void MainWindow::OpenArchive(const std::wstring& argument) {
   const NamedArchive full = NameArchive(archivePath_);
   fileName_ = full.FileName;
   folders_ = full.Folders;
-  rows_ = ArchiveRows(std::make_shared<const ArchiveListing>(std::move(*listing)), folders_);
+  rows_ = ArchiveRows(std::make_shared<const ListedArchive>(std::move(*listing)), folders_);
   lastOutcome_.clear();
   previewEntry_.reset();
   preview_.Clear();

@@ -10,7 +10,7 @@ namespace {
 
 class VerifyCollector final : public VerifyReporter {
  public:
-  VerifyCollector(const ArchiveListing& listing, std::vector<CheckedEntry>& checked,
+  VerifyCollector(const ListedArchive& listing, std::vector<CheckedEntry>& checked,
                   std::function<void(std::uint64_t)> count)
       : listing_(listing), checked_(checked), count_(std::move(count)) {}
 
@@ -21,7 +21,7 @@ class VerifyCollector final : public VerifyReporter {
   }
 
  private:
-  const ArchiveListing& listing_;
+  const ListedArchive& listing_;
   std::vector<CheckedEntry>& checked_;
   std::function<void(std::uint64_t)> count_;
 };

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "archive/archive_listing.h"
+#include "gui/listed_archive.h"
 #include "archive/archive_verify.h"
 #include "gui/work_job.h"
 
@@ -24,7 +24,7 @@ struct VerifyResult {
 
 class VerifyJob final : public WorkJob {
  public:
-  VerifyJob(HWND window, std::wstring archivePath, std::shared_ptr<const ArchiveListing> listing)
+  VerifyJob(HWND window, std::wstring archivePath, std::shared_ptr<const ListedArchive> listing)
       : WorkJob(window), archivePath_(std::move(archivePath)), listing_(std::move(listing)) {}
 
   VerifyResult& Result() { return result_; }
@@ -33,7 +33,7 @@ class VerifyJob final : public WorkJob {
   void Work() override;
 
   std::wstring archivePath_;
-  std::shared_ptr<const ArchiveListing> listing_;
+  std::shared_ptr<const ListedArchive> listing_;
   VerifyResult result_;
 };
 

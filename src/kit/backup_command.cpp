@@ -37,6 +37,9 @@ ExitStatus StatusOf(BackupOutcome outcome) {
     case BackupOutcome::kBackupUnwritable:
     case BackupOutcome::kChecksumUnwritable:
     case BackupOutcome::kArchiveUnwritable:
+    case BackupOutcome::kBackupReadOnly:
+    case BackupOutcome::kChecksumReadOnly:
+    case BackupOutcome::kArchiveReadOnly:
     case BackupOutcome::kInUse:
     case BackupOutcome::kStopped:
     case BackupOutcome::kOutOfMemory: break;
@@ -60,6 +63,9 @@ const char* OutcomeKey(BackupOutcome outcome) {
     case BackupOutcome::kBackupUnwritable: return "backup_unwritable";
     case BackupOutcome::kChecksumUnwritable: return "checksum_unwritable";
     case BackupOutcome::kArchiveUnwritable: return "archive_unwritable";
+    case BackupOutcome::kBackupReadOnly: return "backup_read_only";
+    case BackupOutcome::kChecksumReadOnly: return "checksum_read_only";
+    case BackupOutcome::kArchiveReadOnly: return "archive_read_only";
     case BackupOutcome::kInUse: return "in_use";
     case BackupOutcome::kStopped: return "stopped";
     case BackupOutcome::kOutOfMemory: return "out_of_memory";

@@ -1,5 +1,8 @@
 #include "kit/conversion_report.h"
 
+#include <nlohmann/json.hpp>
+
+#include "kit/json_writer.h"
 #include "kit/texture_words.h"
 #include "platform/platform.h"
 
@@ -26,11 +29,36 @@ ExitStatus StatusOf(ConversionOutcome outcome) {
   return ExitStatus::kCannotRun;
 }
 
+// A key whose stable name may be missing: null then.
+std::optional<std::string_view> Nullable(const char* key) {
+  return key ? std::optional<std::string_view>(key) : std::nullopt;
+}
+
+void WriteFileJson(JsonWriter& json, const Conversion& file) {
+  json.BeginObject();
+  if (file.AlphaDropped) json.Member("alpha_dropped", *file.AlphaDropped);
+  json.Member("dds", platform::TextToUtf8(file.Dds));
+  if (file.DdsReason) json.Member("dds_reason", file.DdsReason);
+  json.Member("outcome", OutcomeKey(file.Outcome));
+  json.Member("png", platform::TextToUtf8(file.Png));
+  if (file.PngHeight) json.Member("png_height", *file.PngHeight);
+  if (file.PngWidth) json.Member("png_width", *file.PngWidth);
+  json.Member("reason", Nullable(file.Reason));
+  json.Key("shape");
+  if (file.Shape) {
+    json.Value(ShapeJson(*file.Shape));
+  } else {
+    json.Null();
+  }
+  if (file.TransparencyLost) json.Member("transparency_lost", *file.TransparencyLost);
+  json.EndObject();
+}
+
 }  // namespace
 
-Conversion Ended(Conversion conversion, ConversionOutcome outcome, std::string reason, std::wstring message) {
+Conversion Ended(Conversion conversion, ConversionOutcome outcome, const char* reason, std::wstring message) {
   conversion.Outcome = outcome;
-  conversion.Reason = std::move(reason);
+  conversion.Reason = reason;
   conversion.Message = std::move(message);
   return conversion;
 }
@@ -39,13 +67,9 @@ void ConversionReport::Add(Conversion conversion) {
   context_.Worsen(StatusOf(conversion.Outcome));
   ++counts_[static_cast<std::size_t>(conversion.Outcome)];
   if (json_) {
-    nlohmann::json file = {{"dds", platform::TextToUtf8(conversion.Dds)},
-                           {"png", platform::TextToUtf8(conversion.Png)},
-                           {"outcome", OutcomeKey(conversion.Outcome)},
-                           {"reason", conversion.Reason.empty() ? nlohmann::json() : nlohmann::json(conversion.Reason)},
-                           {"shape", conversion.Shape ? ShapeJson(*conversion.Shape) : nlohmann::json()}};
-    file.update(conversion.Details);
-    files_.push_back(std::move(file));
+    conversion.Message.clear();
+    conversion.Warnings.clear();
+    files_.push_back(std::move(conversion));
     return;
   }
   for (const std::wstring& warning : conversion.Warnings) context_.Out.Problem(warning);
@@ -61,17 +85,27 @@ void ConversionReport::Missing(const std::wstring& path) {
   context_.Worsen(ExitStatus::kCannotRun);
 }
 
+void ConversionReport::Unmatched(const std::wstring& pattern) {
+  context_.Out.Problem(context_.Say(L"No file matches {}.", L"没有与 {} 匹配的文件。", {pattern}));
+  context_.Worsen(ExitStatus::kCannotRun);
+}
+
 void ConversionReport::Finish() {
   const std::size_t written = counts_[static_cast<std::size_t>(ConversionOutcome::kWritten)];
   const std::size_t refused = counts_[static_cast<std::size_t>(ConversionOutcome::kRefused)];
   const std::size_t failed = counts_[static_cast<std::size_t>(ConversionOutcome::kFailed)];
   const std::size_t kept = counts_[static_cast<std::size_t>(ConversionOutcome::kKeptEdited)];
   if (json_) {
-    context_.Out.Json({{"files", std::move(files_)},
-                       {"written", written},
-                       {"refused", refused},
-                       {"failed", failed},
-                       {"kept_edited", kept}});
+    JsonWriter json(context_.Out);
+    json.BeginObject();
+    json.Member("failed", std::uint64_t{failed});
+    json.BeginArray("files");
+    for (const Conversion& file : files_) WriteFileJson(json, file);
+    json.EndArray();
+    json.Member("kept_edited", std::uint64_t{kept});
+    json.Member("refused", std::uint64_t{refused});
+    json.Member("written", std::uint64_t{written});
+    json.EndObject();
     return;
   }
   if (kept != 0) {

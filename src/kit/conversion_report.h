@@ -1,12 +1,12 @@
 // What ldkit png and ldkit dds tell of each file they convert: a line as each file is
-// done, or one JSON document at the end, and the exit status.
+// done, or one JSON document at the end, and the exit status. The document names its
+// counts before its files, so it keeps, until the end, a few fields of each file.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "kit/kit_command.h"
 #include "texture/dds_shape.h"
@@ -24,15 +24,22 @@ struct Conversion {
   std::wstring Dds;
   std::wstring Png;
   ConversionOutcome Outcome = ConversionOutcome::kWritten;
-  std::string Reason;             // the stable name of why, unless written
+  const char* Reason = nullptr;   // the stable name of why, unless written
   std::optional<DdsShape> Shape;  // of the DDS file, once it is read
   std::wstring Message;           // the line that tells it
   std::vector<std::wstring> Warnings;
-  nlohmann::json Details = nlohmann::json::object();  // further JSON keys of the file
+  // Further JSON keys of dds: whether a DXT1 texture's picture had pixels that are not
+  // opaque; why the DDS file beside it cannot be read; the picture's size when it is not
+  // the DDS file's; whether an opaque picture made a texture with transparency opaque.
+  std::optional<bool> AlphaDropped;
+  const char* DdsReason = nullptr;
+  std::optional<std::uint32_t> PngWidth;
+  std::optional<std::uint32_t> PngHeight;
+  std::optional<bool> TransparencyLost;
 };
 
 // `conversion` ended, not written: why, and the line that tells it.
-Conversion Ended(Conversion conversion, ConversionOutcome outcome, std::string reason, std::wstring message);
+Conversion Ended(Conversion conversion, ConversionOutcome outcome, const char* reason, std::wstring message);
 
 class ConversionReport {
  public:
@@ -42,6 +49,8 @@ class ConversionReport {
 
   // A path that names nothing to convert.
   void Missing(const std::wstring& path);
+  // A pattern with wildcards that names no file.
+  void Unmatched(const std::wstring& pattern);
 
   // The JSON document, or a line of the counts.
   void Finish();
@@ -49,8 +58,8 @@ class ConversionReport {
  private:
   KitContext& context_;
   bool json_;
-  nlohmann::json files_ = nlohmann::json::array();
-  std::size_t counts_[4] = {};  // by ConversionOutcome
+  std::vector<Conversion> files_;  // for JSON, without their lines
+  std::size_t counts_[4] = {};     // by ConversionOutcome
 };
 
 }  // namespace ldporter::kit

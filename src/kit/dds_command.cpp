@@ -54,13 +54,13 @@ std::optional<Conversion> Unmade(Conversion& conversion, const RebuiltDds& rebui
   switch (rebuilt.Outcome) {
     case DdsRebuildOutcome::kRebuilt: return std::nullopt;
     case DdsRebuildOutcome::kOriginalUnreadable:
-      conversion.Details["dds_reason"] = DdsParseKey(rebuilt.OriginalParse);
+      conversion.DdsReason = DdsParseKey(rebuilt.OriginalParse);
       return Ended(std::move(conversion), ConversionOutcome::kRefused, "dds_unreadable",
                    say(L"{} is refused: {} is {}.", L"已拒绝 {}：{} {}。",
                        {png, dds, DescribeDdsParse(say, rebuilt.OriginalParse)}));
     case DdsRebuildOutcome::kOtherSize:
-      conversion.Details["png_width"] = picture.Width;
-      conversion.Details["png_height"] = picture.Height;
+      conversion.PngWidth = picture.Width;
+      conversion.PngHeight = picture.Height;
       return Ended(std::move(conversion), ConversionOutcome::kRefused, "other_size",
                    say(L"{} is refused: it is {} pixels, and {} is {}.", L"已拒绝 {}：其尺寸为 {} 像素，而 {} 为 {}。",
                        {png, SizeText(picture.Width, picture.Height), dds,
@@ -100,11 +100,15 @@ Conversion RefusedPng(Conversion conversion, PngReadOutcome outcome, const Words
 void RunDds(const DdsOptions& options, KitContext& context) {
   ConversionReport report(context, options.Json);
   for (const std::string& argument : options.Files) {
-    const std::wstring path = platform::TextFromUtf8(argument);
-    if (platform::PathExists(path)) {
-      report.Add(ConvertToDds(path, context.Say));
-    } else {
-      report.Missing(path);
+    const std::wstring typed = platform::TextFromUtf8(argument);
+    const std::vector<std::wstring> paths = TypedPaths(typed);
+    if (paths.empty()) report.Unmatched(typed);
+    for (const std::wstring& path : paths) {
+      if (platform::PathExists(path)) {
+        report.Add(ConvertToDds(path, context.Say));
+      } else {
+        report.Missing(path);
+      }
     }
   }
   report.Finish();
@@ -146,7 +150,7 @@ Conversion ConvertToDds(const std::wstring& pngPath, const Words& say) {
 
   // stb_dxt makes four-colour blocks only, which keep no transparency.
   const bool alphaDropped = rebuilt.Shape.Kind == TextureKind::kDxt1 && HasTransparentPixels(image.Image);
-  conversion.Details["alpha_dropped"] = alphaDropped;
+  conversion.AlphaDropped = alphaDropped;
   if (alphaDropped) {
     conversion.Warnings.push_back(
         say(L"{} has pixels that are not opaque: DXT1 keeps no transparency here, so they are opaque in {}.",
@@ -154,7 +158,7 @@ Conversion ConvertToDds(const std::wstring& pngPath, const Words& say) {
   }
   // A picture saved without its alpha channel is opaque everywhere.
   const bool transparencyLost = !HasTransparentPixels(image.Image) && TextureHasTransparency(original.Bytes);
-  conversion.Details["transparency_lost"] = transparencyLost;
+  conversion.TransparencyLost = transparencyLost;
   if (transparencyLost) {
     conversion.Warnings.push_back(
         say(L"{} is opaque everywhere, but the texture in {} has pixels that are not: they are opaque now. Keep the "
@@ -163,9 +167,9 @@ Conversion ConvertToDds(const std::wstring& pngPath, const Words& say) {
             L"alpha 通道。",
             {pngPath, dds}));
   }
-  if (!WriteWholeFile(dds, rebuilt.File)) {
-    return Ended(std::move(conversion), ConversionOutcome::kFailed, "write_failed",
-                 say(L"Cannot write {}.", L"无法写入 {}。", {dds}));
+  if (const FileWriteOutcome wrote = WriteWholeFile(dds, rebuilt.File); wrote != FileWriteOutcome::kWritten) {
+    return Ended(std::move(conversion), ConversionOutcome::kFailed, FileWriteKey(wrote),
+                 DescribeFileWrite(say, wrote, dds));
   }
   conversion.Message =
       say(L"Wrote {} from {} ({}).", L"已写出 {}，取自 {}（{}）。", {dds, pngPath, DescribeShape(say, rebuilt.Shape)});

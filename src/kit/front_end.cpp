@@ -87,10 +87,6 @@ std::optional<Language> AskedLanguage(const std::vector<std::wstring>& arguments
   return asked;
 }
 
-Language UsersLanguage() {
-  return platform::UserLanguageIsChinese() ? Language::kChinese : Language::kEnglish;
-}
-
 // --lang on the program and on every command.
 void AddLanguageOption(CLI::App& app, std::string& language, const Words& say) {
   const std::string help = Utf8(say(L"en or zh: the language of the messages (default: the user's)",
@@ -104,9 +100,8 @@ void AddLanguageOption(CLI::App& app, std::string& language, const Words& say) {
 
 }  // namespace
 
-int ProgramMain(const std::vector<std::wstring>& arguments) {
-  platform::InitConsole();
-  kit::KitContext context{Words(AskedLanguage(arguments).value_or(UsersLanguage())), {}};
+int kit::RunCommandLine(const std::vector<std::wstring>& arguments) {
+  kit::KitContext context{Words(AskedLanguage(arguments).value_or(kit::UsersLanguage())), {}};
   const Words& say = context.Say;
 
   CLI::App app(Utf8(say(L"ldkit: exports and imports the entries of LINKDATA archives, lists, verifies and backs "

@@ -179,7 +179,7 @@ void RunKitImport(const ImportOptions& options, KitContext& context) {
   const std::vector<std::wstring> ignored = MistakenFiles(request.ImportDir);
   if (asText) {
     PrintFolderWarnings(planned.Rows, ignored, context);
-    PrintPlanSummary(archive, request, planned.Rows, plan, context);
+    PrintPlanSummary(archive, request, planned.Rows, plan, SummaryNouns::kPlural, context);
   }
   const std::optional<BackupState> backup = SecureBackup(options, BackupFilesOf(archive.Path), asText, context);
   if (!backup) return;

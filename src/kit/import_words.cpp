@@ -51,8 +51,8 @@ nlohmann::json RowAsJson(const PlanRow& row) {
 }
 
 void PrintPlanSummary(const NamedArchive& archive, const ImportRequest& request, const std::vector<PlanRow>& rows,
-                      const ImportEnding& ending, const KitContext& context) {
-  for (const std::wstring& line : PlanSummary(context.Say, archive.FileName, request.ImportDir, rows, ending)) {
+                      const ImportEnding& ending, SummaryNouns nouns, const KitContext& context) {
+  for (const std::wstring& line : PlanSummary(context.Say, archive.FileName, request.ImportDir, rows, ending, nouns)) {
     context.Out.Line(line);
   }
 }

@@ -30,7 +30,7 @@ void PrintFolderWarnings(const std::vector<PlanRow>& rows, const std::vector<std
 
 // The lines that sum up a plan: where the run would end, and what it would write.
 void PrintPlanSummary(const NamedArchive& archive, const ImportRequest& request, const std::vector<PlanRow>& rows,
-                      const ImportEnding& ending, const KitContext& context);
+                      const ImportEnding& ending, SummaryNouns nouns, const KitContext& context);
 
 // Why the plan could not be made, told, for the endings that have no Why (an archive in
 // use as TellInUse tells it, with its document when `json`).

@@ -4,6 +4,7 @@
 
 #include "front/words.h"
 #include "kit/kit_output.h"
+#include "platform/platform.h"
 
 namespace ldporter::kit {
 
@@ -24,5 +25,11 @@ struct KitContext {
     if (static_cast<int>(status) > static_cast<int>(Status)) Status = status;
   }
 };
+
+// The user's language, as the system tells it.
+inline Language UsersLanguage() { return platform::UserLanguageIsChinese() ? Language::kChinese : Language::kEnglish; }
+
+// A fresh context in the user's language.
+inline KitContext UsersContext() { return {Words(UsersLanguage()), {}}; }
 
 }  // namespace ldporter::kit

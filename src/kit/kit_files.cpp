@@ -7,6 +7,7 @@
 #include "common/byte_buffer.h"
 #include "common/staged_file.h"
 #include "common/workspace.h"
+#include "front/backup_words.h"
 #include "platform/platform.h"
 
 namespace ldporter::kit {
@@ -51,9 +52,15 @@ FileRead ReadWholeFile(const std::wstring& path) {
   return {FileReadOutcome::kRead, std::move(*bytes)};
 }
 
-bool WriteWholeFile(const std::wstring& path, std::span<const std::uint8_t> bytes) {
+FileWriteOutcome WriteWholeFile(const std::wstring& path, std::span<const std::uint8_t> bytes) {
   std::optional<StagedFile> staged = StagedFile::Create(path);
-  return staged && staged->File().WriteAt(0, bytes) && staged->Finish() && staged->Place();
+  if (!staged || !staged->File().WriteAt(0, bytes) || !staged->Finish()) return FileWriteOutcome::kFailed;
+  if (staged->TargetIsReadOnly()) return FileWriteOutcome::kReadOnly;
+  return staged->Place() ? FileWriteOutcome::kWritten : FileWriteOutcome::kFailed;
+}
+
+std::vector<std::wstring> TypedPaths(const std::wstring& argument) {
+  return platform::ExpandWildcards(platform::TidyTypedPath(argument));
 }
 
 bool IsFolder(const std::wstring& path) {
@@ -98,6 +105,15 @@ const char* FileReadKey(FileReadOutcome outcome) {
     case FileReadOutcome::kNoMemory: return "no_memory";
   }
   return "read";
+}
+
+std::wstring DescribeFileWrite(const Words& say, FileWriteOutcome outcome, std::wstring_view path) {
+  if (outcome == FileWriteOutcome::kReadOnly) return DescribeReadOnly(say, path);
+  return say(L"Cannot write {}.", L"无法写入 {}。", {path});
+}
+
+const char* FileWriteKey(FileWriteOutcome outcome) {
+  return outcome == FileWriteOutcome::kReadOnly ? "read_only" : "write_failed";
 }
 
 }  // namespace ldporter::kit

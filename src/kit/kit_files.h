@@ -12,6 +12,8 @@
 
 namespace ldporter::kit {
 
+enum class FileWriteOutcome { kWritten, kReadOnly, kFailed };
+
 enum class FileReadOutcome { kRead, kOpenFailed, kReadFailed, kNoMemory };
 
 struct FileRead {
@@ -21,9 +23,13 @@ struct FileRead {
 
 FileRead ReadWholeFile(const std::wstring& path);
 
-// Replaces or creates the file only once all of `bytes` are on the disk; false when that
-// fails, and the file is then as it was.
-bool WriteWholeFile(const std::wstring& path, std::span<const std::uint8_t> bytes);
+// Replaces or creates the file only once all of `bytes` are on the disk; a read-only file
+// is not replaced. The file is as it was unless written.
+FileWriteOutcome WriteWholeFile(const std::wstring& path, std::span<const std::uint8_t> bytes);
+
+// The paths that one path argument names: tidied as people type it, its wildcards
+// expanded (on Windows, where no shell does it); empty when a pattern names nothing.
+std::vector<std::wstring> TypedPaths(const std::wstring& argument);
 
 // A path that exists and does not open as a file, but can be searched as a folder.
 bool IsFolder(const std::wstring& path);
@@ -50,5 +56,9 @@ std::wstring DescribeFileRead(const Words& say, FileReadOutcome outcome, std::ws
 
 // The stable name of the outcome in JSON.
 const char* FileReadKey(FileReadOutcome outcome);
+
+// Why a file was not written, in the user's words, and the stable name of it in JSON.
+std::wstring DescribeFileWrite(const Words& say, FileWriteOutcome outcome, std::wstring_view path);
+const char* FileWriteKey(FileWriteOutcome outcome);
 
 }  // namespace ldporter::kit

@@ -1,19 +1,48 @@
 #include "kit/kit_output.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
-#include <string>
 
 #include "kit/control_characters.h"
+#include "kit/json_writer.h"
 #include "kit/kit_table.h"
 #include "platform/platform.h"
 
 namespace ldporter::kit {
 
-KitOutput::KitOutput() : showsProgress_(platform::ErrorIsTerminal()) {}
+namespace {
+
+// Characters of standard output held before they are written: enough that the writes cost
+// nothing next to making the lines.
+constexpr std::size_t kBufferedCharacters = std::size_t{64} << 10;
+
+}  // namespace
+
+KitOutput::KitOutput() : showsProgress_(platform::ErrorIsTerminal()) { buffer_.reserve(kBufferedCharacters); }
+
+KitOutput::~KitOutput() { Flush(); }
+
+void KitOutput::FlushWhenFull() const {
+  if (buffer_.size() >= kBufferedCharacters) Flush();
+}
+
+void KitOutput::Flush() const {
+  if (buffer_.empty()) return;
+  platform::ConsoleWriteLines(buffer_);
+  buffer_.clear();
+}
 
 void KitOutput::Line(std::wstring_view text) const {
-  platform::ConsoleWrite(EscapeControlCharacters(text));
-  platform::ConsoleWrite(L"\n");
+  buffer_ += EscapeControlCharacters(text);
+  buffer_ += L'\n';
+  FlushWhenFull();
+}
+
+void KitOutput::Ascii(std::string_view text) const {
+  const std::size_t at = buffer_.size();
+  buffer_.resize(at + text.size());
+  std::copy(text.begin(), text.end(), buffer_.begin() + static_cast<std::ptrdiff_t>(at));
+  FlushWhenFull();
 }
 
 void KitOutput::Lines(std::wstring_view text) const {
@@ -26,17 +55,12 @@ void KitOutput::Lines(std::wstring_view text) const {
 }
 
 void KitOutput::Problem(std::wstring_view text) const {
+  Flush();
   platform::ErrorWrite(EscapeControlCharacters(text));
   platform::ErrorWrite(L"\n");
 }
 
-void KitOutput::Json(const nlohmann::json& document) const {
-  // A name that is not valid Unicode (bytes of another encoding) gets U+FFFD rather than
-  // ending the run.
-  const std::string ascii = document.dump(2, ' ', true, nlohmann::json::error_handler_t::replace);
-  platform::ConsoleWrite(std::wstring(ascii.begin(), ascii.end()));
-  platform::ConsoleWrite(L"\n");
-}
+void KitOutput::Json(const nlohmann::json& document) const { JsonWriter(*this).Value(document); }
 
 void KitOutput::Progress(std::wstring_view what, std::uint64_t done, std::uint64_t total) {
   if (!showsProgress_) return;
@@ -49,6 +73,7 @@ void KitOutput::Progress(std::wstring_view line) {
   // A shorter line is padded, so that nothing of the longer one before it stays.
   const std::size_t width = DisplayWidth(line);
   const std::size_t shownWidth = DisplayWidth(shownLine_);
+  Flush();
   platform::ErrorWrite(L"\r" + std::wstring(line) + std::wstring(shownWidth > width ? shownWidth - width : 0, L' '));
   shownLine_ = line;
 }
@@ -56,6 +81,7 @@ void KitOutput::Progress(std::wstring_view line) {
 // Blanks, not an escape sequence: older Windows consoles show those as they are.
 void KitOutput::EndProgress() {
   if (!showsProgress_ || shownLine_.empty()) return;
+  Flush();
   platform::ErrorWrite(L"\r" + std::wstring(DisplayWidth(shownLine_), L' ') + L"\r");
   shownLine_.clear();
 }

@@ -1,6 +1,8 @@
 #include "kit/list_command.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
+#include <array>
 #include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -10,6 +12,7 @@
 
 #include "archive/archive_listing.h"
 #include "archive/archive_verify.h"
+#include "kit/json_writer.h"
 #include "kit/kit_archive.h"
 #include "kit/kit_options.h"
 #include "kit/kit_table.h"
@@ -73,58 +76,119 @@ nlohmann::json CountsAsJson(const std::optional<TextureCensus>& census) {
       {"dxt1", census->Dxt1}, {"dxt5", census->Dxt5}, {"rgba32", census->Rgba32}, {"passed_over", census->PassedOver}};
 }
 
-nlohmann::json ListingAsJson(const NamedArchive& archive, const ArchiveListing& listing,
-                             const std::optional<EntryTextures>& textures) {
-  nlohmann::json entries = nlohmann::json::array();
-  for (const ListedEntry& entry : listing.Entries) {
-    entries.push_back({{"entry", entry.Entry},
-                       {"offset", entry.Position},
-                       {"stored_size", entry.StoredSize},
-                       {"compressed", entry.Compressed},
-                       {"plain_size", entry.PlainSize ? nlohmann::json(*entry.PlainSize) : nlohmann::json()},
-                       {"slot_size", entry.SlotSize}});
-    if (textures) entries.back()["textures"] = CountsAsJson((*textures)[entry.Entry]);
-  }
-  return {{"archive", platform::TextToUtf8(archive.Path)},   {"entry_count", listing.EntryCount},
-          {"entries_in_file", listing.Entries.size()},       {"archive_size", listing.ArchiveSize},
-          {"unreferenced_bytes", listing.UnreferencedBytes}, {"entries", std::move(entries)}};
+// The four counts of a texture column, in the order of the table's columns.
+std::array<std::uint64_t, 4> CensusCounts(const TextureCensus& census) {
+  return {census.Dxt1, census.Dxt5, census.Rgba32, census.PassedOver};
 }
 
-void PrintListing(const NamedArchive& archive, const ArchiveListing& listing,
-                  const std::optional<EntryTextures>& textures, const KitContext& context) {
-  const Words& say = context.Say;
-  std::vector<std::wstring> headings = {say(L"entry", L"条目"),      say(L"offset", L"偏移"),
-                                        say(L"stored", L"存储大小"), say(L"compressed", L"压缩"),
-                                        say(L"plain", L"原始大小"),  say(L"slot", L"槽大小")};
-  if (textures) headings.insert(headings.end(), {L"DXT1", L"DXT5", L"RGBA32", say(L"passed over", L"跳过")});
-  TextTable table(std::move(headings));
-  for (const ListedEntry& entry : listing.Entries) {
-    std::vector<std::wstring> row = {std::to_wstring(entry.Entry),
-                                     std::to_wstring(entry.Position),
-                                     std::to_wstring(entry.StoredSize),
-                                     entry.Compressed ? say(L"yes", L"是") : say(L"no", L"否"),
-                                     entry.PlainSize ? std::to_wstring(*entry.PlainSize) : L"-",
-                                     std::to_wstring(entry.SlotSize)};
+void TellUnreadable(const NamedArchive& archive, KitContext& context) {
+  context.Out.Problem(context.Say(L"Cannot read {}.", L"无法读取 {}。", {archive.Path}));
+  context.Worsen(ExitStatus::kCannotRun);
+}
+
+// Each entry read again as it is written; false, with the problem told, when one cannot be
+// (a file that changed since the summary was made).
+template <class WriteEntry>
+bool ForEachEntry(const OpenedArchive& opened, const NamedArchive& archive, const ArchiveListing& listing,
+                  KitContext& context, WriteEntry write) {
+  for (std::uint32_t entry = 0; entry < listing.EntriesInFile; ++entry) {
+    const std::optional<ListedEntry> listed = ListEntry(opened, entry);
+    if (!listed) {
+      TellUnreadable(archive, context);
+      return false;
+    }
+    write(*listed);
+  }
+  return true;
+}
+
+void WriteListingJson(const OpenedArchive& opened, const NamedArchive& archive, const ArchiveListing& listing,
+                      const std::optional<EntryTextures>& textures, KitContext& context) {
+  JsonWriter json(context.Out);
+  json.BeginObject();
+  json.Member("archive", platform::TextToUtf8(archive.Path));
+  json.Member("archive_size", listing.ArchiveSize);
+  json.BeginArray("entries");
+  const bool whole = ForEachEntry(opened, archive, listing, context, [&json, &textures](const ListedEntry& entry) {
+    json.BeginObject();
+    json.Member("compressed", entry.Compressed);
+    json.Member("entry", entry.Entry);
+    json.Member("offset", entry.Position);
+    json.Member("plain_size", entry.PlainSize);
+    json.Member("slot_size", entry.SlotSize);
+    json.Member("stored_size", entry.StoredSize);
     if (textures) {
-      const std::optional<TextureCensus>& census = (*textures)[entry.Entry];
-      for (const std::uint64_t count : {census ? census->Dxt1 : 0, census ? census->Dxt5 : 0,
-                                        census ? census->Rgba32 : 0, census ? census->PassedOver : 0}) {
-        row.push_back(census ? std::to_wstring(count) : L"-");
+      json.Key("textures");
+      json.Value(CountsAsJson((*textures)[entry.Entry]));
+    }
+    json.EndObject();
+  });
+  if (!whole) return;
+  json.EndArray();
+  json.Member("entries_in_file", listing.EntriesInFile);
+  json.Member("entry_count", listing.EntryCount);
+  json.Member("unreferenced_bytes", listing.UnreferencedBytes);
+  json.EndObject();
+}
+
+void PrintListing(const OpenedArchive& opened, const NamedArchive& archive, const ArchiveListing& listing,
+                  const std::optional<EntryTextures>& textures, KitContext& context) {
+  const Words& say = context.Say;
+  const ListedEntry& largest = listing.Largest;
+  const std::wstring yes = say(L"yes", L"是");
+  const std::wstring no = say(L"no", L"否");
+  std::vector<TextTable::Column> columns = {
+      {say(L"entry", L"条目"), DigitCount(largest.Entry)},
+      {say(L"offset", L"偏移"), DigitCount(largest.Position)},
+      {say(L"stored", L"存储大小"), DigitCount(largest.StoredSize)},
+      {say(L"compressed", L"压缩"), WidestOf({yes, no})},
+      {say(L"plain", L"原始大小"), largest.PlainSize ? DigitCount(*largest.PlainSize) : 1},
+      {say(L"slot", L"槽大小"), DigitCount(largest.SlotSize)}};
+  const std::size_t listingColumns = columns.size();
+  if (textures) {
+    // A count of an entry that does not decode is "-", one column wide like a digit.
+    for (const wchar_t* heading : {L"DXT1", L"DXT5", L"RGBA32"}) columns.push_back({heading, 1});
+    columns.push_back({say(L"passed over", L"跳过"), 1});
+    for (const std::optional<TextureCensus>& census : *textures) {
+      if (!census) continue;
+      const std::array<std::uint64_t, 4> counts = CensusCounts(*census);
+      for (std::size_t kind = 0; kind < counts.size(); ++kind) {
+        TextTable::Column& column = columns[listingColumns + kind];
+        column.CellWidth = std::max(column.CellWidth, DigitCount(counts[kind]));
       }
     }
-    table.Add(std::move(row));
   }
-  table.Print(context.Out);
-  context.Out.Line(say(L"{}: {} entries, {} bytes, {} bytes referenced by no entry.",
+  TextTable table(context.Out, std::move(columns));
+  std::vector<TableCell> row;
+  const bool whole = ForEachEntry(opened, archive, listing, context, [&](const ListedEntry& entry) {
+    row = {entry.Entry,
+           entry.Position,
+           entry.StoredSize,
+           entry.Compressed ? yes : no,
+           entry.PlainSize ? TableCell(*entry.PlainSize) : TableCell(L"-"),
+           entry.SlotSize};
+    if (textures) {
+      const std::optional<TextureCensus>& census = (*textures)[entry.Entry];
+      if (census) {
+        for (const std::uint64_t count : CensusCounts(*census)) row.emplace_back(count);
+      } else {
+        row.insert(row.end(), 4, TableCell(L"-"));
+      }
+    }
+    table.Row(row);
+  });
+  if (!whole) return;
+  context.Out.Line(say(L"{}: {}, {}, {} referenced by no entry.",
                        L"{}：{} 个条目，{} 字节，其中 {} 字节不属于任何条目。",
-                       {archive.FileName, std::to_wstring(listing.EntryCount), std::to_wstring(listing.ArchiveSize),
-                        std::to_wstring(listing.UnreferencedBytes)}));
-  if (listing.Entries.size() < listing.EntryCount) {
+                       {archive.FileName, say.Counted(listing.EntryCount, L"entry", L"entries"),
+                        say.Counted(listing.ArchiveSize, L"byte", L"bytes"),
+                        say.Counted(listing.UnreferencedBytes, L"byte", L"bytes")}));
+  if (listing.EntriesInFile < listing.EntryCount) {
     context.Out.Line(
-        say(L"The file ends inside the entry table: it holds the records of the first {} entries only; "
-            L"the others read as empty.",
+        say(L"The file ends inside the entry table: it holds the records of the first {} only; the others read as "
+            L"empty.",
             L"文件在条目表中间结束：只含前 {} 个条目的记录，其余条目按空条目读取。",
-            {std::to_wstring(listing.Entries.size())}));
+            {say.Counted(listing.EntriesInFile, L"entry", L"entries")}));
   }
 }
 
@@ -132,10 +196,10 @@ void RunList(const ListOptions& options, KitContext& context) {
   const NamedArchive archive = NameArchive(platform::TextFromUtf8(options.Archive));
   const std::optional<OpenedArchive> opened = OpenArchive(archive, options.Json, context);
   if (!opened) return;
+  // The summary first, so that a file that cannot be read writes no listing.
   const std::optional<ArchiveListing> listing = ListArchive(*opened);
   if (!listing) {
-    context.Out.Problem(context.Say(L"Cannot read {}.", L"无法读取 {}。", {archive.Path}));
-    context.Worsen(ExitStatus::kCannotRun);
+    TellUnreadable(archive, context);
     return;
   }
   std::optional<EntryTextures> textures;
@@ -144,12 +208,12 @@ void RunList(const ListOptions& options, KitContext& context) {
     if (!textures) return;
   }
   if (options.Json) {
-    context.Out.Json(ListingAsJson(archive, *listing, textures));
+    WriteListingJson(*opened, archive, *listing, textures, context);
   } else {
-    PrintListing(archive, *listing, textures, context);
+    PrintListing(*opened, archive, *listing, textures, context);
   }
   // A table cut short by the end of the file is damage.
-  if (listing->Entries.size() < listing->EntryCount) context.Worsen(ExitStatus::kFoundProblems);
+  if (listing->EntriesInFile < listing->EntryCount) context.Worsen(ExitStatus::kFoundProblems);
 }
 
 }  // namespace

@@ -128,8 +128,8 @@ void PackEntry(const Workspace& workspace, std::uint32_t entry, bool fromPicture
   }
   MakeDirectoryIfMissing(workspace.ImportRoot);
   MakeDirectoryIfMissing(workspace.ImportDir);
-  if (!WriteWholeFile(importFile, packed.Entry)) {
-    report.EndEntry(EntryOutcome::kFailed, "write_failed", say(L"Cannot write {}.", L"无法写入 {}。", {importFile}));
+  if (const FileWriteOutcome wrote = WriteWholeFile(importFile, packed.Entry); wrote != FileWriteOutcome::kWritten) {
+    report.EndEntry(EntryOutcome::kFailed, FileWriteKey(wrote), DescribeFileWrite(say, wrote, importFile));
     return;
   }
   report.EndEntry(EntryOutcome::kWritten);
@@ -150,9 +150,9 @@ void RunPack(const PackOptions& options, KitContext& context) {
     }
     entries.push_back(*entry);
   }
-  PackReport report(context, options.Json);
+  PackReport report(context, options.Json, archive.Path);
   for (const std::uint32_t entry : entries) PackEntry(*workspace, entry, options.FromPictures, report, context.Say);
-  report.Finish(archive.Path);
+  report.Finish();
 }
 
 }  // namespace

@@ -71,6 +71,14 @@ nlohmann::json Nullable(const char* key) { return key ? nlohmann::json(key) : nl
 
 }  // namespace
 
+PackReport::PackReport(KitContext& context, bool json, const std::wstring& archive)
+    : context_(context), json_(json), document_(context.Out) {
+  if (!json_) return;
+  document_.BeginObject();
+  document_.Member("archive", platform::TextToUtf8(archive));
+  document_.BeginArray("entries");
+}
+
 void PackReport::BeginEntry(std::uint32_t entry, const std::wstring& entryFile, const std::wstring& importFile) {
   entryNumber_ = entry;
   importFile_ = importFile;
@@ -170,8 +178,10 @@ void PackReport::EndEntry(EntryOutcome outcome, const char* reason, const std::w
   entry_["replaced"] = replaced_;
   entry_["unchanged"] = unchanged_;
   entry_["refused"] = refused_;
-  entries_.push_back(std::move(entry_));
-  if (json_) return;
+  if (json_) {
+    document_.Value(entry_);
+    return;
+  }
   const Words& say = context_.Say;
   const std::wstring entry = std::to_wstring(entryNumber_);
   switch (outcome) {
@@ -185,17 +195,19 @@ void PackReport::EndEntry(EntryOutcome outcome, const char* reason, const std::w
                             L"条目 {}：没有贴图改变，因此不写出 {}。", {entry, importFile_}));
       return;
     case EntryOutcome::kRefused:
-      context_.Out.Problem(say(L"Entry {}: {} DDS files refused, so {} is not written.",
+      context_.Out.Problem(say(L"Entry {}: {} refused, so {} is not written.",
                                L"条目 {}：拒绝了 {} 个 DDS 文件，因此不写出 {}。",
-                               {entry, std::to_wstring(refused_), importFile_}));
+                               {entry, say.Counted(refused_, L"DDS file", L"DDS files"), importFile_}));
       return;
     case EntryOutcome::kNoTextures:
     case EntryOutcome::kFailed: context_.Out.Problem(message); return;
   }
 }
 
-void PackReport::Finish(const std::wstring& archive) {
-  if (json_) context_.Out.Json({{"archive", platform::TextToUtf8(archive)}, {"entries", std::move(entries_)}});
+void PackReport::Finish() {
+  if (!json_) return;
+  document_.EndArray();
+  document_.EndObject();
 }
 
 }  // namespace ldporter::kit

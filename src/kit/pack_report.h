@@ -1,5 +1,5 @@
 // What ldkit pack tells of each entry and each of its DDS files: lines as they are done,
-// or one JSON document at the end, and the exit status.
+// or one JSON document written an entry at a time, and the exit status.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "kit/conversion_report.h"
+#include "kit/json_writer.h"
 #include "kit/kit_command.h"
 #include "kit/kit_files.h"
 #include "kit/texture_folder.h"
@@ -26,7 +27,8 @@ enum class EntryOutcome {
 
 class PackReport {
  public:
-  PackReport(KitContext& context, bool json) : context_(context), json_(json) {}
+  // `archive`: as the user named it.
+  PackReport(KitContext& context, bool json, const std::wstring& archive);
 
   void BeginEntry(std::uint32_t entry, const std::wstring& entryFile, const std::wstring& importFile);
   void PassedOver(const std::wstring& path);
@@ -42,15 +44,15 @@ class PackReport {
   // `reason`: the stable name of why the entry failed; `message` tells it.
   void EndEntry(EntryOutcome outcome, const char* reason = nullptr, const std::wstring& message = {});
 
-  void Finish(const std::wstring& archive);
+  void Finish();
 
  private:
   void AddTexture(const TextureFile& file, const char* outcome, const char* reason, const nlohmann::json& details);
 
   KitContext& context_;
   bool json_;
-  nlohmann::json entries_ = nlohmann::json::array();
-  nlohmann::json entry_;
+  JsonWriter document_;
+  nlohmann::json entry_;  // the entry under way
   std::uint32_t entryNumber_ = 0;
   std::wstring importFile_;
   std::map<std::wstring, const char*> pictures_;  // the "picture" of each DDS file of the entry that has one

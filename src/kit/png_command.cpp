@@ -63,9 +63,9 @@ Conversion ConvertToPng(const std::wstring& ddsPath, bool force, const Words& sa
           std::move(conversion), ConversionOutcome::kFailed, "no_memory",
           say(L"Not enough memory to make {} from {}.", L"内存不足，无法生成 {}（取自 {}）。", {png, ddsPath}));
   }
-  if (!WriteWholeFile(png, written.File)) {
-    return Ended(std::move(conversion), ConversionOutcome::kFailed, "write_failed",
-                 say(L"Cannot write {}.", L"无法写入 {}。", {png}));
+  if (const FileWriteOutcome wrote = WriteWholeFile(png, written.File); wrote != FileWriteOutcome::kWritten) {
+    return Ended(std::move(conversion), ConversionOutcome::kFailed, FileWriteKey(wrote),
+                 DescribeFileWrite(say, wrote, png));
   }
   conversion.Message =
       say(L"Wrote {} from {} ({}).", L"已写出 {}，取自 {}（{}）。", {png, ddsPath, DescribeShape(say, shape)});
@@ -75,15 +75,19 @@ Conversion ConvertToPng(const std::wstring& ddsPath, bool force, const Words& sa
 void RunPng(const PngOptions& options, KitContext& context) {
   ConversionReport report(context, options.Json);
   for (const std::string& argument : options.Paths) {
-    const std::wstring path = platform::TextFromUtf8(argument);
-    if (!platform::PathExists(path)) {
-      report.Missing(path);
-    } else if (!IsFolder(path)) {
-      report.Add(ConvertToPng(path, options.Force, context.Say));
-    } else {
-      const std::vector<std::wstring> files = FilesBelow(path, L".dds");
-      if (files.empty()) context.Out.Problem(context.Say(L"No DDS files below {}.", L"{} 下没有 DDS 文件。", {path}));
-      for (const std::wstring& file : files) report.Add(ConvertToPng(file, options.Force, context.Say));
+    const std::wstring typed = platform::TextFromUtf8(argument);
+    const std::vector<std::wstring> paths = TypedPaths(typed);
+    if (paths.empty()) report.Unmatched(typed);
+    for (const std::wstring& path : paths) {
+      if (!platform::PathExists(path)) {
+        report.Missing(path);
+      } else if (!IsFolder(path)) {
+        report.Add(ConvertToPng(path, options.Force, context.Say));
+      } else {
+        const std::vector<std::wstring> files = FilesBelow(path, L".dds");
+        if (files.empty()) context.Out.Problem(context.Say(L"No DDS files below {}.", L"{} 下没有 DDS 文件。", {path}));
+        for (const std::wstring& file : files) report.Add(ConvertToPng(file, options.Force, context.Say));
+      }
     }
   }
   report.Finish();

@@ -3,13 +3,13 @@
 #include <CLI/CLI.hpp>
 #include <limits>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "archive/archive_verify.h"
 #include "front/verify_words.h"
 #include "kit/entry_fault_key.h"
+#include "kit/json_writer.h"
 #include "kit/kit_archive.h"
 #include "kit/kit_options.h"
 #include "platform/platform.h"
@@ -24,7 +24,23 @@ struct VerifyOptions {
   bool Json = false;
 };
 
-// Gathers what the run finds and, as text, tells each damaged entry as it is met.
+// A damaged entry, as the JSON document names it.
+struct Failure {
+  std::uint32_t Entry;
+  EntryFault Fault;
+};
+
+// An entry whose textures have findings, as the JSON document names it.
+struct DamagedTextures {
+  std::uint32_t Entry;
+  std::uint64_t HeaderOutside;
+  std::uint64_t PixelsOutside;
+  std::uint64_t CutContainers;
+};
+
+// Gathers what the run finds: as text, it tells each damaged entry as it is met and counts
+// them; for JSON, which names them in a document that only a run to its end writes, it
+// keeps a few numbers of each.
 class VerifyFindings final : public VerifyReporter {
  public:
   VerifyFindings(KitContext& context, bool asText) : context_(context), asText_(asText) {}
@@ -34,19 +50,24 @@ class VerifyFindings final : public VerifyReporter {
   void EntryChecked(const CheckedEntry& entry) override {
     context_.Out.Progress(context_.Say(L"Checking", L"正在检查"), entry.Entry - Range.Begin + 1, Range.Size());
     if (entry.Fault != EntryFault::kNone) {
-      Failures.push_back(entry);
+      ++FailureCount;
+      if (!asText_) Failures.push_back({entry.Entry, entry.Fault});
       Tell(DescribeFault(context_.Say, entry.Fault, entry.Entry));
     }
     Textures += entry.Textures;
     if (entry.Textures.HasFindings()) {
-      DamagedTextures.push_back(entry);
+      const TextureCensus& census = entry.Textures;
+      if (!asText_) {
+        Damaged.push_back({entry.Entry, census.HeaderOutside, census.PixelsOutside, census.CutContainers});
+      }
       Tell(DescribeTextureFindings(context_.Say, entry));
     }
   }
 
   EntryRange Range;
-  std::vector<CheckedEntry> Failures;
-  std::vector<CheckedEntry> DamagedTextures;  // entries whose textures have findings
+  std::size_t FailureCount = 0;
+  std::vector<Failure> Failures;         // for JSON
+  std::vector<DamagedTextures> Damaged;  // for JSON
   TextureCensus Textures;
 
  private:
@@ -60,44 +81,54 @@ class VerifyFindings final : public VerifyReporter {
   bool asText_;
 };
 
-nlohmann::json CensusAsJson(const TextureCensus& census) {
-  return {{"containers", census.Containers},
-          {"cut_containers", census.CutContainers},
-          {"dxt1", census.Dxt1},
-          {"dxt5", census.Dxt5},
-          {"rgba32", census.Rgba32},
-          {"passed_over", census.PassedOver},
-          {"header_outside", census.HeaderOutside},
-          {"pixels_outside", census.PixelsOutside}};
+void WriteTexturesJson(JsonWriter& json, const VerifyFindings& findings) {
+  const TextureCensus& census = findings.Textures;
+  json.BeginObject("textures");
+  json.Member("containers", census.Containers);
+  json.Member("cut_containers", census.CutContainers);
+  json.Member("dxt1", census.Dxt1);
+  json.Member("dxt5", census.Dxt5);
+  json.BeginArray("findings");
+  for (const DamagedTextures& entry : findings.Damaged) {
+    json.BeginObject();
+    json.Member("cut_containers", entry.CutContainers);
+    json.Member("entry", entry.Entry);
+    json.Member("header_outside", entry.HeaderOutside);
+    json.Member("pixels_outside", entry.PixelsOutside);
+    json.EndObject();
+  }
+  json.EndArray();
+  json.Member("header_outside", census.HeaderOutside);
+  json.Member("passed_over", census.PassedOver);
+  json.Member("pixels_outside", census.PixelsOutside);
+  json.Member("rgba32", census.Rgba32);
+  json.EndObject();
 }
 
-nlohmann::json FindingsAsJson(const NamedArchive& archive, const OpenedArchive& opened, const VerifyFindings& findings,
-                              bool withTextures) {
+void WriteFindingsJson(const NamedArchive& archive, const OpenedArchive& opened, const VerifyFindings& findings,
+                       bool withTextures, const KitContext& context) {
   const EntryRange& range = findings.Range;
-  nlohmann::json failures = nlohmann::json::array();
-  for (const CheckedEntry& failure : findings.Failures) {
-    failures.push_back({{"entry", failure.Entry}, {"error", FaultKey(failure.Fault)}});
+  const bool empty = range.Size() == 0;
+  JsonWriter json(context.Out);
+  json.BeginObject();
+  json.Member("archive", platform::TextToUtf8(archive.Path));
+  json.Member("entries_checked", range.Size());
+  json.Member("entries_in_file", opened.Table.EntriesInFile());
+  json.Member("entry_count", opened.Table.EntryCount());
+  json.BeginArray("failures");
+  for (const Failure& failure : findings.Failures) {
+    json.BeginObject();
+    json.Member("entry", failure.Entry);
+    json.Member("error", FaultKey(failure.Fault));
+    json.EndObject();
   }
-  nlohmann::json document = {{"archive", platform::TextToUtf8(archive.Path)},
-                             {"entry_count", opened.Table.EntryCount()},
-                             {"entries_in_file", opened.Table.EntriesInFile()},
-                             {"first", range.Size() == 0 ? nlohmann::json() : nlohmann::json(range.Begin)},
-                             {"last", range.Size() == 0 ? nlohmann::json() : nlohmann::json(range.End - 1)},
-                             {"entries_checked", range.Size()},
-                             {"failures", std::move(failures)}};
+  json.EndArray();
+  json.Member("first", empty ? std::nullopt : std::optional<std::uint32_t>(range.Begin));
+  json.Member("last", empty ? std::nullopt : std::optional<std::uint32_t>(range.End - 1));
   if (withTextures) {
-    nlohmann::json textures = CensusAsJson(findings.Textures);
-    nlohmann::json damaged = nlohmann::json::array();
-    for (const CheckedEntry& entry : findings.DamagedTextures) {
-      damaged.push_back({{"entry", entry.Entry},
-                         {"header_outside", entry.Textures.HeaderOutside},
-                         {"pixels_outside", entry.Textures.PixelsOutside},
-                         {"cut_containers", entry.Textures.CutContainers}});
-    }
-    textures["findings"] = std::move(damaged);
-    document["textures"] = std::move(textures);
+    WriteTexturesJson(json, findings);
   }
-  return document;
+  json.EndObject();
 }
 
 // Whether the range reaches entries whose records the file does not hold.
@@ -111,7 +142,7 @@ void PrintSummary(const NamedArchive& archive, const OpenedArchive& opened, cons
   const EntryRange& range = findings.Range;
   if (ReachesPastTheTable(opened, range)) context.Out.Line(DescribeCutTable(say, opened.Table.EntriesInFile()));
   if (withTextures) context.Out.Line(DescribeCensus(say, findings.Textures));
-  context.Out.Line(DescribeChecked(say, archive.FileName, range, findings.Failures.size()));
+  context.Out.Line(DescribeChecked(say, archive.FileName, range, findings.FailureCount));
 }
 
 void TellEnding(const VerifyEnding& ending, const NamedArchive& archive, KitContext& context) {
@@ -134,11 +165,11 @@ void RunVerify(const VerifyOptions& options, KitContext& context) {
     return;
   }
   if (options.Json) {
-    context.Out.Json(FindingsAsJson(archive, *opened, findings, options.Textures));
+    WriteFindingsJson(archive, *opened, findings, options.Textures, context);
   } else {
     PrintSummary(archive, *opened, findings, options.Textures, context);
   }
-  if (!findings.Failures.empty() || findings.Textures.HasFindings() || ReachesPastTheTable(*opened, findings.Range)) {
+  if (findings.FailureCount != 0 || findings.Textures.HasFindings() || ReachesPastTheTable(*opened, findings.Range)) {
     context.Worsen(ExitStatus::kFoundProblems);
   }
 }

@@ -26,7 +26,11 @@ void InitConsole();
 // dropped: it is written in a form that can hold it (see the platform files).
 void ConsoleWrite(std::wstring_view text);
 
-// The same for standard error.
+// Whole lines, each converted as ConsoleWrite converts a text of its own: a line the
+// console encoding cannot hold costs the others nothing. For output of many lines at once.
+void ConsoleWriteLines(std::wstring_view lines);
+
+// The same as ConsoleWrite for standard error.
 void ErrorWrite(std::wstring_view text);
 
 // Whether standard error is a terminal (a console window on Windows), where a line that
@@ -43,9 +47,32 @@ bool UserLanguageIsChinese();
 std::string TextToUtf8(std::wstring_view text);
 std::wstring TextFromUtf8(std::string_view bytes);
 
+// Whether the program is the only one on its console and reads its input from it: what
+// Explorer gives a console program that is double-clicked or has a file dropped on it,
+// whose window closes as it ends. Never when it runs in a console window of its own
+// user's, in a script, or with its input from a pipe or a file; never on POSIX.
+bool RunsAloneOnItsConsole();
+
 // Waits for one key press, after a prompt; end of input also ends the wait. Everything
 // written before is on the console when the wait starts.
 void WaitForKey();
+
+// Paths as people type them ----------------------------------------------------------------
+
+// Where a path's last part begins: after its last separator ("/" on every system, and the
+// system's own), or on Windows after a drive of a drive-relative path ("E:name").
+std::size_t FileNameStart(std::wstring_view path);
+
+// The path without what people type around it, naming the same file or folder: the
+// separators at its end (a root keeps its own: "/", "E:\"), and on Windows a '"' at its
+// end, which is what the C runtime leaves of a quoted "C:\folder\" (no Windows name holds
+// a '"').
+std::wstring TidyTypedPath(std::wstring_view path);
+
+// The paths that a pattern with '*' or '?' in its last part names, in the order of their
+// names; empty when it names nothing. A path without them comes back alone. On POSIX, where
+// the shell expands patterns before the program sees them, every path comes back alone.
+std::vector<std::wstring> ExpandWildcards(const std::wstring& path);
 
 // Memory --------------------------------------------------------------------------------
 
@@ -62,6 +89,21 @@ std::uint64_t FreeAddressSpace();
 
 // True when a file or a directory of exactly this path exists; never fails.
 bool PathExists(const std::wstring& path);
+
+// True when a file of this path exists and is marked read-only: the read-only attribute on
+// Windows; no write permission for anyone on POSIX, which is what wine shows as that
+// attribute. Never fails.
+bool IsReadOnly(const std::wstring& path);
+
+// What opening an existing file for writing, as kWriteExisting opens it, would meet now.
+enum class WriteAccess {
+  kWritable,  // it opens for writing
+  kDenied,    // the file or the system refuses writing to it: read-only, another user's, a read-only disk
+  kRefused,   // refused for now only: another open handle shares no writing (Windows), or another failure
+};
+
+// Opens the file for writing as kWriteExisting does and closes it at once, writing nothing.
+WriteAccess ProbeWriting(const std::wstring& path);
 
 // Makes one directory. The result is only a hint: callers learn of a missing directory
 // when they fail to create a file in it.
@@ -154,7 +196,8 @@ class File {
 
 // Gives the closed file `from` the name `to` in one step, replacing a file of that name:
 // `to` names either the old file or the new one, never a part of either. Both names lie
-// in one directory.
+// in one directory. A file replaced hands on its attributes (hidden, system, archive on
+// Windows; the permissions on POSIX).
 bool RenameReplacing(const std::wstring& from, const std::wstring& to);
 
 // Removes one closed file; false when it is not there or cannot be removed. A symbolic

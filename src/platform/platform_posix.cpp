@@ -130,6 +130,23 @@ void InitConsole() {
 
 void ConsoleWrite(std::wstring_view text) { WriteText(STDOUT_FILENO, text); }
 
+void ConsoleWriteLines(std::wstring_view lines) {
+  if (g_consoleLocale == nullptr) {
+    WriteText(STDOUT_FILENO, lines);  // UTF-8 holds every line
+    return;
+  }
+  // Lines the locale holds go out together; a line it cannot hold on its own, in UTF-8.
+  std::string bytes;
+  while (!lines.empty()) {
+    const std::size_t end = std::min(lines.find(L'\n'), lines.size() - 1) + 1;
+    const std::wstring_view line = lines.substr(0, end);
+    const std::optional<std::string> inLocale = EncodeInLocale(line, g_consoleLocale);
+    bytes += inLocale ? *inLocale : EncodeUtf8(line);
+    lines.remove_prefix(end);
+  }
+  WriteAllToFd(STDOUT_FILENO, bytes.data(), bytes.size());
+}
+
 void ErrorWrite(std::wstring_view text) { WriteText(STDERR_FILENO, text); }
 
 bool ErrorIsTerminal() { return isatty(STDERR_FILENO) != 0; }
@@ -145,6 +162,8 @@ bool UserLanguageIsChinese() {
 std::string TextToUtf8(std::wstring_view text) { return EncodeUtf8(text); }
 
 std::wstring TextFromUtf8(std::string_view bytes) { return DecodeUtf8(bytes); }
+
+bool RunsAloneOnItsConsole() { return false; }
 
 void WaitForKey() {
   ConsoleWrite(L"Press any key to continue . . . ");
@@ -164,6 +183,18 @@ void WaitForKey() {
   }
   ConsoleWrite(L"\n");
 }
+
+std::size_t FileNameStart(std::wstring_view path) {
+  const std::size_t separator = path.rfind(L'/');
+  return separator == std::wstring_view::npos ? 0 : separator + 1;
+}
+
+std::wstring TidyTypedPath(std::wstring_view path) {
+  while (path.size() > 1 && path.back() == L'/') path.remove_suffix(1);
+  return std::wstring(path);
+}
+
+std::vector<std::wstring> ExpandWildcards(const std::wstring& path) { return {path}; }
 
 std::uint64_t AddressSpaceSize() {
   const std::uint64_t addressable = std::numeric_limits<std::uintptr_t>::max();
@@ -191,6 +222,12 @@ bool PathExists(const std::wstring& path) {
   return stat(EncodeUtf8(path).c_str(), &info) == 0;
 }
 
+bool IsReadOnly(const std::wstring& path) {
+  struct stat info {};
+  return stat(EncodeUtf8(path).c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+         (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
+
 bool MakeDirectory(const std::wstring& path) { return mkdir(EncodeUtf8(path).c_str(), 0777) == 0; }
 
 std::vector<DirectoryEntry> ListDirectory(const std::wstring& directory, std::wstring_view suffix) {
@@ -214,6 +251,15 @@ std::optional<FileIdentity> IdentityOf(const std::wstring& path) {
   struct stat info {};
   if (stat(EncodeUtf8(path).c_str(), &info) != 0) return std::nullopt;
   return FileIdentity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+}
+
+WriteAccess ProbeWriting(const std::wstring& path) {
+  const int fd = open(EncodeUtf8(path).c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd >= 0) {
+    close(fd);
+    return WriteAccess::kWritable;
+  }
+  return errno == EACCES || errno == EPERM || errno == EROFS ? WriteAccess::kDenied : WriteAccess::kRefused;
 }
 
 std::optional<File> File::Open(const std::wstring& path, Mode mode) {
@@ -303,7 +349,11 @@ void File::TakePermissionsOf(const std::wstring& model) const {
 }
 
 bool RenameReplacing(const std::wstring& from, const std::wstring& to) {
-  return rename(EncodeUtf8(from).c_str(), EncodeUtf8(to).c_str()) == 0;
+  const std::string source = EncodeUtf8(from);
+  const std::string target = EncodeUtf8(to);
+  struct stat replaced {};
+  if (stat(target.c_str(), &replaced) == 0 && S_ISREG(replaced.st_mode)) chmod(source.c_str(), replaced.st_mode & 0777);
+  return rename(source.c_str(), target.c_str()) == 0;
 }
 
 bool RemoveFile(const std::wstring& path) { return unlink(EncodeUtf8(path).c_str()) == 0; }

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cwctype>
+#include <optional>
 
 #include "platform/large_blocks.h"
 #include "platform/platform.h"
@@ -78,10 +80,28 @@ std::string EncodeInCodePage(UINT codePage, std::wstring_view text) {
   return bytes;
 }
 
-// Redirected output: the user's ANSI code page, with characters it lacks replaced.
-void WriteInAnsiCodePage(HANDLE handle, std::wstring_view text) {
-  const std::string bytes = EncodeInCodePage(GetACP(), text);
-  WriteAllToHandle(handle, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), kMaxTransfer);
+// The text in the code page, or nothing when the code page lacks any of its characters
+// (no character stands in for another).
+std::optional<std::string> EncodeWholly(UINT codePage, std::wstring_view text) {
+  const auto length = static_cast<int>(text.size());
+  BOOL lacking = FALSE;
+  const int size =
+      WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, text.data(), length, nullptr, 0, nullptr, &lacking);
+  if (size <= 0 || lacking != FALSE) return std::nullopt;
+  std::string bytes(static_cast<std::size_t>(size), '\0');
+  WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, text.data(), length, bytes.data(), size, nullptr, nullptr);
+  return bytes;
+}
+
+// Redirected output: each text in the user's ANSI code page where that holds every one of
+// its characters, in UTF-8 otherwise, so that no character is lost.
+void WriteRedirected(HANDLE handle, std::wstring_view text) {
+  const UINT codePage = GetACP();
+  std::optional<std::string> bytes;
+  // UTF-8 as the ANSI code page (a setting of Windows 10 and later) takes no flags.
+  if (codePage != CP_UTF8) bytes = EncodeWholly(codePage, text);
+  if (!bytes) bytes = EncodeInCodePage(CP_UTF8, text);
+  WriteAllToHandle(handle, reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size(), kMaxTransfer);
 }
 
 void WriteToConsoleWindow(HANDLE handle, std::wstring_view text) {
@@ -106,7 +126,7 @@ void WriteText(const ConsoleStream& stream, std::wstring_view text) {
   if (stream.IsConsole) {
     WriteToConsoleWindow(stream.Handle, text);
   } else {
-    WriteInAnsiCodePage(stream.Handle, text);
+    WriteRedirected(stream.Handle, text);
   }
 }
 
@@ -118,6 +138,9 @@ void InitConsole() {
 }
 
 void ConsoleWrite(std::wstring_view text) { WriteText(g_output, text); }
+
+// Both of ConsoleWrite's ways convert character by character.
+void ConsoleWriteLines(std::wstring_view lines) { WriteText(g_output, lines); }
 
 void ErrorWrite(std::wstring_view text) { WriteText(g_error, text); }
 
@@ -136,9 +159,49 @@ std::wstring TextFromUtf8(std::string_view bytes) {
   return text;
 }
 
+bool RunsAloneOnItsConsole() {
+  DWORD processes[2] = {};
+  DWORD mode = 0;
+  return GetConsoleProcessList(processes, 2) == 1 && GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) != 0;
+}
+
 void WaitForKey() {
   std::fflush(nullptr);
   std::system("pause");
+}
+
+std::size_t FileNameStart(std::wstring_view path) {
+  const std::size_t separator = path.find_last_of(L"\\/");
+  if (separator != std::wstring_view::npos) return separator + 1;
+  const bool drive = path.size() >= 2 && path[1] == L':' && std::iswalpha(path[0]) != 0;
+  return drive ? 2 : 0;
+}
+
+std::wstring TidyTypedPath(std::wstring_view path) {
+  if (path.ends_with(L'"')) path.remove_suffix(1);
+  const auto isSeparator = [](wchar_t c) { return c == L'\\' || c == L'/'; };
+  // "\" and "E:\" are roots; "E:" is the current folder of drive E.
+  const std::size_t root = path.size() >= 2 && path[1] == L':' ? 3 : 1;
+  while (path.size() > root && isSeparator(path.back())) path.remove_suffix(1);
+  return std::wstring(path);
+}
+
+std::vector<std::wstring> ExpandWildcards(const std::wstring& path) {
+  const std::size_t start = FileNameStart(path);
+  if (path.find_first_of(L"*?", start) == std::wstring::npos) return {path};
+  std::vector<std::wstring> names;
+  WIN32_FIND_DATAW found;
+  const DirectorySearch search(path, found);
+  if (search.Found()) {
+    do {
+      const std::wstring name = found.cFileName;
+      if (name != L"." && name != L"..") names.push_back(name);
+    } while (search.Next(found));
+  }
+  std::sort(names.begin(), names.end());
+  std::vector<std::wstring> paths;
+  for (const std::wstring& name : names) paths.push_back(path.substr(0, start) + name);
+  return paths;
 }
 
 std::uint64_t AddressSpaceSize() {
@@ -157,8 +220,17 @@ std::uint64_t FreeAddressSpace() {
 }
 
 bool PathExists(const std::wstring& path) {
+  // A search finds a file that another program holds without sharing it; the attributes
+  // find a folder named with a separator at its end and a drive's root, which a search
+  // does not.
   WIN32_FIND_DATAW found;
-  return DirectorySearch(path, found).Found();
+  return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES || DirectorySearch(path, found).Found();
+}
+
+bool IsReadOnly(const std::wstring& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
+         (attributes & FILE_ATTRIBUTE_READONLY) != 0;
 }
 
 bool MakeDirectory(const std::wstring& path) { return CreateDirectoryW(path.c_str(), nullptr) != 0; }
@@ -166,7 +238,7 @@ bool MakeDirectory(const std::wstring& path) { return CreateDirectoryW(path.c_st
 std::vector<DirectoryEntry> ListDirectory(const std::wstring& directory, std::wstring_view suffix) {
   std::vector<DirectoryEntry> entries;
   std::wstring pattern = directory;
-  pattern += kPathSeparator;
+  if (FileNameStart(directory) != directory.size()) pattern += kPathSeparator;  // "E:\" and "E:" end in one
   pattern += L'*';
   pattern += suffix;
   WIN32_FIND_DATAW found;
@@ -189,6 +261,18 @@ std::optional<FileIdentity> IdentityOf(const std::wstring& path) {
   if (!known) return std::nullopt;
   return FileIdentity{information.dwVolumeSerialNumber,
                       std::uint64_t{information.nFileIndexHigh} << 32 | information.nFileIndexLow};
+}
+
+WriteAccess ProbeWriting(const std::wstring& path) {
+  // The access and sharing of File::Open's kWriteExisting.
+  const HANDLE handle = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle != INVALID_HANDLE_VALUE) {
+    CloseHandle(handle);
+    return WriteAccess::kWritable;
+  }
+  const DWORD error = GetLastError();
+  return error == ERROR_ACCESS_DENIED || error == ERROR_WRITE_PROTECT ? WriteAccess::kDenied : WriteAccess::kRefused;
 }
 
 std::optional<File> File::Open(const std::wstring& path, Mode mode) {
@@ -262,6 +346,12 @@ bool File::Flush() const { return FlushFileBuffers(ToHandle(handle_)) != 0; }
 void File::TakePermissionsOf(const std::wstring&) const {}
 
 bool RenameReplacing(const std::wstring& from, const std::wstring& to) {
+  constexpr DWORD kKept =
+      FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+  const DWORD replaced = GetFileAttributesW(to.c_str());
+  if (replaced != INVALID_FILE_ATTRIBUTES && (replaced & kKept) != 0) {
+    SetFileAttributesW(from.c_str(), replaced & kKept);
+  }
   return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 

@@ -71,9 +71,14 @@ std::wstring DecodeUtf8(std::string_view bytes) {
 }
 
 std::string EncodeUtf8(std::wstring_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (const wchar_t wide : text) {
+  // ASCII, the most of what is written, a byte for each character up to the first other one.
+  std::string out(text.size(), '\0');
+  std::size_t ascii = 0;
+  for (; ascii < text.size() && static_cast<char32_t>(text[ascii]) < 0x80; ++ascii) {
+    out[ascii] = static_cast<char>(text[ascii]);
+  }
+  out.resize(ascii);
+  for (const wchar_t wide : text.substr(ascii)) {
     const auto code = static_cast<char32_t>(wide);
     if (code >= kEscapeBase + 0x80 && code <= kEscapeBase + 0xFF) {
       out.push_back(static_cast<char>(static_cast<unsigned char>(code - kEscapeBase)));

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/utf8.h"
 #include "support/case_name.h"
-
 #include "support/program_runner.h"
 #include "support/temp_dir.h"
 
@@ -109,6 +109,18 @@ TEST(ConsoleLocaleE2eTest, EncodingFollowsTheLocale) {
   EXPECT_EQ(RunProgram({L"e", L"3"}, folder.Path(), "C.UTF-8").Output, utf8 + prompt);
   EXPECT_EQ(RunProgram({L"e", L"3"}, folder.Path(), "zh_CN.GBK").Output, gbk + prompt)
       << "needs the zh_CN.GBK locale (scripts/test generates it)";
+}
+
+// Where the user's code page cannot hold the messages (code page 1252 of an English Windows,
+// which wine takes from en_US.UTF-8), they come in UTF-8, not as question marks; natively
+// that locale is UTF-8 itself. Code page 936 keeps its bytes: every other test pins them.
+TEST(ConsoleLocaleE2eTest, MessagesTheCodePageCannotHoldComeInUtf8) {
+  TempDir folder;
+  Launch english;
+  english.Language = "en_US.UTF-8";
+  const RunOutcome outcome = RunProgram({L"e", L"1", L"0", L"0"}, folder.Path(), english);
+  EXPECT_EQ(outcome.Output, platform::EncodeUtf8(L"文件“LINKDATA_1ST_ENG.BIN”不存在！\n"))
+      << "needs the en_US.UTF-8 locale (scripts/test generates it)";
 }
 
 }  // namespace

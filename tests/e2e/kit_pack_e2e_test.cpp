@@ -199,7 +199,7 @@ TEST_P(KitPackRefusalTest, TheEntryIsNotWritten) {
   EXPECT_EQ(outcome.ExitStatus, 1);
   EXPECT_EQ(outcome.Errors,
             Lines({Native(Texture(L"0/" + c.File)) + L" is refused: " + c.English,
-                   L"Entry 0: 1 DDS files refused, so " + Native(L"Import/A/00000.data") + L" is not written."}));
+                   L"Entry 0: 1 DDS file refused, so " + Native(L"Import/A/00000.data") + L" is not written."}));
   EXPECT_FALSE(Exists(L"Import/A/00000.data"));
 
   const nlohmann::json report = Json(Kit({L"pack", L"3", L"0", L"--json"}));

@@ -3,6 +3,7 @@
 // same folder afterwards, which must do exactly what the plan said, byte for byte.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -206,7 +207,7 @@ TEST_F(KitPlanTest, TextInEnglish) {
   EXPECT_EQ(outcome.Output,
             Lines({L"file        entry  action  compressed  stored  slot  offset  reason",
                    L"00004.data      4  append         yes   20028  2048   34816       -",
-                   L"Import would write 1 files into LINKDATA_A_ENG.BIN (0 in place, 1 appended) and pass over 0; the "
+                   L"Import would write 1 file into LINKDATA_A_ENG.BIN (0 in place, 1 appended) and pass over 0; the "
                    L"archive would grow by 20480 bytes."}));
 }
 
@@ -265,6 +266,67 @@ INSTANTIATE_TEST_SUITE_P(
                     true,
                     L"LINKDATA_A_ENG.BIN is not a LINKDATA archive.",
                     L"LINKDATA_A_ENG.BIN 不是 LINKDATA 文件。"}),
+    CaseName());
+
+// An archive that import could not open for writing now (read-only, or held or owned by
+// someone else): the plan says the import would fail, why and what to do, in both
+// languages, with status 2 and the ending archive_not_writable, and nothing changes. The
+// program runs without root's power over permissions, as every other user does.
+struct NotWritableCase : NamedCase<NotWritableCase> {
+  bool ReadOnly;  // otherwise writable, but another user's
+  std::wstring English;
+  std::wstring Chinese;
+};
+
+class KitPlanNotWritableTest : public KitPlanTest, public ::testing::WithParamInterface<NotWritableCase> {
+ protected:
+  RunOutcome PlanWithoutRoot(const std::vector<std::wstring>& arguments, KitLanguage language) const {
+    Launch launch = KitLaunch(language);
+    launch.Limits.KeepFilePermissions = true;
+    return RunProgram(arguments, Folder(), launch);
+  }
+};
+
+TEST_P(KitPlanNotWritableTest, SaysTheImportWouldFailAndWhy) {
+  const NotWritableCase& c = GetParam();
+  WriteArchive(ImportBase());
+  Put("00000.data", TextContent(50, 6));
+  if (c.ReadOnly) {
+    fs::permissions(ArchivePath(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  } else {
+    ASSERT_EQ(chown(ArchivePath().c_str(), 65534, 65534), 0);
+  }
+  const RunOutcome english = PlanWithoutRoot({L"plan", L"3"}, KitLanguage::kEnglish);
+  EXPECT_EQ(english.ExitStatus, 2);
+  EXPECT_EQ(english.Output, "");
+  EXPECT_EQ(english.Errors, Lines({c.English}));
+  const RunOutcome chinese = PlanWithoutRoot({L"plan", L"3", L"--json"}, KitLanguage::kChinese);
+  EXPECT_EQ(chinese.ExitStatus, 2);
+  EXPECT_EQ(chinese.Errors, Lines({c.Chinese}));
+  const nlohmann::json plan = Json(chinese);
+  EXPECT_EQ(plan["ending"], "archive_not_writable");
+  EXPECT_EQ(plan["files"], nlohmann::json::array());
+  EXPECT_EQ(plan["growth"], 0);
+  EXPECT_EQ(ReadFileBytes(ArchivePath()), ImportBase());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Archives, KitPlanNotWritableTest,
+    ::testing::Values(
+        NotWritableCase{
+            {"ReadOnly"},
+            true,
+            L"Import would fail now: LINKDATA_A_ENG.BIN is read-only, so it cannot be opened for writing. "
+            L"Clear its read-only attribute (Properties, or attrib -r) and run again.",
+            L"导入现在会失败：LINKDATA_A_ENG.BIN 是只读文件，无法以写入方式打开。请清除它的只读属性（在“属性”"
+            L"中，或用 attrib -r），然后再运行。"},
+        NotWritableCase{
+            {"AnotherUsers"},
+            false,
+            L"Import would fail now: LINKDATA_A_ENG.BIN cannot be opened for writing. Another program, such "
+            L"as the game, has it open, or you may not write to it. Close the game and run again.",
+            L"导入现在会失败：无法以写入方式打开 LINKDATA_A_ENG.BIN。可能有其他程序（例如游戏）正打开着它，或者"
+            L"你没有写入它的权限。请关闭游戏，然后再运行。"}),
     CaseName());
 
 TEST_F(KitPlanTest, ArchiveWhoseNameGivesNoWorkspace) {

@@ -210,10 +210,10 @@ TEST_F(KitVerifyTextTest, CountsTexturesByKindAndTellsTheDamagedOnes) {
   const RunOutcome text = Kit({L"verify", L"3", L"--textures"});
   EXPECT_EQ(text.ExitStatus, 1) << text.Errors;
   EXPECT_EQ(text.Output,
-            Lines({L"Entry 2: 1 textures with their header outside their container, 1 with their pixel data outside "
-                   L"it, 1 containers too short for their table.",
+            Lines({L"Entry 2: 1 texture with their header outside their container, 1 with their pixel data outside "
+                   L"it, 1 container too short for their table.",
                    L"Textures: 4 containers; 2 DXT1, 1 DXT5, 1 RGBA32; 1 of other kinds passed over; 1 with their "
-                   L"header outside their container, 1 with their pixel data outside it; 1 containers too short for "
+                   L"header outside their container, 1 with their pixel data outside it; 1 container too short for "
                    L"their table.",
                    L"LINKDATA_A_ENG.BIN: entries 0 to 2 checked (3 in all), 0 damaged."}));
 

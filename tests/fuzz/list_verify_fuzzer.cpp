@@ -76,8 +76,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (archive == nullptr) return 0;
 
     if (const std::optional<ldporter::ArchiveListing> listing = ldporter::ListArchive(*archive)) {
-      Check(listing->Entries.size() == archive->Table.EntriesInFile(), "a row for each record the file holds");
+      Check(listing->EntriesInFile == archive->Table.EntriesInFile(), "a row for each record the file holds");
       Check(listing->UnreferencedBytes <= listing->ArchiveSize, "no more unreferenced bytes than the archive has");
+      for (std::uint32_t entry = 0; entry < listing->EntriesInFile; ++entry) {
+        const std::optional<ldporter::ListedEntry> listed = ldporter::ListEntry(*archive, entry);
+        Check(listed.has_value(), "an entry of a listing that was made can be listed again");
+        const ldporter::ListedEntry& largest = listing->Largest;
+        Check(listed->Position <= largest.Position && listed->StoredSize <= largest.StoredSize &&
+                  listed->SlotSize <= largest.SlotSize &&
+                  listed->PlainSize.value_or(0) <= largest.PlainSize.value_or(0),
+              "no entry is larger than the largest");
+      }
     }
 
     CheckingReporter reporter(*archive);

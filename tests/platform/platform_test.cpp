@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "support/allocation_probe.h"
 #include "support/held_open.h"
@@ -145,6 +147,27 @@ TEST_F(PlatformTest, OpenModes) {
   EXPECT_EQ(std::filesystem::file_size(dir_.Path() / "entry"), 0U);
 }
 
+// The probe opens for writing and writes nothing. A reader that shares reading only (as
+// kReadRandomAccess opens, and a reader's lock holds) refuses it on Windows for as long as
+// it is open; POSIX has no such sharing. A missing file is no refusal of the file itself.
+TEST_F(PlatformTest, ProbeWritingTellsWhyAnOpenForWritingFails) {
+  MakeFile("archive", "content");
+  EXPECT_EQ(ProbeWriting(PathOf(L"archive")), WriteAccess::kWritable);
+  {
+    const std::optional<File> reader = File::Open(PathOf(L"archive"), File::Mode::kReadRandomAccess);
+    ASSERT_TRUE(reader);
+#ifdef _WIN32
+    EXPECT_EQ(ProbeWriting(PathOf(L"archive")), WriteAccess::kRefused);
+#else
+    EXPECT_EQ(ProbeWriting(PathOf(L"archive")), WriteAccess::kWritable);
+#endif
+  }
+  EXPECT_EQ(ProbeWriting(PathOf(L"archive")), WriteAccess::kWritable);
+  EXPECT_EQ(ProbeWriting(PathOf(L"missing")), WriteAccess::kRefused);
+  EXPECT_FALSE(std::filesystem::exists(dir_.Path() / "missing"));
+  EXPECT_EQ(std::filesystem::file_size(dir_.Path() / "archive"), 7U);
+}
+
 TEST_F(PlatformTest, WriteAtOverwritesAndExtends) {
   MakeFile("archive", "abcdef");
   {
@@ -238,6 +261,59 @@ TEST_F(PlatformTest, IdentityTellsFoldersApartWhateverTheyAreReachedBy) {
 TEST_F(PlatformTest, FileNameBytesAreUtf8) {
   EXPECT_EQ(FileNameBytes(L"纹理.bak"), "\xE7\xBA\xB9\xE7\x90\x86.bak");
   EXPECT_EQ(FileNameBytes(L"LINKDATA_A_ENG.BIN.bak"), "LINKDATA_A_ENG.BIN.bak");
+}
+
+// Paths as people type them: what is dropped around a path, and where its last part begins.
+struct TypedPathCase {
+  const wchar_t* Typed;
+  const wchar_t* Tidied;
+  std::size_t NameStart;  // of the tidied path
+};
+
+#ifdef _WIN32
+const TypedPathCase kTypedPaths[] = {
+    {L"Textures\\4\\", L"Textures\\4", 9},
+    {L"Textures/4//", L"Textures/4", 9},
+    {L"C:\\Game\\4\\\"", L"C:\\Game\\4", 8},
+    {L"E:\\", L"E:\\", 3},
+    {L"E:", L"E:", 2},
+    {L"E:LINKDATA_A_ENG.BIN", L"E:LINKDATA_A_ENG.BIN", 2},
+    {L"\\", L"\\", 1},
+    {L"LINKDATA_A_ENG.BIN", L"LINKDATA_A_ENG.BIN", 0},
+};
+#else
+const TypedPathCase kTypedPaths[] = {
+    {L"Textures/4/", L"Textures/4", 9},
+    {L"Textures/4//", L"Textures/4", 9},
+    {L"/", L"/", 1},
+    {L"a\"", L"a\"", 0},
+    {L"E:name", L"E:name", 0},
+    {L"LINKDATA_A_ENG.BIN", L"LINKDATA_A_ENG.BIN", 0},
+};
+#endif
+
+TEST(TypedPathTest, TidiedAsTypedAndSplitAtTheLastPart) {
+  for (const TypedPathCase& c : kTypedPaths) {
+    SCOPED_TRACE(::testing::PrintToString(std::wstring(c.Typed)));
+    const std::wstring tidied = TidyTypedPath(c.Typed);
+    EXPECT_EQ(tidied, c.Tidied);
+    EXPECT_EQ(FileNameStart(tidied), c.NameStart);
+  }
+}
+
+TEST_F(PlatformTest, WildcardsNameTheMatchingFilesInOrder) {
+  MakeFile("b.dds", "x");
+  MakeFile("a.dds", "x");
+  MakeFile("a.png", "x");
+  const std::wstring folder = dir_.Path().wstring() + kPathSeparator;
+#ifdef _WIN32
+  EXPECT_EQ(ExpandWildcards(folder + L"*.dds"), (std::vector<std::wstring>{folder + L"a.dds", folder + L"b.dds"}));
+  EXPECT_EQ(ExpandWildcards(folder + L"?.png"), std::vector<std::wstring>{folder + L"a.png"});
+  EXPECT_EQ(ExpandWildcards(folder + L"*.bmp"), std::vector<std::wstring>{});
+#else
+  EXPECT_EQ(ExpandWildcards(folder + L"*.dds"), std::vector<std::wstring>{folder + L"*.dds"});
+#endif
+  EXPECT_EQ(ExpandWildcards(folder + L"a.dds"), std::vector<std::wstring>{folder + L"a.dds"});
 }
 
 }  // namespace

@@ -10,6 +10,8 @@ TEST(Utf8Test, EncodesEveryLength) {
   EXPECT_EQ(EncodeUtf8(L"é"), "\xC3\xA9");
   EXPECT_EQ(EncodeUtf8(L"导"), "\xE5\xAF\xBC");
   EXPECT_EQ(EncodeUtf8(L"\U0001F600"), "\xF0\x9F\x98\x80");
+  // ASCII first, then others and ASCII again.
+  EXPECT_EQ(EncodeUtf8(L"id \u5bfc\u51fa ok"), "id \xE5\xAF\xBC\xE5\x87\xBA ok");
 }
 
 TEST(Utf8Test, InvalidBytesSurviveARoundTrip) {

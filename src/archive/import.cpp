@@ -247,6 +247,7 @@ class FileTaker {
       reporter_.FileSkipped(name, *skip);
       return std::nullopt;
     }
+    if (reporter_.StopWanted()) return Ended(Reason::kInterrupted, name);
     const std::uint32_t entry = std::get<std::uint32_t>(target);
     const EntryRecord old = setup_.Table.At(entry);
     // Taken before the file is read: a write after it shows.

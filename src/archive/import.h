@@ -65,6 +65,9 @@ class ImportReporter {
  public:
   virtual void FileSkipped(const std::wstring& name, SkipReason reason) = 0;
   virtual void FileImported(const ImportedFile& file) = 0;
+  // Asked before each file that names an entry is begun: true ends the run there, nothing
+  // of that file written, as an interrupt would.
+  virtual bool StopWanted() { return false; }
 
  protected:
   ~ImportReporter() = default;

@@ -24,6 +24,10 @@ enum Command : WORD {
   kCommandCancel,
   kCommandPickFirst = 200,  // the archives found nearby, in the File menu: 200, 201, ...
   kCommandPickLast = 299,
+  kCommandImport = 300,  // the commands that write: import, and the archive's backup
+  kCommandBackup,
+  kCommandRestore,
+  kCommandDiscardEdit,
 };
 
 // WM_COPYDATA with this dwData carries a path (UTF-16, no terminator) to open, as a file

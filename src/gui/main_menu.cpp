@@ -29,6 +29,11 @@ HMENU MakeMainMenu(const Words& say, const MenuState& state) {
   AddItem(file, kCommandExportSelected, say(L"Export &selected", L"导出所选(&S)") + L"\tCtrl+E");
   AddItem(file, kCommandExportAll, say(L"Export &all", L"全部导出(&A)") + L"\tCtrl+Shift+E");
   AppendMenuW(file, MF_SEPARATOR, 0, nullptr);
+  AddItem(file, kCommandImport, say(L"&Import...", L"导入(&I)...") + L"\tCtrl+I");
+  AddItem(file, kCommandDiscardEdit, say(L"&Discard edit", L"放弃修改(&D)"));
+  AddItem(file, kCommandBackup, say(L"&Back up", L"备份(&B)"));
+  AddItem(file, kCommandRestore, say(L"&Restore...", L"恢复(&R)..."));
+  AppendMenuW(file, MF_SEPARATOR, 0, nullptr);
   AddItem(file, kCommandExit, say(L"E&xit", L"退出(&X)"));
 
   const HMENU language = CreatePopupMenu();
@@ -54,6 +59,7 @@ HACCEL MakeShortcuts() {
       {FVIRTKEY | FCONTROL, 'E', kCommandExportSelected},
       {FVIRTKEY | FCONTROL | FSHIFT, 'E', kCommandExportAll},
       {FVIRTKEY, VK_F5, kCommandVerify},
+      {FVIRTKEY | FCONTROL, 'I', kCommandImport},
   };
   return CreateAcceleratorTableW(keys, static_cast<int>(sizeof(keys) / sizeof(keys[0])));
 }

@@ -11,8 +11,10 @@
 #include "archive/archive_index.h"
 #include "front/named_archive.h"
 #include "gui/app_messages.h"
+#include "gui/backup_job.h"
 #include "gui/entry_batches.h"
 #include "gui/export_job.h"
+#include "gui/import_job.h"
 #include "gui/listed_archive.h"
 #include "gui/outcome_text.h"
 #include "gui/result_dialog.h"
@@ -121,7 +123,7 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case kOpenPending: {
       const std::wstring path = std::move(pendingPath_);
       pendingPath_.clear();
-      if (!path.empty()) OpenArchive(path);
+      if (!path.empty()) OnDropped({path});
       return 0;
     }
     case kJobProgress: OnJobProgress(); return 0;
@@ -209,7 +211,8 @@ void MainWindow::ShowWords() {
   SetWindowTextW(hwnd_, fileName_.empty() ? kProgramTitle : (std::wstring(kProgramTitle) + L" - " + fileName_).c_str());
   ShowStatus();
   if (job_ && censusJob_ == nullptr) {
-    for (const WORD command : {kCommandOpen, kCommandExportSelected, kCommandExportAll, kCommandVerify}) {
+    for (const WORD command : {kCommandOpen, kCommandExportSelected, kCommandExportAll, kCommandVerify, kCommandImport,
+                               kCommandBackup, kCommandRestore, kCommandDiscardEdit}) {
       EnableMenuItem(GetMenu(hwnd_), command, MF_BYCOMMAND | MF_GRAYED);
     }
   }
@@ -244,6 +247,10 @@ void MainWindow::ShowStatus() {
 
 void MainWindow::Tell(const std::wstring& problem) {
   MessageBoxW(hwnd_, problem.c_str(), kProgramTitle, MB_OK | MB_ICONWARNING);
+}
+
+bool MainWindow::Confirm(const std::wstring& question) {
+  return MessageBoxW(hwnd_, question.c_str(), kProgramTitle, MB_OKCANCEL | MB_ICONQUESTION) == IDOK;
 }
 
 void MainWindow::OpenArchive(const std::wstring& argument) {
@@ -296,13 +303,15 @@ void MainWindow::ChooseArchive() {
 }
 
 void MainWindow::OnDrop(HDROP drop) {
-  std::wstring path;
-  if (DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0) > 0) {
-    path.resize(DragQueryFileW(drop, 0, nullptr, 0) + 1);
-    path.resize(DragQueryFileW(drop, 0, path.data(), static_cast<UINT>(path.size())));
+  std::vector<std::wstring> paths;
+  const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+  for (UINT i = 0; i < count; ++i) {
+    std::wstring path(DragQueryFileW(drop, i, nullptr, 0) + 1, L'\0');
+    path.resize(DragQueryFileW(drop, i, path.data(), static_cast<UINT>(path.size())));
+    if (!path.empty()) paths.push_back(std::move(path));
   }
   DragFinish(drop);
-  if (!path.empty()) OpenArchive(path);
+  OnDropped(paths);
 }
 
 void MainWindow::OnCommand(WORD command) {
@@ -313,6 +322,10 @@ void MainWindow::OnCommand(WORD command) {
     case kCommandExportSelected: StartExport(true); break;
     case kCommandExportAll: StartExport(false); break;
     case kCommandVerify: StartVerify(); break;
+    case kCommandImport: StartImport(); break;
+    case kCommandBackup: StartBackup(BackupCommand::kBackup); break;
+    case kCommandRestore: StartBackup(BackupCommand::kRestore); break;
+    case kCommandDiscardEdit: DiscardEdit(); break;
     case kCommandExit: OnClose(); break;
     case kCommandCancel:
       if (job_) job_->Cancel();
@@ -336,6 +349,10 @@ void MainWindow::OnCommand(WORD command) {
 void MainWindow::StartPreview() {
   const std::optional<std::size_t> row = list_.FocusedRow();
   if (!row || *row >= shown_.Count()) return;
+  // The archive's lock is import's and restore's while they write.
+  if (planJob_ != nullptr || importJob_ != nullptr ||
+      (backupJob_ != nullptr && backupJob_->Command() == BackupCommand::kRestore))
+    return;
   const std::uint32_t entry = shown_.EntryAt(*row);
   if (previewEntry_ == entry) return;
   previewEntry_ = entry;
@@ -401,7 +418,7 @@ void MainWindow::StartExport(bool selectedOnly) {
   }
   auto job = std::make_unique<ExportJob>(hwnd_, std::move(work), rows_.Listing());
   exportJob_ = job.get();
-  StartJob(std::move(job), say_(L"Exporting", L"正在导出"));
+  StartJob(std::move(job));
 }
 
 void MainWindow::StartVerify() {
@@ -409,12 +426,12 @@ void MainWindow::StartVerify() {
   if (job_ || fileName_.empty()) return;
   auto job = std::make_unique<VerifyJob>(hwnd_, archivePath_, rows_.Listing());
   verifyJob_ = job.get();
-  StartJob(std::move(job), say_(L"Checking", L"正在检查"));
+  StartJob(std::move(job));
 }
 
-void MainWindow::StartJob(std::unique_ptr<WorkJob> job, const std::wstring& task) {
+void MainWindow::StartJob(std::unique_ptr<WorkJob> job) {
   job_ = std::move(job);
-  progress_.Show(task, say_(L"Cancel", L"取消"));
+  progress_.Show(TaskText(), say_(L"Cancel", L"取消"));
   ShowWords();
   LayOut();
   works_.Started(hwnd_);
@@ -423,6 +440,12 @@ void MainWindow::StartJob(std::unique_ptr<WorkJob> job, const std::wstring& task
 
 std::wstring MainWindow::TaskText() const {
   if (censusJob_ != nullptr) return say_(L"Counting textures", L"正在统计纹理");
+  if (planJob_ != nullptr) return say_(L"Planning the import", L"正在预演导入");
+  if (importJob_ != nullptr) return say_(L"Importing", L"正在导入");
+  if (backupJob_ != nullptr) {
+    return backupJob_->Command() == BackupCommand::kRestore ? say_(L"Restoring", L"正在恢复")
+                                                             : say_(L"Backing up", L"正在备份");
+  }
   return exportJob_ != nullptr ? say_(L"Exporting", L"正在导出") : say_(L"Checking", L"正在检查");
 }
 
@@ -435,6 +458,19 @@ void MainWindow::OnJobProgress() {
 
 void MainWindow::ShowProgress() {
   const JobProgress progress = job_->Progress();
+  if (planJob_ != nullptr) {
+    progress_.SetProgress(0, 0, DescribePlanProgress(say_, progress.EntriesDone));
+    return;
+  }
+  if (importJob_ != nullptr || backupJob_ != nullptr) {
+    // A backup counts its bytes, an import its files.
+    const bool bytes = backupJob_ != nullptr || importJob_->CountsBytes();
+    const std::wstring text =
+        importJob_ != nullptr ? importJob_->ProgressText(say_, progress) : backupJob_->ProgressText(say_, progress);
+    progress_.SetProgress(bytes ? progress.BytesDone : progress.EntriesDone,
+                          bytes ? progress.BytesTotal : progress.EntriesTotal, text);
+    return;
+  }
   const std::wstring task = TaskText();
   const std::uint64_t mebibytes = std::uint64_t{1} << 20;
   progress_.SetProgress(progress.BytesTotal != 0 ? progress.BytesDone : progress.EntriesDone,
@@ -485,6 +521,12 @@ void MainWindow::OnJobFinished() {
     if (sort_.By >= Column::kTextures || rowFilter_.WithTextures) Rearrange();
     list_.Redraw();
     ShowResultDialog(hwnd_, say_(L"Verify", L"校验"), report);
+  } else if (planJob_ != nullptr) {
+    OnPlanFinished();
+  } else if (importJob_ != nullptr) {
+    OnImportFinished();
+  } else if (backupJob_ != nullptr) {
+    OnBackupFinished();
   }
 }
 
@@ -493,6 +535,9 @@ void MainWindow::EndJob() {
   exportJob_ = nullptr;
   verifyJob_ = nullptr;
   censusJob_ = nullptr;
+  planJob_ = nullptr;
+  importJob_ = nullptr;
+  backupJob_ = nullptr;
   progress_.Hide();
   works_.Ended(hwnd_);
   ShowWords();

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "common/workspace.h"
+#include "front/backup_words.h"
 #include "front/words.h"
 #include "gui/archive_rows.h"
 #include "gui/filter_box.h"
@@ -31,7 +32,10 @@
 
 namespace ldporter::gui {
 
+class BackupJob;
 class ExportJob;
+class ImportJob;
+class ImportPlanJob;
 class VerifyJob;
 
 class MainWindow {
@@ -62,7 +66,16 @@ class MainWindow {
   void OnDrop(HDROP drop);
   void StartExport(bool selectedOnly);
   void StartVerify();
-  void StartJob(std::unique_ptr<WorkJob> job, const std::wstring& task);
+  void StartImport();
+  void StartBackup(BackupCommand command);
+  void OnPlanFinished();
+  void OnImportFinished();
+  void OnBackupFinished();
+  void ReopenArchive();
+  void OnDropped(const std::vector<std::wstring>& paths);
+  void TakeEditedFiles(const std::vector<std::wstring>& paths);
+  void DiscardEdit();
+  void StartJob(std::unique_ptr<WorkJob> job);  // shown as TaskText() says
   void OnJobProgress();
   void ShowProgress();
   std::wstring TaskText() const;  // what the work under way does
@@ -88,6 +101,7 @@ class MainWindow {
   void ShowWords();  // menu, columns, title and status in the current language
   void ShowStatus();
   void Tell(const std::wstring& problem);
+  bool Confirm(const std::wstring& question);  // OK pressed
 
   HWND hwnd_ = nullptr;
   Words say_;
@@ -112,9 +126,12 @@ class MainWindow {
   std::vector<std::wstring> nearby_;  // the LINKDATA files of the program's folder and the current one
 
   std::unique_ptr<WorkJob> job_;
-  ExportJob* exportJob_ = nullptr;  // job_, when it is an export
-  VerifyJob* verifyJob_ = nullptr;  // job_, when it is a verify
-  VerifyJob* censusJob_ = nullptr;  // job_, when it is the census
+  ExportJob* exportJob_ = nullptr;    // job_, when it is an export
+  VerifyJob* verifyJob_ = nullptr;    // job_, when it is a verify
+  VerifyJob* censusJob_ = nullptr;    // job_, when it is the census
+  ImportPlanJob* planJob_ = nullptr;  // job_, when it plans an import
+  ImportJob* importJob_ = nullptr;    // job_, when it is an import
+  BackupJob* backupJob_ = nullptr;    // job_, when it is a backup or a restore
   bool closeWhenDone_ = false;
   WorkCounters works_;
 

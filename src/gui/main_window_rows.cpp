@@ -9,7 +9,7 @@ void MainWindow::StartCensus() {
   if (job_ || rows_.Count() == 0) return;
   auto job = std::make_unique<VerifyJob>(hwnd_, archivePath_, rows_.Listing());
   censusJob_ = job.get();
-  StartJob(std::move(job), TaskText());
+  StartJob(std::move(job));
 }
 
 void MainWindow::StopCensus() {

@@ -82,42 +82,6 @@ const char* CommandKey(BackupCommand command) {
   return "";
 }
 
-// What a failed command left, where the problem does not say it already.
-std::optional<std::wstring> DescribeWhatWasLeft(const Words& say, BackupCommand command, BackupOutcome outcome,
-                                                const BackupFiles& files) {
-  switch (command) {
-    case BackupCommand::kBackup:
-      // A backup that exists is refused as it is; a checksum file that could not be put in
-      // place may leave a new backup beside an older checksum file, which then fails its check.
-      if (outcome == BackupOutcome::kBackupExists || outcome == BackupOutcome::kChecksumUnwritable) return {};
-      return say(L"No new backup was made.", L"未生成新的备份。");
-    case BackupCommand::kRestore: return say(L"{} was not changed.", L"{} 未被改动。", {files.Archive});
-    case BackupCommand::kCheck: break;
-  }
-  return {};
-}
-
-std::wstring DescribeSuccess(const Words& say, BackupCommand command, const BackupFiles& files) {
-  switch (command) {
-    case BackupCommand::kBackup:
-      return say(L"Backed up {} to {}; its checksum is in {}.", L"已将 {} 备份为 {}，校验和保存在 {}。",
-                 {files.Archive, files.Backup, files.Checksum});
-    case BackupCommand::kRestore:
-      return say(L"Restored {} from {}, which matches its checksum file.", L"{} 已用 {} 恢复，备份与其校验和文件相符。",
-                 {files.Archive, files.Backup});
-    case BackupCommand::kCheck:
-      return say(L"{} matches its checksum file {}.", L"{} 与其校验和文件 {} 相符。", {files.Backup, files.Checksum});
-  }
-  return {};
-}
-
-std::wstring DescribeChecksum(const Words& say, const BackupChecksum& checksum) {
-  const std::string hex = DigestHex(checksum.Digest);
-  return say(L"{}, SHA-256 {}, backed up {}.", L"{} 字节，SHA-256 {}，备份时间 {}。",
-             {say.Counted(checksum.Size, L"byte", L"bytes"), platform::TextFromUtf8(hex),
-              platform::TextFromUtf8(checksum.Time)});
-}
-
 // The checksum file is read again where it tells the user something: the backup made,
 // checked or restored; the one that is there already; the figures a backup fails.
 bool ReportsChecksum(BackupOutcome outcome) {

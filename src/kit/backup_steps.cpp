@@ -2,18 +2,10 @@
 
 #include <optional>
 
-#include "kit/kit_archive.h"
-#include "kit/kit_files.h"
 #include "platform/interrupts.h"
 
 namespace ldporter::kit {
 namespace {
-
-std::wstring DescribeStep(const Words& say, BackupCommand command, BackupStep step, const BackupFiles& files) {
-  if (step == BackupStep::kCheck) return say(L"Checking {}", L"正在检查 {}", {files.Backup});
-  if (command == BackupCommand::kRestore) return say(L"Restoring {}", L"正在恢复 {}", {files.Archive});
-  return say(L"Copying {}", L"正在复制 {}", {files.Archive});
-}
 
 // Draws the progress of each step, and stops the copy when an interrupt comes, so that
 // its temporary file goes with it.
@@ -25,16 +17,12 @@ BackupProgress ShowProgress(BackupCommand command, const BackupFiles& files, Kit
     // A new step's line may be shorter than the last one's.
     if (shownStep != step) context.Out.EndProgress();
     shownStep = step;
-    context.Out.Progress(DescribeStep(context.Say, command, step, files), done, total);
+    context.Out.Progress(DescribeBackupStep(context.Say, command, step, files), done, total);
     return true;
   };
 }
 
 }  // namespace
-
-BackupFiles BackupFilesOf(const std::wstring& archivePath) {
-  return {archivePath, BackupPath(archivePath), ChecksumPath(archivePath)};
-}
 
 BackupOutcome OperateOnBackup(BackupCommand command, bool force, const BackupFiles& files, KitContext& context) {
   // Held for the whole operation: an interrupt is seen between two pieces of the copy,
@@ -52,73 +40,6 @@ BackupOutcome OperateOnBackup(BackupCommand command, bool force, const BackupFil
   shield.Release();
   context.Out.EndProgress();
   return outcome;
-}
-
-std::wstring DescribeBackupProblem(const Words& say, BackupOutcome outcome, const BackupFiles& files) {
-  const std::wstring_view archive = files.Archive;
-  const std::wstring_view backup = files.Backup;
-  const std::wstring_view checksum = files.Checksum;
-  switch (outcome) {
-    case BackupOutcome::kBackupExists:
-      return say(L"{} exists already: use --force to replace it.", L"{} 已存在：如要替换它，请加 --force。", {backup});
-    case BackupOutcome::kChecksumInvalid:
-      return say(
-          L"{} is damaged or is not a checksum file of ldkit, so {} cannot be checked. Make a new backup with "
-          L"ldkit backup --force while the archive is sound.",
-          L"{} 已损坏或不是 ldkit 的校验和文件，因此无法检查 {}。请在存档完好时用 ldkit backup --force "
-          L"重新备份。",
-          {checksum, backup});
-    case BackupOutcome::kSizeMismatch:
-      return say(
-          L"{} is damaged: its size is not the one {} records. Make a new backup with ldkit backup --force "
-          L"while the archive is sound.",
-          L"{} 已损坏：其大小与 {} 记录的不符。请在存档完好时用 ldkit backup --force 重新备份。", {backup, checksum});
-    case BackupOutcome::kDigestMismatch:
-      return say(
-          L"{} is damaged: its SHA-256 is not the one {} records. Make a new backup with ldkit backup "
-          L"--force while the archive is sound.",
-          L"{} 已损坏：其 SHA-256 与 {} 记录的不符。请在存档完好时用 ldkit backup --force 重新备份。",
-          {backup, checksum});
-    case BackupOutcome::kArchiveMissing:
-      return say(L"{} does not exist: run ldkit in the game folder, or give the archive's path.",
-                 L"{} 不存在：请在游戏目录中运行 ldkit，或给出存档的路径。", {archive});
-    case BackupOutcome::kArchiveUnreadable:
-      return say(L"Cannot read {}: check that you may read it and that no other program holds it.",
-                 L"无法读取 {}：请检查是否有读取权限，以及是否被其他程序占用。", {archive});
-    case BackupOutcome::kBackupMissing:
-      return say(L"{} does not exist: make a backup first with ldkit backup.", L"{} 不存在：请先用 ldkit backup 备份。",
-                 {backup});
-    case BackupOutcome::kBackupUnreadable:
-      return say(L"Cannot read {}: check that you may read it and that no other program holds it.",
-                 L"无法读取 {}：请检查是否有读取权限，以及是否被其他程序占用。", {backup});
-    case BackupOutcome::kChecksumMissing:
-      return say(
-          L"{} is missing or cannot be read, so {} cannot be checked. Make a new backup with ldkit backup "
-          L"--force while the archive is sound.",
-          L"{} 不存在或无法读取，因此无法检查 {}。请在存档完好时用 ldkit backup --force 重新备份。",
-          {checksum, backup});
-    case BackupOutcome::kBackupUnwritable:
-      return say(L"Cannot write {}: check the free space and that you may write in its folder.",
-                 L"无法写入 {}：请检查磁盘空间，以及是否有该目录的写入权限。", {backup});
-    case BackupOutcome::kChecksumUnwritable:
-      return say(L"Cannot write {}: check the free space and that you may write in its folder, then back up again.",
-                 L"无法写入 {}：请检查磁盘空间，以及是否有该目录的写入权限，然后重新备份。", {checksum});
-    case BackupOutcome::kArchiveUnwritable:
-      return say(
-          L"Cannot write {}: check the free space, that you may write in its folder and that the game is not "
-          L"running.",
-          L"无法写入 {}：请检查磁盘空间、该目录的写入权限，以及游戏是否正在运行。", {archive});
-    case BackupOutcome::kBackupReadOnly: return DescribeReadOnly(say, backup);
-    case BackupOutcome::kChecksumReadOnly: return DescribeReadOnly(say, checksum);
-    case BackupOutcome::kArchiveReadOnly: return DescribeReadOnly(say, archive);
-    case BackupOutcome::kInUse: return DescribeInUse(say, archive);
-    case BackupOutcome::kStopped: return say(L"Stopped by an interrupt.", L"已被中断。");
-    case BackupOutcome::kOutOfMemory:
-      return say(L"Not enough memory for the copy: close other programs and try again.",
-                 L"内存不足，无法复制：请关闭其他程序后重试。");
-    case BackupOutcome::kDone: break;
-  }
-  return {};
 }
 
 }  // namespace ldporter::kit

@@ -10,11 +10,11 @@
 
 #include "archive/archive_backup.h"
 #include "archive/import.h"
+#include "front/mistaken_files.h"
 #include "kit/backup_steps.h"
 #include "kit/import_words.h"
 #include "kit/kit_archive.h"
 #include "kit/kit_options.h"
-#include "kit/mistaken_files.h"
 #include "platform/platform.h"
 
 namespace ldporter::kit {
@@ -50,9 +50,7 @@ std::optional<BackupState> SecureBackup(const ImportOptions& options, const Back
   if (const std::optional<BackupChecksum> checksum = ReadBackupChecksum(files.Archive);
       checksum && platform::PathExists(files.Backup)) {
     if (asText) {
-      context.Out.Line(say(L"Keeping the backup {} of {}, made before the first import.",
-                           L"保留 {} 中 {} 的备份，即第一次导入之前的副本。",
-                           {files.Backup, platform::TextFromUtf8(checksum->Time)}));
+      context.Out.Line(DescribeKeptBackup(say, files, *checksum));
     }
     return BackupState::kKept;
   }
@@ -107,9 +105,7 @@ class ImportProgress final : public ImportReporter {
       context_.Out.EndProgress();
       context_.Out.Line(line);
     }
-    const Words& say = context_.Say;
-    context_.Out.Progress(say(L"Importing: {} of {}", L"正在导入：{}/{} 个文件",
-                              {Number(Taken.Rows.size()), say.Counted(fileCount_, L"file", L"files")}));
+    context_.Out.Progress(DescribeImportProgress(context_.Say, Taken.Rows.size(), fileCount_));
   }
 
   KitContext& context_;
@@ -151,23 +147,9 @@ nlohmann::json RunAsJson(const NamedArchive& archive, BackupState backup, nlohma
 
 void PrintOutcome(const NamedArchive& archive, const std::vector<PlanRow>& taken, const ImportEnding& ending,
                   const Why& ended, const KitContext& context) {
-  const Words& say = context.Say;
-  if (ending.Why == Reason::kNoFiles || ending.Why == Reason::kBlockSizeNot2048) {
-    context.Out.Line(say(L"Nothing was imported.", L"未导入任何文件。"));
-    return;
+  for (const std::wstring& line : ImportOutcome(context.Say, archive.FileName, taken, ending, ended)) {
+    context.Out.Line(line);
   }
-  if (EndsEarly(ending)) {
-    context.Out.Line(ending.File.empty()
-                         ? say(L"The import ended early ({}).", L"导入提前结束（{}）。", {ended.Text})
-                         : say(L"The import ended at {} ({}); the files after it were not imported.",
-                               L"导入在 {} 处结束（{}）；其后的文件未导入。", {ending.File, ended.Text}));
-  }
-  std::size_t imported = 0;
-  for (const PlanRow& row : taken) imported += row.Act == Action::kSkip ? 0 : 1;
-  context.Out.Line(say(L"Imported {} into {}, passed over {}; the archive grew by {}.",
-                       L"已将 {} 个文件导入 {}，跳过 {} 个；存档增长了 {} 字节。",
-                       {say.Counted(imported, L"file", L"files"), archive.FileName, Number(taken.size() - imported),
-                        say.Counted(ending.Growth, L"byte", L"bytes")}));
 }
 
 void TellRunFailure(const ImportEnding& ending, const NamedArchive& archive, const ImportRequest& request, bool json,
@@ -176,8 +158,7 @@ void TellRunFailure(const ImportEnding& ending, const NamedArchive& archive, con
     TellPlanFailure(ending, archive, request, json, context);
     return;
   }
-  context.Out.Problem(context.Say(L"Not enough memory to import {}; the files before it were imported.",
-                                  L"内存不足，无法导入 {}；之前的文件已导入。", {ending.File}));
+  context.Out.Problem(DescribeImportFailure(context.Say, ending, archive.Path, request.ImportDir, true));
   context.Worsen(ExitStatus::kCannotRun);
 }
 

@@ -7,6 +7,7 @@
 #include "common/byte_buffer.h"
 #include "common/staged_file.h"
 #include "common/workspace.h"
+#include "front/backup_words.h"
 #include "platform/platform.h"
 
 namespace ldporter::kit {
@@ -113,13 +114,6 @@ std::wstring DescribeFileWrite(const Words& say, FileWriteOutcome outcome, std::
 
 const char* FileWriteKey(FileWriteOutcome outcome) {
   return outcome == FileWriteOutcome::kReadOnly ? "read_only" : "write_failed";
-}
-
-std::wstring DescribeReadOnly(const Words& say, std::wstring_view path) {
-  return say(
-      L"{} is read-only, so it was not replaced: clear its read-only attribute (Properties, or attrib -r) and "
-      L"run again.",
-      L"{} 是只读文件，因此未被替换：请清除它的只读属性（在“属性”中，或用 attrib -r），然后再运行。", {path});
 }
 
 }  // namespace ldporter::kit

@@ -61,7 +61,4 @@ const char* FileReadKey(FileReadOutcome outcome);
 std::wstring DescribeFileWrite(const Words& say, FileWriteOutcome outcome, std::wstring_view path);
 const char* FileWriteKey(FileWriteOutcome outcome);
 
-// A read-only file that was not replaced, and what to do.
-std::wstring DescribeReadOnly(const Words& say, std::wstring_view path);
-
 }  // namespace ldporter::kit

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "archive/import.h"
+#include "front/mistaken_files.h"
 #include "kit/import_words.h"
 #include "kit/json_writer.h"
 #include "kit/kit_archive.h"
 #include "kit/kit_options.h"
 #include "kit/kit_table.h"
-#include "kit/mistaken_files.h"
 #include "platform/platform.h"
 
 namespace ldporter::kit {
@@ -57,10 +57,8 @@ void WithCells(const PlanRow& row, const Words& say, Use use) {
 }
 
 void PrintRows(const std::vector<PlanRow>& rows, const Words& say, const KitOutput& out) {
-  std::vector<TextTable::Column> columns = {{say(L"file", L"文件"), 0},       {say(L"entry", L"条目"), 0},
-                                            {say(L"action", L"操作"), 0},     {say(L"compressed", L"压缩"), 0},
-                                            {say(L"stored", L"存储大小"), 0}, {say(L"slot", L"原槽大小"), 0},
-                                            {say(L"offset", L"偏移"), 0},     {say(L"reason", L"原因"), 0}};
+  std::vector<TextTable::Column> columns;
+  for (std::wstring& title : PlanColumnTitles(say)) columns.push_back({std::move(title), 0});
   for (const PlanRow& row : rows) {
     WithCells(row, say, [&columns](std::initializer_list<TableCell> cells) { WidenColumns(columns, cells); });
   }

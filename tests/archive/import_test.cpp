@@ -59,8 +59,12 @@ class Recorder final : public ImportReporter {
   void FileImported(const ImportedFile& file) override {
     Files.push_back({file.Name, std::nullopt, file.Entry, file.Placement});
   }
+  bool StopWanted() override {
+    return StopAfter && std::ranges::count_if(Files, [](const Heard& heard) { return !heard.Skipped; }) >= *StopAfter;
+  }
 
   std::vector<Heard> Files;
+  std::optional<std::ptrdiff_t> StopAfter;  // files imported, after which the run is asked to stop
 };
 
 std::uint64_t TableEnd(const Bytes& archive) { return 16 + 16 * std::uint64_t{testing::ReadEntryCount(archive)}; }
@@ -75,6 +79,16 @@ class ImportPlanComparisonTest : public ::testing::TestWithParam<std::uint32_t> 
  protected:
   std::filesystem::path ArchivePath() const { return dir_.Path() / "LINKDATA_A_ENG.BIN"; }
   ImportRequest Request() const { return {ArchivePath().wstring(), (dir_.Path() / "Import" / "A").wstring()}; }
+
+  // The archive and the import folder of the test's seed, written.
+  testing::RandomImportFolder WriteRandomFolder() const {
+    testing::RandomImportFolder folder = testing::MakeRandomImportFolder(GetParam());
+    testing::WriteFileBytes(ArchivePath(), folder.Archive);
+    std::filesystem::create_directories(dir_.Path() / "Import" / "A");
+    for (const auto& [name, content] : folder.Files)
+      testing::WriteFileBytes(dir_.Path() / "Import" / "A" / name, content);
+    return folder;
+  }
 
   testing::TempDir dir_;
 };
@@ -116,11 +130,7 @@ void ExpectTheArchiveBearsOutTheRun(const Bytes& before, const Bytes& after, con
 }
 
 TEST_P(ImportPlanComparisonTest, ImportDoesWhatItsPlanSaid) {
-  const testing::RandomImportFolder folder = testing::MakeRandomImportFolder(GetParam());
-  testing::WriteFileBytes(ArchivePath(), folder.Archive);
-  std::filesystem::create_directories(dir_.Path() / "Import" / "A");
-  for (const auto& [name, content] : folder.Files)
-    testing::WriteFileBytes(dir_.Path() / "Import" / "A" / name, content);
+  const testing::RandomImportFolder folder = WriteRandomFolder();
 
   Recorder plan;
   const ImportEnding planned = PlanImport(Request(), plan);
@@ -183,6 +193,29 @@ TEST_P(ImportPlanComparisonTest, FilesKeptByThePlanImportAsFilesReadAgain) {
   };
   const auto withRewrite = runWithKept(rewrite);
   EXPECT_EQ(withRewrite, runWithout()) << taken->first << " rewritten between the plan and the run";
+}
+
+// A run asked to stop once it has taken a file ends before the next file that names an
+// entry, nothing of it written: what it took is whole, the rest as it was. With none
+// after the first, it ends as its plan said.
+TEST_P(ImportPlanComparisonTest, ARunAskedToStopEndsBeforeTheNextFile) {
+  const testing::RandomImportFolder folder = WriteRandomFolder();
+  Recorder plan;
+  const ImportEnding planned = PlanImport(Request(), plan);
+  const auto taken = [](const Heard& heard) { return !heard.Skipped; };
+  const auto first = std::ranges::find_if(plan.Files, taken);
+  const auto second = first == plan.Files.end() ? first : std::find_if(first + 1, plan.Files.end(), taken);
+
+  Recorder run;
+  run.StopAfter = 1;
+  const ImportEnding ran = RunImport(Request(), run);
+
+  // The file it stops before: the next one taken, or the one the plan ended at.
+  const std::wstring next = second != plan.Files.end() ? second->Name : first != plan.Files.end() ? planned.File : L"";
+  EXPECT_EQ(ran.Why, next.empty() ? planned.Why : ImportEnding::Reason::kInterrupted);
+  EXPECT_EQ(ran.File, next.empty() ? planned.File : next);
+  EXPECT_EQ(run.Files, std::vector<Heard>(plan.Files.begin(), second));
+  ExpectTheArchiveBearsOutTheRun(folder.Archive, testing::ReadFileBytes(ArchivePath()), run.Files, folder);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, ImportPlanComparisonTest, ::testing::Range(std::uint32_t{1}, std::uint32_t{301}));

@@ -14,8 +14,8 @@
 //   columns-fit N             the list has N columns, all within its width (no scrolling)
 //   status PART TEXT          a part of the status bar contains TEXT
 //   command NAME              chooses a menu command: open, export-selected, export-all,
-//                             with-textures, english, chinese, verify, pick-N (the Nth
-//                             archive found nearby, from 0) (menus of another
+//                             with-textures, english, chinese, verify, import, backup,
+//                             restore, discard-edit, pick-N (the Nth archive found nearby, from 0) (menus of another
 //                             process cannot be read under wine: the unit tests read them)
 //   select ROW...             selects those rows only
 //   click-column N            clicks the title of column N (sorts by it)
@@ -40,6 +40,12 @@
 //   open PATH                 hands the window a path, as a dropped file (its census is
 //                             the work "busy" and "idle" wait for)
 //   shot FILE                 the screen, as a BMP file
+//   dialog-rows SECONDS N     waits for a dialog of the program; its list has N rows
+//   dialog-cell ROW COLUMN TEXT  a cell of the open dialog's list reads TEXT
+//   backup-box STATE          the open dialog's "Back up first" box is checked (1) or not (0)
+//   set-backup-box STATE      checks (1) or clears (0) that box
+//   dialog-cancel SECONDS     waits for a dialog of the program, presses Cancel
+//   same-bytes FILE FILE      the two files hold the same bytes
 //   close SECONDS             closes the window; the program ends within the limit
 #include <windows.h>
 
@@ -53,6 +59,7 @@
 #include <utility>
 
 #include "gui/app_messages.h"
+#include "gui/resource_ids.h"
 #include "gui/win32_helpers.h"
 #include "gui/work_counters.h"
 
@@ -176,6 +183,7 @@ class Driver {
     std::getline(words >> std::ws, rest);
     if (verb == "launch") return Launch(rest);
     if (verb == "shot") return Shot(Wide(rest));
+    if (verb == "same-bytes") return SameBytes(rest);
     if (process_.hProcess == nullptr) return "no program launched";
     if (verb == "close") return Close(std::stoi(rest));
     if (!Alive()) return "the program has ended";
@@ -218,6 +226,11 @@ class Driver {
     if (verb == "no-dialog")
       return FindDialog() == nullptr ? "" : "a dialog is open: " + Utf8(DialogText(FindDialog()));
     if (verb == "open") return OpenPath(Wide(rest));
+    if (verb == "dialog-rows") return DialogRows(rest);
+    if (verb == "dialog-cell") return DialogCell(rest);
+    if (verb == "backup-box") return BackupBox(rest);
+    if (verb == "set-backup-box") return SetBackupBox(rest);
+    if (verb == "dialog-cancel") return DialogCancel(std::stoi(rest));
     return "unknown step";
   }
 
@@ -285,14 +298,18 @@ class Driver {
 
   int RowCount() const { return static_cast<int>(SendMessageW(list_, LVM_GETITEMCOUNT, 0, 0)); }
 
-  std::string Cell(const std::string& rest) {
+  std::string Cell(const std::string& rest) { return CellOf(list_, rest, true); }
+
+  // `dashIsEmpty`: "-" stands for an empty cell (the main list has such cells; the plan's
+  // list writes "-" itself).
+  std::string CellOf(HWND list, const std::string& rest, bool dashIsEmpty) {
     std::istringstream words(rest);
     int row = 0;
     int column = 0;
     words >> row >> column;
     std::string wanted;
     std::getline(words >> std::ws, wanted);
-    if (wanted == "-") wanted.clear();
+    if (dashIsEmpty && wanted == "-") wanted.clear();
     constexpr std::size_t kTextOffset = sizeof(LVITEMW);
     constexpr int kTextChars = 512;
     RemoteBuffer buffer(process_.hProcess, kTextOffset + kTextChars * sizeof(wchar_t));
@@ -304,7 +321,7 @@ class Driver {
     if (!buffer.Valid() || !buffer.Write(0, &item, sizeof(item)) || !buffer.Write(kTextOffset, &none, sizeof(none))) {
       return "no memory in the program's process";
     }
-    SendMessageW(list_, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(buffer.At(0)));
+    SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(buffer.At(0)));
     std::wstring text(kTextChars, L'\0');
     buffer.Read(kTextOffset, text.data(), kTextChars * sizeof(wchar_t));
     text.resize(wcslen(text.c_str()));
@@ -359,6 +376,10 @@ class Driver {
         {"english", kCommandEnglish, false},
         {"chinese", kCommandChinese, false},
         {"verify", kCommandVerify, true},
+        {"import", kCommandImport, true},
+        {"backup", kCommandBackup, true},
+        {"restore", kCommandRestore, true},
+        {"discard-edit", kCommandDiscardEdit, false},
     };
     int id = -1;
     bool startsWork = true;
@@ -544,6 +565,69 @@ class Driver {
     DWORD code = 0;
     GetExitCodeProcess(process_.hProcess, &code);
     return code == 0 ? "" : "the program ended with status " + std::to_string(code);
+  }
+
+  // The list of the dialog that is open.
+  HWND DialogList() const {
+    const HWND dialog = FindDialog();
+    return dialog == nullptr ? nullptr : FindWindowExW(dialog, nullptr, WC_LISTVIEWW, nullptr);
+  }
+
+  std::string DialogRows(const std::string& rest) {
+    const std::size_t space = rest.find(' ');
+    HWND list = nullptr;
+    if (!Poll(std::stoi(rest.substr(0, space)), [this, &list] { return (list = DialogList()) != nullptr; })) {
+      return "no dialog with a list in time";
+    }
+    return Expect(std::to_wstring(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0)), Wide(rest.substr(space + 1)));
+  }
+
+  std::string DialogCell(const std::string& rest) {
+    const HWND list = DialogList();
+    return list == nullptr ? "no dialog with a list" : CellOf(list, rest, false);
+  }
+
+  HWND BackupBoxOfDialog() const {
+    const HWND dialog = FindDialog();
+    return dialog == nullptr ? nullptr : GetDlgItem(dialog, IDC_PLAN_BACKUP);
+  }
+
+  std::string BackupBox(const std::string& state) {
+    const HWND box = BackupBoxOfDialog();
+    if (box == nullptr) return "no dialog with the backup box";
+    return Expect(SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED ? L"1" : L"0", Wide(state));
+  }
+
+  std::string SetBackupBox(const std::string& state) {
+    const HWND box = BackupBoxOfDialog();
+    if (box == nullptr) return "no dialog with the backup box";
+    SendMessageW(box, BM_SETCHECK, state == "1" ? BST_CHECKED : BST_UNCHECKED, 0);
+    return "";
+  }
+
+  std::string DialogCancel(int seconds) {
+    HWND dialog = nullptr;
+    if (!Poll(seconds, [this, &dialog] { return (dialog = FindDialog()) != nullptr; })) return "no dialog in time";
+    PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    return Poll(5, [dialog] { return !IsWindow(dialog); }) ? "" : "the dialog stays";
+  }
+
+  static std::string SameBytes(const std::string& rest) {
+    const std::size_t space = rest.find(' ');
+    std::ifstream first(Wide(rest.substr(0, space)).c_str(), std::ios::binary);
+    std::ifstream second(Wide(rest.substr(space + 1)).c_str(), std::ios::binary);
+    if (!first || !second) return "cannot read both files";
+    std::string a(1 << 20, '\0');
+    std::string b(1 << 20, '\0');
+    for (std::uint64_t offset = 0;; offset += static_cast<std::uint64_t>(first.gcount())) {
+      first.read(a.data(), static_cast<std::streamsize>(a.size()));
+      second.read(b.data(), static_cast<std::streamsize>(b.size()));
+      if (first.gcount() != second.gcount() || a.compare(0, static_cast<std::size_t>(first.gcount()), b, 0,
+                                                         static_cast<std::size_t>(second.gcount())) != 0) {
+        return "they differ within the MiB from byte " + std::to_string(offset);
+      }
+      if (first.gcount() == 0) return "";
+    }
   }
 
   static std::string Shot(const std::wstring& file) {

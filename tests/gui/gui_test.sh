@@ -252,6 +252,183 @@ for folder in large closing; do
   fi
 done
 
+# The window writes: Import with its plan (the rows ldkit plan gives, Cancel writing nothing),
+# the backup made first, the archive then what ldkit import makes of it, Restore bringing
+# the original back; edited entry files dropped into Import/A; then an import of large
+# files stopped by Cancel, every entry whole.
+# The reference is the Windows ldkit of the same build, which lists the folder as it does.
+kit=$(dirname "$explorer")/$(basename "$explorer" | sed 's/ldexplorer/ldkit/')
+write=$work/write cancel=$work/cancel
+rm -rf "$write" "$cancel" && mkdir -p "$write/Import/A" "$cancel/Import/A" "$out/reference/write/Import/A"
+"$native/make_sample_archive" "$write/LINKDATA_A_ENG.BIN" || exit 1
+cp "$write/LINKDATA_A_ENG.BIN" "$out/reference/original.BIN"
+head -c 2000 /dev/urandom >"$write/Import/A/00000.data"    # plain, fits its slot: in place
+head -c 200000 /dev/urandom >"$write/Import/A/00002.data"  # compressed, outgrows its slot: appended
+head -c 9000 /dev/urandom >"$write/Import/A/00009.data"    # plain, fits: in place
+head -c 100 /dev/urandom >"$write/Import/A/99999.data"     # no such entry: passed over
+head -c 100 /dev/urandom >"$write/Import/A/00003.dds"      # put there by mistake: ignored
+cp "$write/LINKDATA_A_ENG.BIN" "$out/reference/write/" && cp "$write/Import/A/"* "$out/reference/write/Import/A/"
+(cd "$write" && wine "$kit" plan LINKDATA_A_ENG.BIN --json 2>/dev/null) | tr -d '\r' >"$work/plan.json"
+(cd "$out/reference/write" && wine "$kit" import LINKDATA_A_ENG.BIN --no-backup >/dev/null 2>&1)
+"$native/ldkit" list "$out/reference/write/LINKDATA_A_ENG.BIN" --json >"$work/imported.json"
+plan_steps=$(python3 - "$work/plan.json" <<'PY'
+import json, sys
+plan = json.load(open(sys.argv[1]))
+actions = {"in_place": "in place", "append": "append", "skip": "skip", "end_run": "end run"}
+reasons = {"no_such_entry": "no such entry", "not_an_entry_file": "not an entry file", "directory": "a directory"}
+print(f"dialog-rows 30 {len(plan['files'])}")
+for row, f in enumerate(plan["files"]):
+    data = f["stored_size"] is not None
+    cells = [f["file"], "-" if f["entry"] is None else f["entry"], actions[f["action"]],
+             ("yes" if f["compressed"] else "no") if data else "-",
+             f["stored_size"] if data else "-", f["slot_size"] if data else "-", f["offset"] if data else "-",
+             reasons.get(f["reason"], f["reason"]) if f["reason"] else "-"]
+    for column, cell in enumerate(cells):
+        print(f"dialog-cell {row} {column} {cell}")
+PY
+)
+imported_cells=$(python3 - "$work/imported.json" <<'PY'
+import json, sys
+e = json.load(open(sys.argv[1]))["entries"][2]
+print(f"cell 2 1 {e['offset']}\ncell 2 2 {e['stored_size']}")
+PY
+)
+original_cells=$(python3 - "$work/listing.json" <<'PY'
+import json, sys
+e = json.load(open(sys.argv[1]))["entries"][2]
+print(f"cell 2 1 {e['offset']}\ncell 2 2 {e['stored_size']}")
+PY
+)
+# Edited entry files dropped on the window: a new one, and one in place of a file there.
+mkdir -p "$work/edits" "$work/edits-again"
+head -c 5000 /dev/urandom >"$work/edits/00005.data"
+head -c 1500 /dev/urandom >"$work/edits-again/00000.data"
+# A copy that another program holds while the window imports into it, as the game would.
+held=$work/held
+rm -rf "$held" && mkdir -p "$held/Import/A" && cp "$out/reference/original.BIN" "$held/LINKDATA_A_ENG.BIN"
+cp "$write/Import/A/00000.data" "$held/Import/A/"
+# Large files into the compressed entries of another copy, for Cancel.
+"$native/make_sample_archive" "$cancel/LINKDATA_A_ENG.BIN" || exit 1
+large_entries=(1 2 3 4 7 8 10 11)
+for entry in "${large_entries[@]}"; do
+  head -c $((48 << 20)) /dev/urandom >"$cancel/Import/A/$(printf %05d "$entry").data"
+done
+{
+  echo "launch $(winpath "$explorer") $(winpath "$write/LINKDATA_A_ENG.BIN")"
+  echo "command english"
+  echo "command restore"
+  echo "dialog 10 does not exist: make a backup first"
+  echo "command import"
+  echo "$plan_steps"
+  echo "backup-box 1"
+  echo "dialog-text 00003.dds is ignored"
+  echo "dialog-text Import would write 3 files into LINKDATA_A_ENG.BIN (2 in place, 1 appended) and pass over 1"
+  shot import-plan
+  echo "dialog-cancel 5"
+  echo "same-bytes $(winpath "$write/LINKDATA_A_ENG.BIN") $(winpath "$out/reference/original.BIN")"
+  echo "command import"
+  echo "dialog-rows 30 $(python3 -c 'import json,sys; print(len(json.load(open(sys.argv[1]))["files"]))' "$work/plan.json")"
+  echo "dialog 5 Import"
+  echo "shot-dialog 60 $(winpath "$shots")\\import-result.bmp"
+  echo "dialog 5 Imported 3 files into LINKDATA_A_ENG.BIN, passed over 1"
+  echo "same-bytes $(winpath "$write/LINKDATA_A_ENG.BIN") $(winpath "$out/reference/write/LINKDATA_A_ENG.BIN")"
+  echo "same-bytes $(winpath "$write/LINKDATA_A_ENG.BIN.bak") $(winpath "$out/reference/original.BIN")"
+  echo "$imported_cells"
+  # A second import keeps the backup from before the first.
+  echo "command import"
+  echo "dialog-rows 30 $(python3 -c 'import json,sys; print(len(json.load(open(sys.argv[1]))["files"]))' "$work/plan.json")"
+  echo "backup-box 0"
+  echo "dialog-text Keeping the backup"
+  echo "dialog-cancel 5"
+  echo "command backup"
+  echo "dialog 30 exists already, and is kept"
+  echo "command restore"
+  echo "dialog 10 bytes, SHA-256"
+  echo "dialog 60 Restored"
+  echo "same-bytes $(winpath "$write/LINKDATA_A_ENG.BIN") $(winpath "$out/reference/original.BIN")"
+  echo "$original_cells"
+  echo "no-dialog"
+  echo "cell 5 7 -"
+  echo "open $(winpath "$work/edits/00005.data")"
+  echo "cell 5 7 to import"
+  echo "status 3 1 files put in"
+  echo "same-bytes $(winpath "$write/Import/A/00005.data") $(winpath "$work/edits/00005.data")"
+  echo "open $(winpath "$work/edits-again/00000.data")"
+  echo "dialog-cancel 10"
+  echo "same-bytes $(winpath "$write/Import/A/00000.data") $(winpath "$out/reference/write/Import/A/00000.data")"
+  echo "open $(winpath "$work/edits-again/00000.data")"
+  echo "dialog 10 holds 00000.data already. Replace it with"
+  echo "same-bytes $(winpath "$write/Import/A/00000.data") $(winpath "$work/edits-again/00000.data")"
+  echo "no-dialog"
+  # Discard edit: the entry's file goes once confirmed; Cancel keeps it.
+  echo "select 5"
+  echo "command discard-edit"
+  echo "dialog 10 The edit of entry 5 is lost."
+  echo "cell 5 7 -"
+  echo "select 0"
+  echo "command discard-edit"
+  echo "dialog-cancel 10"
+  echo "cell 0 7 to import"
+  # Held by another program: the run cannot have the archive, and says why.
+  echo "open $(winpath "$held/LINKDATA_A_ENG.BIN")"
+  echo "command import"
+  echo "dialog-rows 30 1"
+  echo "set-backup-box 0"
+  echo "dialog 5 Import"
+  echo "dialog 60 is in use by another program (an import, or the game)"
+  echo "same-bytes $(winpath "$held/LINKDATA_A_ENG.BIN") $(winpath "$out/reference/original.BIN")"
+  # Cancel during an import of large files, without a backup.
+  echo "open $(winpath "$cancel/LINKDATA_A_ENG.BIN")"
+  echo "command import"
+  echo "dialog-rows 60 ${#large_entries[@]}"
+  echo "set-backup-box 0"
+  echo "dialog 5 Import"
+  echo "busy 10"
+  shot import-progress
+  echo "cancel"
+  echo "dialog 60 (interrupted); the files after it were not imported."
+  echo "no-dialog"
+  # Again, and the window closed while it imports: it ends once the file under way is whole.
+  echo "command import"
+  echo "dialog-rows 60 ${#large_entries[@]}"
+  echo "set-backup-box 0"
+  echo "dialog 5 Import"
+  echo "busy 10"
+  echo "close 60"
+} >"$work/write-steps.txt"
+# The lock is held, shared as a reader would, until the holder's input closes.
+rm -f "$work/holder-input" && mkfifo "$work/holder-input"
+wine "$(dirname "$explorer")/ldporter_lock_holder.exe" shared "$(winpath "$held/LINKDATA_A_ENG.BIN")" \
+  <"$work/holder-input" >"$work/holder.txt" 2>/dev/null &
+holder=$!
+exec 3>"$work/holder-input"
+for _ in $(seq 100); do grep -q held "$work/holder.txt" 2>/dev/null && break; sleep 0.1; done
+grep -q held "$work/holder.txt" || fail "the lock holder did not take the lock"
+(cd "$write" && wine "$driver" "$(winpath "$work/write-steps.txt")" 2>/dev/null)
+status=$?
+exec 3>&-
+wait "$holder"
+[ "$status" -eq 0 ] || fail "the driver counted $status failing steps in the writes"
+[ -e "$cancel/LINKDATA_A_ENG.BIN.bak" ] && fail "the import without a backup made one"
+[ -e "$write/Import/A/00005.data" ] && fail "Discard edit left 00005.data"
+[ -e "$write/Import/A/00000.data" ] || fail "Discard edit, cancelled, removed 00000.data"
+# Stopped twice: each large entry holds its file or its old data, and some, not all, the file.
+(cd "$cancel" && "$native/ldporter" e 3 0 13 >/dev/null) || fail "ldporter cannot export the cancelled import's archive"
+taken=0 broken=0
+for entry in "${large_entries[@]}"; do
+  name=$(printf %05d "$entry").data
+  if cmp -s "$cancel/Extracted/A/$name" "$cancel/Import/A/$name"; then
+    taken=$((taken + 1))
+  elif ! cmp -s "$cancel/Extracted/A/$name" "$out/reference/all/Extracted/A/$name"; then
+    broken=$((broken + 1))
+  fi
+done
+if [ "$taken" -gt 0 ] && [ "$taken" -lt "${#large_entries[@]}" ] && [ "$broken" -eq 0 ]; then
+  ok "Cancel, then closing the window, stopped the imports after $taken of ${#large_entries[@]} files, every entry whole"
+else
+  fail "after Cancel and closing $taken of ${#large_entries[@]} files were imported and $broken entries are neither old nor new"
+fi
+
 for picture in "$shots"/*.bmp; do
   [ -e "$picture" ] || continue
   /usr/bin/convert "$picture" "${picture%.bmp}.png" && rm "$picture"

@@ -39,6 +39,11 @@ TEST(MainMenuTest, EnglishTextsAreTheQuotedOnes) {
                                                   {L"Export &selected\tCtrl+E", kCommandExportSelected},
                                                   {L"Export &all\tCtrl+Shift+E", kCommandExportAll},
                                                   {L"", separator},
+                                                  {L"&Import...\tCtrl+I", kCommandImport},
+                                                  {L"&Discard edit", kCommandDiscardEdit},
+                                                  {L"&Back up", kCommandBackup},
+                                                  {L"&Restore...", kCommandRestore},
+                                                  {L"", separator},
                                                   {L"E&xit", kCommandExit}}));
   const HMENU view = GetSubMenu(bar, 1);
   EXPECT_EQ(TextAt(view, 0), L"With &textures");

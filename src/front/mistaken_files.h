@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-namespace ldporter::kit {
+namespace ldporter {
 
 // Their names, in the order of their names; none when the folder is missing.
 std::vector<std::wstring> MistakenFiles(const std::wstring& importDir);
 
-}  // namespace ldporter::kit
+}  // namespace ldporter

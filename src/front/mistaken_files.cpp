@@ -1,17 +1,17 @@
-#include "kit/mistaken_files.h"
+#include "front/mistaken_files.h"
 
 #include <algorithm>
 
-#include "kit/kit_files.h"
 #include "platform/platform.h"
 
-namespace ldporter::kit {
+namespace ldporter {
 namespace {
 
 bool LooksLikeAMistake(const std::wstring& name) {
-  if (EndsWithIgnoringCase(name, L".data")) return false;  // import takes it
   std::wstring lower = name;
-  std::transform(lower.begin(), lower.end(), lower.begin(), LowerAscii);
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](wchar_t c) { return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c; });
+  if (lower.ends_with(L".data")) return false;  // import takes it
   return lower.find(L".data") != std::wstring::npos || lower.ends_with(L".dds") || lower.ends_with(L".png");
 }
 
@@ -26,4 +26,4 @@ std::vector<std::wstring> MistakenFiles(const std::wstring& importDir) {
   return names;
 }
 
-}  // namespace ldporter::kit
+}  // namespace ldporter

@@ -298,7 +298,7 @@ ImportEnding WriteFiles(const ImportRequest& request, ImportReporter& reporter, 
 }  // namespace
 
 ImportEnding RunImport(const ImportRequest& request, ImportReporter& reporter, KeptFiles* kept) {
-  const ImportEnding ending = WriteFiles(request, reporter, kept);
+  ImportEnding ending = WriteFiles(request, reporter, kept);
   if (kept != nullptr) kept->Clear();
   return ending;
 }

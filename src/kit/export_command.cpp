@@ -9,6 +9,7 @@
 
 #include "archive/entry_range.h"
 #include "archive/export.h"
+#include "front/backup_words.h"
 #include "front/verify_words.h"
 #include "kit/entry_fault_key.h"
 #include "kit/kit_archive.h"

@@ -26,14 +26,6 @@ constexpr std::uint64_t kBudgetSlack = 32 * kMiB;
 // decode while large ones are written.
 constexpr std::size_t kSlotsPerThread = 4;
 
-// The bytes of the entry's data that the file holds: what lies past its end counts as
-// zeros, and is neither read nor held.
-std::uint64_t StoredInFile(const OpenedArchive& archive, const EntryRecord& record) {
-  const std::uint64_t position = DataPosition(record, archive.Header.BlockSize);
-  const std::uint64_t inFile = position < archive.FileSize ? archive.FileSize - position : 0;
-  return std::min<std::uint64_t>(record.StoredSize, inFile);
-}
-
 // The buffer is zeroed by the pool, whose threads touch its pages first, and filled here.
 void ReadEntry(const OpenedArchive& archive, DecodeWindow::Slot& slot, ThreadPool& pool) {
   const EntryRecord record = archive.Table.At(slot.Entry);

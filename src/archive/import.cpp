@@ -146,9 +146,12 @@ std::variant<std::uint32_t, SkipReason> EntryFor(const platform::DirectoryEntry&
   return *entry;
 }
 
-class FileTaker {
+// One run of import, or of its plan: the found files in turn, each prepared (the next one
+// ahead while it is written), placed by the planner and handed to the store, which writes
+// it or, for a plan, leaves it.
+class ImportRun {
  public:
-  FileTaker(const ImportRequest& request, const ImportSetup& setup, FileStore& store, ImportReporter& reporter)
+  ImportRun(const ImportRequest& request, const ImportSetup& setup, FileStore& store, ImportReporter& reporter)
       : request_(request),
         setup_(setup),
         store_(store),
@@ -241,7 +244,7 @@ ImportEnding RunImport(const ImportRequest& request, ImportReporter& reporter) {
       platform::File::Open(request.ArchivePath, platform::File::Mode::kWriteExisting);
   if (!archive) return Ending(Reason::kArchiveNotWritable);
   ArchiveWriter writer(std::move(*archive));
-  return FileTaker(request, std::get<ImportSetup>(setup), writer, reporter).TakeAll();
+  return ImportRun(request, std::get<ImportSetup>(setup), writer, reporter).TakeAll();
 }
 
 ImportEnding PlanImport(const ImportRequest& request, ImportReporter& reporter) {
@@ -255,7 +258,7 @@ ImportEnding PlanImport(const ImportRequest& request, ImportReporter& reporter) 
   if (const ImportEnding* ending = std::get_if<ImportEnding>(&setup)) return *ending;
   if (access == platform::WriteAccess::kDenied) return Ending(Reason::kArchiveNotWritable);
   NoWrites noWrites;
-  return FileTaker(request, std::get<ImportSetup>(setup), noWrites, reporter).TakeAll();
+  return ImportRun(request, std::get<ImportSetup>(setup), noWrites, reporter).TakeAll();
 }
 
 }  // namespace ldporter

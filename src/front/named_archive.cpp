@@ -7,8 +7,8 @@ namespace ldporter {
 NamedArchive NameArchive(std::wstring_view argument) {
   NamedArchive archive;
   std::wstring folder;
-  if (argument.size() == 1 && argument[0] >= L'1' && argument[0] <= L'5') {
-    archive.FileName = ArchiveFileName(ArchiveNameTable[static_cast<std::size_t>(argument[0] - L'1')]);
+  if (const std::optional<std::uint32_t> index = ParseArchiveIndex(argument)) {
+    archive.FileName = ArchiveFileName(ArchiveNameTable.at(*index));
     archive.Path = archive.FileName;
   } else {
     archive.Path = platform::TidyTypedPath(argument);

@@ -163,7 +163,7 @@ Conversion ConvertToDds(const std::wstring& pngPath, const Words& say) {
     conversion.Warnings.push_back(
         say(L"{} is opaque everywhere, but the texture in {} has pixels that are not: they are opaque now. Keep the "
             L"picture's alpha channel when you save it.",
-            L"{} 完全不透明，而 {} 中的纹理含有不完全不透明的像素：这些像素现在将是不透明的。保存图片时请保留其 "
+            L"{} 完全不透明，而 {} 中的贴图含有不完全不透明的像素：这些像素现在将是不透明的。保存图片时请保留其 "
             L"alpha 通道。",
             {pngPath, dds}));
   }

@@ -63,7 +63,7 @@ std::optional<EntryTextures> CountTextures(const NamedArchive& archive, const Op
       break;
     case VerifyEnding::Reason::kNoMemory:
       context.Out.Problem(context.Say(L"Not enough memory to count the textures of entry {}.",
-                                      L"内存不足，无法统计条目 {} 的纹理。", {std::to_wstring(ending.Entry)}));
+                                      L"内存不足，无法统计条目 {} 的贴图。", {std::to_wstring(ending.Entry)}));
       break;
   }
   context.Worsen(ExitStatus::kCannotRun);
@@ -227,7 +227,7 @@ void AddListCommand(CLI::App& app, KitContext& context) {
   command->add_flag(
       "--textures", options->Textures,
       Utf8(say(L"also count each entry's textures by kind, decoding the compressed entries as verify does",
-               L"同时像 verify 一样解码压缩条目，按类型统计每个条目的纹理")));
+               L"同时像 verify 一样解码压缩条目，按类型统计每个条目的贴图")));
   AddJsonFlag(*command, options->Json, say);
   command->callback([options, &context] { RunList(*options, context); });
 }

@@ -11,9 +11,9 @@ std::wstring Number(std::uint64_t value) { return std::to_wstring(value); }
 }  // namespace
 
 std::wstring OpeningProblem(const Words& say, const std::wstring& path, bool exists, const IndexFailure* failure) {
-  if (!exists) return DescribeMissingArchive(say, path);
+  if (!exists) return DescribeMissing(say, path);
   if (failure != nullptr) return DescribeIndexFailure(say, *failure, path);
-  return say(L"Cannot read {}.", L"无法读取 {}。", {path});
+  return DescribeUnreadable(say, path);
 }
 
 std::wstring ExportOutcome(const Words& say, const ExportResult& result, const std::wstring& archivePath,
@@ -24,7 +24,7 @@ std::wstring ExportOutcome(const Words& say, const ExportResult& result, const s
   problem = ending.Why != Reason::kFinished;
   switch (ending.Why) {
     case Reason::kFinished: break;
-    case Reason::kArchiveMissing: return DescribeMissingArchive(say, archivePath);
+    case Reason::kArchiveMissing: return DescribeMissing(say, archivePath);
     case Reason::kIndexUnreadable: return DescribeIndexFailure(say, ending.Index, archivePath);
     case Reason::kEntryUnreadable:
       return say(L"Cannot read {} at the data of entry {}.", L"无法读取 {} 中条目 {} 的数据。", {archivePath, entry});

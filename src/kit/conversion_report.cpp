@@ -41,11 +41,11 @@ void WriteFileJson(JsonWriter& json, const Conversion& file) {
 
 }  // namespace
 
-Conversion Ended(Conversion conversion, ConversionOutcome outcome, const char* reason, std::wstring message) {
+Conversion Ended(Conversion& conversion, ConversionOutcome outcome, const char* reason, std::wstring message) {
   conversion.Outcome = outcome;
   conversion.Reason = reason;
   conversion.Message = std::move(message);
-  return conversion;
+  return std::move(conversion);
 }
 
 void ConversionReport::Add(Conversion conversion) {
@@ -66,7 +66,7 @@ void ConversionReport::Add(Conversion conversion) {
 }
 
 void ConversionReport::Missing(const std::wstring& path) {
-  context_.Out.Problem(context_.Say(L"{} does not exist.", L"{} 不存在。", {path}));
+  context_.Out.Problem(DescribeMissing(context_.Say, path));
   context_.Worsen(ExitStatus::kCannotRun);
 }
 

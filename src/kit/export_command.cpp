@@ -146,9 +146,7 @@ void TellEnding(const ExportEnding& ending, const NamedArchive& archive, const W
   switch (ending.Why) {
     case Reason::kFinished:
     case Reason::kEntryUndecodable: return;  // told with the entry, and the run went on
-    case Reason::kArchiveMissing:
-      context.Out.Problem(say(L"{} does not exist.", L"{} 不存在。", {archive.Path}));
-      break;
+    case Reason::kArchiveMissing: context.Out.Problem(DescribeMissing(say, archive.Path)); break;
     case Reason::kIndexUnreadable: context.Out.Problem(DescribeIndexFailure(say, ending.Index, archive.Path)); break;
     case Reason::kEntryUnreadable:
       context.Out.Problem(

@@ -166,12 +166,8 @@ void TellPlanFailure(const ImportEnding& ending, const NamedArchive& archive, co
   const Words& say = context.Say;
   switch (ending.Why) {
     case Reason::kArchiveInUse: TellInUse(archive, json, context); return;
-    case Reason::kImportDirMissing:
-      context.Out.Problem(say(L"{} does not exist.", L"{} 不存在。", {request.ImportDir}));
-      break;
-    case Reason::kArchiveMissing:
-      context.Out.Problem(say(L"{} does not exist.", L"{} 不存在。", {archive.Path}));
-      break;
+    case Reason::kImportDirMissing: context.Out.Problem(DescribeMissing(say, request.ImportDir)); break;
+    case Reason::kArchiveMissing: context.Out.Problem(DescribeMissing(say, archive.Path)); break;
     case Reason::kIndexUnreadable: context.Out.Problem(DescribeIndexFailure(say, ending.Index, archive.Path)); break;
     default: context.Out.Problem(say(L"Not enough memory to plan the import.", L"内存不足，无法预演导入。")); break;
   }

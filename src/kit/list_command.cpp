@@ -82,7 +82,7 @@ std::array<std::uint64_t, 4> CensusCounts(const TextureCensus& census) {
 }
 
 void TellUnreadable(const NamedArchive& archive, KitContext& context) {
-  context.Out.Problem(context.Say(L"Cannot read {}.", L"无法读取 {}。", {archive.Path}));
+  context.Out.Problem(DescribeUnreadable(context.Say, archive.Path));
   context.Worsen(ExitStatus::kCannotRun);
 }
 
@@ -135,8 +135,8 @@ void PrintListing(const OpenedArchive& opened, const NamedArchive& archive, cons
                   const std::optional<EntryTextures>& textures, KitContext& context) {
   const Words& say = context.Say;
   const ListedEntry& largest = listing.Largest;
-  const std::wstring yes = say(L"yes", L"是");
-  const std::wstring no = say(L"no", L"否");
+  const std::wstring yes = YesOrNo(say, true);
+  const std::wstring no = YesOrNo(say, false);
   std::vector<TextTable::Column> columns = {
       {say(L"entry", L"条目"), DigitCount(largest.Entry)},
       {say(L"offset", L"偏移"), DigitCount(largest.Position)},

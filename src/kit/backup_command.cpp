@@ -27,13 +27,13 @@ struct BackupOptions {
 // whether the checksum file is read again to tell the user something (the backup made,
 // checked or restored; the one that is there already; the figures a backup fails). Its
 // words are DescribeBackupProblem's.
-struct OutcomeRow {
+struct BackupRow {
   const char* Key;
   ExitStatus Status;
   bool ReportsChecksum;
 };
 
-OutcomeRow RowOf(BackupOutcome outcome) {
+BackupRow RowOf(BackupOutcome outcome) {
   constexpr ExitStatus kWell = ExitStatus::kAllWell;
   constexpr ExitStatus kProblems = ExitStatus::kFoundProblems;
   constexpr ExitStatus kCannot = ExitStatus::kCannotRun;
@@ -121,7 +121,7 @@ void RunBackupCommand(BackupCommand command, const BackupOptions& options, KitCo
   const NamedArchive archive = NameArchive(platform::TextFromUtf8(options.Archive));
   const BackupFiles files = BackupFilesOf(archive.Path);
   const BackupOutcome outcome = OperateOnBackup(command, options.Force, files, context);
-  const OutcomeRow row = RowOf(outcome);
+  const BackupRow row = RowOf(outcome);
   const std::optional<BackupChecksum> checksum = row.ReportsChecksum ? ReadBackupChecksum(files.Archive) : std::nullopt;
   const Words& say = context.Say;
   if (outcome != BackupOutcome::kDone) {

@@ -187,7 +187,10 @@ class ImportRun {
       const std::variant<std::uint32_t, SkipReason> entry = EntryFor(setup_.Found[next], planner_);
       if (const std::uint32_t* number = std::get_if<std::uint32_t>(&entry)) {
         const std::wstring path = PathOf(next);
-        if (FileLookahead::Affords(writing, LengthOf(path))) ahead_.Start(next, path, IsCompressed(*number));
+        const std::uint64_t length = LengthOf(path);
+        if (FileLookahead::WorthStarting(length) && FileLookahead::Affords(writing, length)) {
+          ahead_.Start(next, path, IsCompressed(*number));
+        }
         return;
       }
     }

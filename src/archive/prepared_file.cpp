@@ -18,6 +18,10 @@ namespace {
 // of the two needs alone.
 constexpr std::uint64_t kAffordedWhileWriting = 48 * kMiB;
 
+// Below this, preparing a file on another thread costs more in waking that thread and
+// waiting for it than the preparing itself.
+constexpr std::uint64_t kWorthPreparingAhead = 64 * 1024;
+
 PreparedFile Failed(PreparedFile::Outcome outcome) {
   PreparedFile failed;
   failed.Result = outcome;
@@ -91,6 +95,8 @@ bool FileLookahead::Affords(const PreparedFile& writing, std::uint64_t nextLengt
   const std::uint64_t largerAlone = 3 * std::max(writingLength, nextLength);
   return writing.Data.size() + 3 * nextLength <= largerAlone + kAffordedWhileWriting;
 }
+
+bool FileLookahead::WorthStarting(std::uint64_t length) { return length >= kWorthPreparingAhead; }
 
 void FileLookahead::Start(std::size_t key, const std::wstring& path, bool compressed) {
   Abandon();

@@ -51,6 +51,10 @@ class FileLookahead {
   // need three times its length (content, pieces, result).
   static bool Affords(const PreparedFile& writing, std::uint64_t nextLength);
 
+  // Whether a file of `length` bytes is worth handing to another thread: a small one is
+  // read and encoded in less time than the hand-over takes, and is prepared when taken.
+  static bool WorthStarting(std::uint64_t length);
+
   // Starts preparing the file, known to the caller by `key`, on the pool.
   void Start(std::size_t key, const std::wstring& path, bool compressed);
 

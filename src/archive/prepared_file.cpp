@@ -20,7 +20,7 @@ constexpr std::uint64_t kAffordedWhileWriting = 48 * kMiB;
 
 // Below this, preparing a file on another thread costs more in waking that thread and
 // waiting for it than the preparing itself.
-constexpr std::uint64_t kWorthPreparingAhead = 64 * 1024;
+constexpr std::uint64_t kWorthPreparingAhead = std::uint64_t{64} * 1024;
 
 PreparedFile Failed(PreparedFile::Outcome outcome) {
   PreparedFile failed;

@@ -10,6 +10,12 @@
 
 namespace ldporter {
 
+std::uint64_t StoredInFile(const OpenedArchive& archive, const EntryRecord& record) {
+  const std::uint64_t position = DataPosition(record, archive.Header.BlockSize);
+  const std::uint64_t inFile = position < archive.FileSize ? archive.FileSize - position : 0;
+  return std::min<std::uint64_t>(record.StoredSize, inFile);
+}
+
 ArchiveIndexRead ReadArchiveIndex(const std::wstring& archivePath, platform::FileLock::Kind lock) {
   std::variant<platform::FileLock, platform::FileLock::Refusal> held = platform::FileLock::Take(archivePath, lock);
   if (const auto* refusal = std::get_if<platform::FileLock::Refusal>(&held)) {

@@ -29,6 +29,10 @@ enum class IndexFailure {
   kNoMemory,    // the table cannot be held
 };
 
+// The bytes of an entry's data that the file holds: its StoredSize, cut at the end of the
+// file. What lies past the end counts as zeros, and is neither read nor held.
+std::uint64_t StoredInFile(const OpenedArchive& archive, const EntryRecord& record);
+
 using ArchiveIndexRead = std::variant<OpenedArchive, IndexFailure>;
 
 // Locks an existing archive, never waiting for the lock (shared for reading, exclusive for

@@ -28,14 +28,6 @@ namespace {
 
 using Slot = DecodeWindow::Slot;
 
-// The bytes of the entry's data that the file holds: what lies past its end counts as
-// zeros, and is neither read nor held.
-std::uint64_t StoredInFile(const OpenedArchive& archive, const EntryRecord& record) {
-  const std::uint64_t position = DataPosition(record, archive.Header.BlockSize);
-  const std::uint64_t inFile = position < archive.FileSize ? archive.FileSize - position : 0;
-  return std::min<std::uint64_t>(record.StoredSize, inFile);
-}
-
 // The stored bytes, read into a buffer that the read fills: should the file have grown
 // shorter since it was opened, what it no longer holds is zeros.
 void ReadEntry(const OpenedArchive& archive, Slot& slot) {

@@ -4,9 +4,7 @@ namespace ldporter {
 namespace {
 
 bool RunsPastTheEnd(const OpenedArchive& archive, const EntryRecord& record) {
-  const std::uint64_t position = DataPosition(record, archive.Header.BlockSize);
-  const std::uint64_t inFile = position < archive.FileSize ? archive.FileSize - position : 0;
-  return record.StoredSize > inFile;
+  return StoredInFile(archive, record) < record.StoredSize;
 }
 
 EntryFault DecodingFault(DecodeStatus status) {

@@ -152,9 +152,12 @@ struct KeptUse {
   bool Keeping = false;  // a plan's: it keeps them; a run's: it takes them
 };
 
-class FileTaker {
+// One run of import, or of its plan: the found files in turn, each prepared (the next one
+// ahead while it is written), placed by the planner and handed to the store, which writes
+// it or, for a plan, leaves it.
+class ImportRun {
  public:
-  FileTaker(const ImportRequest& request, const ImportSetup& setup, FileStore& store, ImportReporter& reporter,
+  ImportRun(const ImportRequest& request, const ImportSetup& setup, FileStore& store, ImportReporter& reporter,
             KeptUse kept)
       : request_(request),
         setup_(setup),
@@ -292,7 +295,7 @@ ImportEnding WriteFiles(const ImportRequest& request, ImportReporter& reporter, 
       platform::File::Open(request.ArchivePath, platform::File::Mode::kWriteExisting);
   if (!archive) return Ending(Reason::kArchiveNotWritable);
   ArchiveWriter writer(std::move(*archive));
-  return FileTaker(request, std::get<ImportSetup>(setup), writer, reporter, {kept, false}).TakeAll();
+  return ImportRun(request, std::get<ImportSetup>(setup), writer, reporter, {kept, false}).TakeAll();
 }
 
 }  // namespace
@@ -314,7 +317,7 @@ ImportEnding PlanImport(const ImportRequest& request, ImportReporter& reporter, 
   if (const ImportEnding* ending = std::get_if<ImportEnding>(&setup)) return *ending;
   if (access == platform::WriteAccess::kDenied) return Ending(Reason::kArchiveNotWritable);
   NoWrites noWrites;
-  return FileTaker(request, std::get<ImportSetup>(setup), noWrites, reporter, {keep, keep != nullptr}).TakeAll();
+  return ImportRun(request, std::get<ImportSetup>(setup), noWrites, reporter, {keep, keep != nullptr}).TakeAll();
 }
 
 }  // namespace ldporter

@@ -29,7 +29,7 @@ struct PreparedFile {
   };
   Outcome Result = Outcome::kReady;
   ByteBuffer Data;
-  std::uint32_t StoredSize = 0;    // the file's length, or its ChunkedEntry's encoded length
+  std::uint32_t StoredSize = 0;    // the file's length, or the encoded length of its compressed form
   std::uint32_t UnpackedSize = 0;  // the file's length for a compressed entry, 0 for a plain one
 };
 

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 #include "common/decimal.h"
+#include "common/workspace.h"
 
 namespace ldporter {
 namespace {
@@ -50,11 +52,6 @@ CommandLine ParseCommandLine(const std::vector<std::wstring>& arguments) {
   if (mode == L"E") return ParseExport(arguments);
   if (mode == L"I") return ParseImport(arguments);
   return Refusal::kUsage;
-}
-
-std::optional<std::uint32_t> ParseArchiveIndex(std::wstring_view text) {
-  if (text.size() != 1 || text[0] < L'1' || text[0] > L'5') return std::nullopt;
-  return static_cast<std::uint32_t>(text[0] - L'1');
 }
 
 std::int32_t ParseEntryNumber(std::wstring_view text) {

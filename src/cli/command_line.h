@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -36,9 +35,6 @@ using CommandLine = std::variant<Refusal, ExportCommand, ImportCommand>;
 
 // `arguments` holds the program path first, as the entry point received it.
 CommandLine ParseCommandLine(const std::vector<std::wstring>& arguments);
-
-// Archive index 0 to 4 for the archive numbers "1" to "5"; nothing for any other text.
-std::optional<std::uint32_t> ParseArchiveIndex(std::wstring_view text);
 
 // Leading white space, one optional sign, then decimal digits up to the first other
 // character; no digits give 0, and values beyond 32 bits saturate.

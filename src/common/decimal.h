@@ -1,11 +1,13 @@
-// Decimal numbers in text, as the C runtime's conversions read them: leading white space,
-// one optional sign, then decimal digits up to the first other character. Only ASCII
-// counts, whatever the locale.
+// Decimal numbers in text: the prefix the C runtime's conversions read (leading white
+// space, one optional sign, then decimal digits up to the first other character), and
+// text that is a number and nothing else. Only ASCII counts, whatever the locale.
 #pragma once
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
+#include <optional>
 #include <string_view>
 
 namespace ldporter {
@@ -36,6 +38,23 @@ inline DecimalPrefix ReadDecimalPrefix(std::wstring_view text) {
   prefix.Value = negative ? -magnitude : magnitude;
   prefix.End = i;
   return prefix;
+}
+
+// A number as a user types one where only a number belongs (an entry number on ldkit's
+// command line): decimal digits alone, no sign or white space, below 2^32; leading zeros
+// are taken (00012 is 12).
+inline std::optional<std::uint32_t> WholeDecimal(std::wstring_view text) {
+  if (text.empty() || !std::all_of(text.begin(), text.end(), IsAsciiDigit)) return std::nullopt;
+  const DecimalPrefix number = ReadDecimalPrefix(text);
+  if (number.Value > std::numeric_limits<std::uint32_t>::max()) return std::nullopt;
+  return static_cast<std::uint32_t>(number.Value);
+}
+
+// A number as this program writes one (the parts of a texture file's name): a whole
+// decimal number with no leading zero but in "0".
+inline std::optional<std::uint32_t> PlainDecimal(std::wstring_view text) {
+  if (text.size() > 1 && text[0] == L'0') return std::nullopt;
+  return WholeDecimal(text);
 }
 
 }  // namespace ldporter

@@ -20,6 +20,11 @@ bool EqualIgnoringAsciiCase(std::wstring_view a, std::wstring_view b) {
 
 const std::array<std::wstring_view, kArchiveCount> ArchiveNameTable = {L"1ST", L"2ND", L"A", L"B", L"C"};
 
+std::optional<std::uint32_t> ParseArchiveIndex(std::wstring_view text) {
+  if (text.size() != 1 || text[0] < L'1' || text[0] > L'5') return std::nullopt;
+  return static_cast<std::uint32_t>(text[0] - L'1');
+}
+
 std::wstring ArchiveFileName(std::wstring_view name) {
   std::wstring fileName(kArchivePrefix);
   fileName += name;

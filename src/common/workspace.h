@@ -15,6 +15,9 @@ inline constexpr std::size_t kArchiveCount = 5;
 // Archive names by archive index (the archive number of the command line less one).
 extern const std::array<std::wstring_view, kArchiveCount> ArchiveNameTable;
 
+// Archive index 0 to 4 for the archive numbers "1" to "5"; nothing for any other text.
+std::optional<std::uint32_t> ParseArchiveIndex(std::wstring_view text);
+
 inline constexpr std::wstring_view kExtractedRoot = L"Extracted";
 inline constexpr std::wstring_view kImportRoot = L"Import";
 inline constexpr std::wstring_view kEntryFileExtension = L".data";

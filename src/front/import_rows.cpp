@@ -176,8 +176,8 @@ std::wstring DescribeImportFailure(const Words& say, const ImportEnding& ending,
                                    std::wstring_view importDir, bool ran) {
   switch (ending.Why) {
     case Reason::kArchiveInUse: return DescribeInUse(say, archivePath);
-    case Reason::kImportDirMissing: return say(L"{} does not exist.", L"{} 不存在。", {importDir});
-    case Reason::kArchiveMissing: return say(L"{} does not exist.", L"{} 不存在。", {archivePath});
+    case Reason::kImportDirMissing: return DescribeMissing(say, importDir);
+    case Reason::kArchiveMissing: return DescribeMissing(say, archivePath);
     case Reason::kIndexUnreadable: return DescribeIndexFailure(say, ending.Index, archivePath);
     default: break;
   }

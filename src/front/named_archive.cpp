@@ -7,8 +7,8 @@ namespace ldporter {
 NamedArchive NameArchive(std::wstring_view argument) {
   NamedArchive archive;
   std::wstring folder;
-  if (argument.size() == 1 && argument[0] >= L'1' && argument[0] <= L'5') {
-    archive.FileName = ArchiveFileName(ArchiveNameTable[static_cast<std::size_t>(argument[0] - L'1')]);
+  if (const std::optional<std::uint32_t> index = ParseArchiveIndex(argument)) {
+    archive.FileName = ArchiveFileName(ArchiveNameTable.at(*index));
     archive.Path = archive.FileName;
   } else {
     archive.Path = platform::TidyTypedPath(argument);
@@ -26,7 +26,7 @@ std::wstring DescribeIndexFailure(const Words& say, IndexFailure failure, std::w
   switch (failure) {
     case IndexFailure::kOpenFailed: return say(L"Cannot open {}.", L"无法打开 {}。", {path});
     case IndexFailure::kInUse: return DescribeInUse(say, path);
-    case IndexFailure::kReadFailed: return say(L"Cannot read {}.", L"无法读取 {}。", {path});
+    case IndexFailure::kReadFailed: return DescribeUnreadable(say, path);
     case IndexFailure::kBadMagic: return say(L"{} is not a LINKDATA archive.", L"{} 不是 LINKDATA 文件。", {path});
     case IndexFailure::kNoMemory:
       return say(L"Not enough memory for the entry table of {}.", L"内存不足，无法读取 {} 的条目表。", {path});
@@ -39,10 +39,6 @@ std::wstring DescribeInUse(const Words& say, std::wstring_view path) {
       L"{} is in use by another program (an import, or the game): wait until the import is done, or close the "
       L"game, and run this again.",
       L"{} 正被另一个程序使用（正在进行的导入，或游戏）：请等导入结束或关闭游戏，然后再运行一次。", {path});
-}
-
-std::wstring DescribeMissingArchive(const Words& say, std::wstring_view path) {
-  return say(L"{} does not exist.", L"{} 不存在。", {path});
 }
 
 std::wstring DescribeMissingWorkspace(const Words& say, std::wstring_view fileName) {

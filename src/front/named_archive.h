@@ -21,8 +21,6 @@ struct NamedArchive {
 
 NamedArchive NameArchive(std::wstring_view argument);
 
-std::wstring DescribeMissingArchive(const Words& say, std::wstring_view path);
-
 // That another program holds the archive, and what to do.
 std::wstring DescribeInUse(const Words& say, std::wstring_view path);
 

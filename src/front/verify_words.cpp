@@ -27,7 +27,7 @@ std::wstring DescribeTextureFindings(const Words& say, const CheckedEntry& entry
   return say(
       L"Entry {}: {} with their header outside their container, {} with their pixel data "
       L"outside it, {} too short for their table.",
-      L"条目 {}：{} 个纹理的头部超出容器，{} 个纹理的像素数据超出容器，{} 个容器短于其表头。",
+      L"条目 {}：{} 个贴图的头部超出容器，{} 个贴图的像素数据超出容器，{} 个容器短于其表头。",
       {Number(entry.Entry), say.Counted(census.HeaderOutside, L"texture", L"textures"), Number(census.PixelsOutside),
        say.Counted(census.CutContainers, L"container", L"containers")});
 }
@@ -44,7 +44,7 @@ std::wstring DescribeCensus(const Words& say, const TextureCensus& census) {
       L"Textures: {}; {} DXT1, {} DXT5, {} RGBA32; {} of other kinds passed over; {} "
       L"with their header outside their container, {} with their pixel data outside it; {} "
       L"too short for their table.",
-      L"纹理：{} 个容器；DXT1 {} 个，DXT5 {} 个，RGBA32 {} 个；跳过其他类型 {} 个；头部超出容器 {} "
+      L"贴图：{} 个容器；DXT1 {} 个，DXT5 {} 个，RGBA32 {} 个；跳过其他类型 {} 个；头部超出容器 {} "
       L"个，像素数据超出容器 {} 个；短于其表头的容器 {} 个。",
       {say.Counted(census.Containers, L"container", L"containers"), Number(census.Dxt1), Number(census.Dxt5),
        Number(census.Rgba32), Number(census.PassedOver), Number(census.HeaderOutside), Number(census.PixelsOutside),

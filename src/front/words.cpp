@@ -27,4 +27,14 @@ std::wstring Words::Counted(std::uint64_t count, std::wstring_view one, std::wst
   return text;
 }
 
+std::wstring DescribeMissing(const Words& say, std::wstring_view path) {
+  return say(L"{} does not exist.", L"{} 不存在。", {path});
+}
+
+std::wstring DescribeUnreadable(const Words& say, std::wstring_view path) {
+  return say(L"Cannot read {}.", L"无法读取 {}。", {path});
+}
+
+std::wstring YesOrNo(const Words& say, bool yes) { return yes ? say(L"yes", L"是") : say(L"no", L"否"); }
+
 }  // namespace ldporter

@@ -29,4 +29,9 @@ class Words {
   Language language_;
 };
 
+// Sentences and words that many messages share.
+std::wstring DescribeMissing(const Words& say, std::wstring_view path);     // "{} does not exist."
+std::wstring DescribeUnreadable(const Words& say, std::wstring_view path);  // "Cannot read {}."
+std::wstring YesOrNo(const Words& say, bool yes);
+
 }  // namespace ldporter

@@ -34,7 +34,7 @@ std::wstring ColumnTitle(Column column, const Words& say) {
     case Column::kCompressed: return say(L"Compressed", L"压缩");
     case Column::kPlainSize: return say(L"Plain size", L"原始大小");
     case Column::kSlot: return say(L"Slot", L"槽大小");
-    case Column::kTextures: return say(L"Textures", L"纹理");
+    case Column::kTextures: return say(L"Textures", L"贴图");
     case Column::kState: return say(L"State", L"状态");
     case Column::kCount: break;
   }
@@ -71,7 +71,7 @@ std::wstring ArchiveRows::Cell(std::size_t row, Column column, const Words& say)
     case Column::kEntry: return Number(entry.Entry);
     case Column::kOffset: return Number(entry.Position);
     case Column::kStoredSize: return Number(entry.StoredSize);
-    case Column::kCompressed: return entry.Compressed ? say(L"yes", L"是") : say(L"no", L"否");
+    case Column::kCompressed: return YesOrNo(say, entry.Compressed);
     case Column::kPlainSize: return entry.PlainSize ? Number(*entry.PlainSize) : std::wstring();
     case Column::kSlot: return Number(entry.SlotSize);
     case Column::kTextures: return notes.Textures ? CensusText(*notes.Textures) : std::wstring();

@@ -40,7 +40,7 @@ HMENU MakeMainMenu(const Words& say, const MenuState& state) {
   AddItem(language, kCommandEnglish, L"English", state.Language == Language::kEnglish);
   AddItem(language, kCommandChinese, L"中文", state.Language == Language::kChinese);
   const HMENU view = CreatePopupMenu();
-  AddItem(view, kCommandWithTextures, say(L"With &textures", L"包含纹理(&T)"), state.WithTextures);
+  AddItem(view, kCommandWithTextures, say(L"With &textures", L"包含贴图(&T)"), state.WithTextures);
   AddSubmenu(view, language, say(L"&Language", L"语言(&L)"));
 
   const HMENU tools = CreatePopupMenu();

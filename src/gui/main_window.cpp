@@ -207,7 +207,7 @@ void MainWindow::ShowWords() {
   }
   list_.SetColumns(titles, widths);
   list_.ShowSortArrow(static_cast<int>(sort_.By), sort_.Ascending);
-  filter_.SetHint(say_(L"Filter: 10-20, with textures, edited", L"筛选：10-20、有纹理、已编辑"));
+  filter_.SetHint(say_(L"Filter: 10-20, with textures, edited", L"筛选：10-20、有贴图、已编辑"));
   SetWindowTextW(hwnd_, fileName_.empty() ? kProgramTitle : (std::wstring(kProgramTitle) + L" - " + fileName_).c_str());
   ShowStatus();
   if (job_ && censusJob_ == nullptr) {
@@ -240,7 +240,7 @@ void MainWindow::ShowStatus() {
   texts.push_back(lastOutcome_ ? lastOutcome_(say_) : std::wstring());
   if (!filterUnderstood_) {
     texts.push_back(say_(L"Filter not understood: entry numbers, ranges like 10-20, \"with textures\", \"edited\".",
-                         L"无法理解筛选条件：可用条目编号、10-20 这样的范围、“有纹理”、“已编辑”。"));
+                         L"无法理解筛选条件：可用条目编号、10-20 这样的范围、“有贴图”、“已编辑”。"));
   }
   status_.SetTexts(texts);
 }
@@ -439,7 +439,7 @@ void MainWindow::StartJob(std::unique_ptr<WorkJob> job) {
 }
 
 std::wstring MainWindow::TaskText() const {
-  if (censusJob_ != nullptr) return say_(L"Counting textures", L"正在统计纹理");
+  if (censusJob_ != nullptr) return say_(L"Counting textures", L"正在统计贴图");
   if (planJob_ != nullptr) return say_(L"Planning the import", L"正在预演导入");
   if (importJob_ != nullptr) return say_(L"Importing", L"正在导入");
   if (backupJob_ != nullptr) {

@@ -11,9 +11,9 @@ std::wstring Number(std::uint64_t value) { return std::to_wstring(value); }
 }  // namespace
 
 std::wstring OpeningProblem(const Words& say, const std::wstring& path, bool exists, const IndexFailure* failure) {
-  if (!exists) return DescribeMissingArchive(say, path);
+  if (!exists) return DescribeMissing(say, path);
   if (failure != nullptr) return DescribeIndexFailure(say, *failure, path);
-  return say(L"Cannot read {}.", L"无法读取 {}。", {path});
+  return DescribeUnreadable(say, path);
 }
 
 std::wstring ExportOutcome(const Words& say, const ExportResult& result, const std::wstring& archivePath,
@@ -24,7 +24,7 @@ std::wstring ExportOutcome(const Words& say, const ExportResult& result, const s
   problem = ending.Why != Reason::kFinished;
   switch (ending.Why) {
     case Reason::kFinished: break;
-    case Reason::kArchiveMissing: return DescribeMissingArchive(say, archivePath);
+    case Reason::kArchiveMissing: return DescribeMissing(say, archivePath);
     case Reason::kIndexUnreadable: return DescribeIndexFailure(say, ending.Index, archivePath);
     case Reason::kEntryUnreadable:
       return say(L"Cannot read {} at the data of entry {}.", L"无法读取 {} 中条目 {} 的数据。", {archivePath, entry});
@@ -43,7 +43,7 @@ std::wstring ExportOutcome(const Words& say, const ExportResult& result, const s
                                              {Number(result.Exported)})
                                        : say(L"{} entries exported.", L"已导出 {} 个条目。", {Number(result.Exported)});
   if (result.TexturesFailed != 0) {
-    line += L" " + say(L"{} textures could not be written.", L"{} 个纹理无法写入。", {Number(result.TexturesFailed)});
+    line += L" " + say(L"{} textures could not be written.", L"{} 个贴图无法写入。", {Number(result.TexturesFailed)});
   }
   return line;
 }

@@ -53,10 +53,10 @@ void PreviewPane::Reword(const Words& say) {
   if (!preview_.Read) {
     heading_ = say(L"Entry {}: it cannot be read or decoded.", L"条目 {}：无法读取或解码。", {Number(preview_.Entry)});
   } else if (preview_.Pictures.empty()) {
-    heading_ = say(L"Entry {}: {} bytes, no textures. Its first bytes:", L"条目 {}：{} 字节，没有纹理。开头的字节：",
+    heading_ = say(L"Entry {}: {} bytes, no textures. Its first bytes:", L"条目 {}：{} 字节，没有贴图。开头的字节：",
                    {Number(preview_.Entry), Number(preview_.Length)});
   } else {
-    heading_ = say(L"Entry {}: {} textures", L"条目 {}：{} 个纹理",
+    heading_ = say(L"Entry {}: {} textures", L"条目 {}：{} 个贴图",
                    {Number(preview_.Entry), Number(preview_.Pictures.size())});
     for (const PreviewPicture& picture : preview_.Pictures) captions_.push_back(PictureCaption(picture, say));
   }

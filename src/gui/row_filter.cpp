@@ -8,7 +8,7 @@
 namespace ldporter::gui {
 namespace {
 
-constexpr std::wstring_view kWithTextures[] = {L"with textures", L"有纹理"};
+constexpr std::wstring_view kWithTextures[] = {L"with textures", L"有贴图"};
 constexpr std::wstring_view kEdited[] = {L"edited", L"已编辑"};
 
 bool IsSeparator(wchar_t c) { return c == L',' || c == L'，' || std::iswspace(static_cast<wint_t>(c)) != 0; }

@@ -8,6 +8,7 @@
 
 #include "archive/archive_backup.h"
 #include "kit/backup_steps.h"
+#include "kit/json_or_null.h"
 #include "kit/kit_archive.h"
 #include "kit/kit_options.h"
 #include "platform/platform.h"
@@ -22,55 +23,42 @@ struct BackupOptions {
   bool Json = false;
 };
 
-ExitStatus StatusOf(BackupOutcome outcome) {
-  switch (outcome) {
-    case BackupOutcome::kDone: return ExitStatus::kAllWell;
-    case BackupOutcome::kBackupExists:
-    case BackupOutcome::kChecksumInvalid:
-    case BackupOutcome::kSizeMismatch:
-    case BackupOutcome::kDigestMismatch: return ExitStatus::kFoundProblems;
-    case BackupOutcome::kArchiveMissing:
-    case BackupOutcome::kArchiveUnreadable:
-    case BackupOutcome::kBackupMissing:
-    case BackupOutcome::kBackupUnreadable:
-    case BackupOutcome::kChecksumMissing:
-    case BackupOutcome::kBackupUnwritable:
-    case BackupOutcome::kChecksumUnwritable:
-    case BackupOutcome::kArchiveUnwritable:
-    case BackupOutcome::kBackupReadOnly:
-    case BackupOutcome::kChecksumReadOnly:
-    case BackupOutcome::kArchiveReadOnly:
-    case BackupOutcome::kInUse:
-    case BackupOutcome::kStopped:
-    case BackupOutcome::kOutOfMemory: break;
-  }
-  return ExitStatus::kCannotRun;
-}
+// What an outcome means to scripts: its name in the JSON document, the exit status, and
+// whether the checksum file is read again to tell the user something (the backup made,
+// checked or restored; the one that is there already; the figures a backup fails). Its
+// words are DescribeBackupProblem's.
+struct BackupRow {
+  const char* Key;
+  ExitStatus Status;
+  bool ReportsChecksum;
+};
 
-// The outcome's name in the JSON document.
-const char* OutcomeKey(BackupOutcome outcome) {
+BackupRow RowOf(BackupOutcome outcome) {
+  constexpr ExitStatus kWell = ExitStatus::kAllWell;
+  constexpr ExitStatus kProblems = ExitStatus::kFoundProblems;
+  constexpr ExitStatus kCannot = ExitStatus::kCannotRun;
   switch (outcome) {
-    case BackupOutcome::kDone: return "done";
-    case BackupOutcome::kBackupExists: return "backup_exists";
-    case BackupOutcome::kChecksumInvalid: return "checksum_invalid";
-    case BackupOutcome::kSizeMismatch: return "size_mismatch";
-    case BackupOutcome::kDigestMismatch: return "digest_mismatch";
-    case BackupOutcome::kArchiveMissing: return "archive_missing";
-    case BackupOutcome::kArchiveUnreadable: return "archive_unreadable";
-    case BackupOutcome::kBackupMissing: return "backup_missing";
-    case BackupOutcome::kBackupUnreadable: return "backup_unreadable";
-    case BackupOutcome::kChecksumMissing: return "checksum_missing";
-    case BackupOutcome::kBackupUnwritable: return "backup_unwritable";
-    case BackupOutcome::kChecksumUnwritable: return "checksum_unwritable";
-    case BackupOutcome::kArchiveUnwritable: return "archive_unwritable";
-    case BackupOutcome::kBackupReadOnly: return "backup_read_only";
-    case BackupOutcome::kChecksumReadOnly: return "checksum_read_only";
-    case BackupOutcome::kArchiveReadOnly: return "archive_read_only";
-    case BackupOutcome::kInUse: return "in_use";
-    case BackupOutcome::kStopped: return "stopped";
-    case BackupOutcome::kOutOfMemory: return "out_of_memory";
+    case BackupOutcome::kDone: return {"done", kWell, true};
+    case BackupOutcome::kBackupExists: return {"backup_exists", kProblems, true};
+    case BackupOutcome::kChecksumInvalid: return {"checksum_invalid", kProblems, false};
+    case BackupOutcome::kSizeMismatch: return {"size_mismatch", kProblems, true};
+    case BackupOutcome::kDigestMismatch: return {"digest_mismatch", kProblems, true};
+    case BackupOutcome::kArchiveMissing: return {"archive_missing", kCannot, false};
+    case BackupOutcome::kArchiveUnreadable: return {"archive_unreadable", kCannot, false};
+    case BackupOutcome::kBackupMissing: return {"backup_missing", kCannot, false};
+    case BackupOutcome::kBackupUnreadable: return {"backup_unreadable", kCannot, false};
+    case BackupOutcome::kChecksumMissing: return {"checksum_missing", kCannot, false};
+    case BackupOutcome::kBackupUnwritable: return {"backup_unwritable", kCannot, false};
+    case BackupOutcome::kChecksumUnwritable: return {"checksum_unwritable", kCannot, false};
+    case BackupOutcome::kArchiveUnwritable: return {"archive_unwritable", kCannot, false};
+    case BackupOutcome::kBackupReadOnly: return {"backup_read_only", kCannot, false};
+    case BackupOutcome::kChecksumReadOnly: return {"checksum_read_only", kCannot, false};
+    case BackupOutcome::kArchiveReadOnly: return {"archive_read_only", kCannot, false};
+    case BackupOutcome::kInUse: return {"in_use", kCannot, false};
+    case BackupOutcome::kStopped: return {"stopped", kCannot, false};
+    case BackupOutcome::kOutOfMemory: return {"out_of_memory", kCannot, false};
   }
-  return "";
+  return {"", kCannot, false};
 }
 
 const char* CommandKey(BackupCommand command) {
@@ -82,31 +70,24 @@ const char* CommandKey(BackupCommand command) {
   return "";
 }
 
-// The checksum file is read again where it tells the user something: the backup made,
-// checked or restored; the one that is there already; the figures a backup fails.
-bool ReportsChecksum(BackupOutcome outcome) {
-  return outcome == BackupOutcome::kDone || outcome == BackupOutcome::kBackupExists ||
-         outcome == BackupOutcome::kSizeMismatch || outcome == BackupOutcome::kDigestMismatch;
-}
-
 nlohmann::json OutcomeAsJson(BackupCommand command, BackupOutcome outcome, const BackupFiles& files,
                              const std::optional<BackupChecksum>& checksum) {
   return {{"command", CommandKey(command)},
           {"archive", Utf8(files.Archive)},
           {"backup", Utf8(files.Backup)},
           {"checksum_file", Utf8(files.Checksum)},
-          {"outcome", OutcomeKey(outcome)},
-          {"size", checksum ? nlohmann::json(checksum->Size) : nlohmann::json()},
-          {"sha256", checksum ? nlohmann::json(DigestHex(checksum->Digest)) : nlohmann::json()},
-          {"time", checksum ? nlohmann::json(checksum->Time) : nlohmann::json()}};
+          {"outcome", RowOf(outcome).Key},
+          {"size", JsonOrNull(checksum, &BackupChecksum::Size)},
+          {"sha256", JsonOrNull(checksum ? std::optional(DigestHex(checksum->Digest)) : std::nullopt)},
+          {"time", JsonOrNull(checksum, &BackupChecksum::Time)}};
 }
 
 void RunBackupCommand(BackupCommand command, const BackupOptions& options, KitContext& context) {
   const NamedArchive archive = NameArchive(platform::TextFromUtf8(options.Archive));
   const BackupFiles files = BackupFilesOf(archive.Path);
   const BackupOutcome outcome = OperateOnBackup(command, options.Force, files, context);
-  const std::optional<BackupChecksum> checksum =
-      ReportsChecksum(outcome) ? ReadBackupChecksum(files.Archive) : std::nullopt;
+  const BackupRow row = RowOf(outcome);
+  const std::optional<BackupChecksum> checksum = row.ReportsChecksum ? ReadBackupChecksum(files.Archive) : std::nullopt;
   const Words& say = context.Say;
   if (outcome != BackupOutcome::kDone) {
     context.Out.Problem(DescribeBackupProblem(say, outcome, files));
@@ -120,7 +101,7 @@ void RunBackupCommand(BackupCommand command, const BackupOptions& options, KitCo
     context.Out.Line(DescribeSuccess(say, command, files));
     if (checksum) context.Out.Line(DescribeChecksum(say, *checksum));
   }
-  context.Worsen(StatusOf(outcome));
+  context.Worsen(row.Status);
 }
 
 }  // namespace

@@ -9,29 +9,14 @@
 namespace ldporter::kit {
 namespace {
 
-const char* OutcomeKey(ConversionOutcome outcome) {
+OutcomeRow RowOf(ConversionOutcome outcome) {
   switch (outcome) {
-    case ConversionOutcome::kWritten: return "written";
-    case ConversionOutcome::kRefused: return "refused";
-    case ConversionOutcome::kFailed: return "failed";
-    case ConversionOutcome::kKeptEdited: return "kept_edited";
+    case ConversionOutcome::kWritten: return {"written", ExitStatus::kAllWell};
+    case ConversionOutcome::kRefused: return {"refused", ExitStatus::kFoundProblems};
+    case ConversionOutcome::kFailed: return {"failed", ExitStatus::kCannotRun};
+    case ConversionOutcome::kKeptEdited: return {"kept_edited", ExitStatus::kAllWell};
   }
-  return "";
-}
-
-ExitStatus StatusOf(ConversionOutcome outcome) {
-  switch (outcome) {
-    case ConversionOutcome::kWritten:
-    case ConversionOutcome::kKeptEdited: return ExitStatus::kAllWell;
-    case ConversionOutcome::kRefused: return ExitStatus::kFoundProblems;
-    case ConversionOutcome::kFailed: return ExitStatus::kCannotRun;
-  }
-  return ExitStatus::kCannotRun;
-}
-
-// A key whose stable name may be missing: null then.
-std::optional<std::string_view> Nullable(const char* key) {
-  return key ? std::optional<std::string_view>(key) : std::nullopt;
+  return {"", ExitStatus::kCannotRun};
 }
 
 void WriteFileJson(JsonWriter& json, const Conversion& file) {
@@ -39,11 +24,11 @@ void WriteFileJson(JsonWriter& json, const Conversion& file) {
   if (file.AlphaDropped) json.Member("alpha_dropped", *file.AlphaDropped);
   json.Member("dds", platform::TextToUtf8(file.Dds));
   if (file.DdsReason) json.Member("dds_reason", file.DdsReason);
-  json.Member("outcome", OutcomeKey(file.Outcome));
+  json.Member("outcome", RowOf(file.Outcome).Key);
   json.Member("png", platform::TextToUtf8(file.Png));
   if (file.PngHeight) json.Member("png_height", *file.PngHeight);
   if (file.PngWidth) json.Member("png_width", *file.PngWidth);
-  json.Member("reason", Nullable(file.Reason));
+  json.Member("reason", file.Reason);
   json.Key("shape");
   if (file.Shape) {
     json.Value(ShapeJson(*file.Shape));
@@ -56,15 +41,15 @@ void WriteFileJson(JsonWriter& json, const Conversion& file) {
 
 }  // namespace
 
-Conversion Ended(Conversion conversion, ConversionOutcome outcome, const char* reason, std::wstring message) {
+Conversion Ended(Conversion& conversion, ConversionOutcome outcome, const char* reason, std::wstring message) {
   conversion.Outcome = outcome;
   conversion.Reason = reason;
   conversion.Message = std::move(message);
-  return conversion;
+  return std::move(conversion);
 }
 
 void ConversionReport::Add(Conversion conversion) {
-  context_.Worsen(StatusOf(conversion.Outcome));
+  context_.Worsen(RowOf(conversion.Outcome).Status);
   ++counts_[static_cast<std::size_t>(conversion.Outcome)];
   if (json_) {
     conversion.Message.clear();
@@ -81,7 +66,7 @@ void ConversionReport::Add(Conversion conversion) {
 }
 
 void ConversionReport::Missing(const std::wstring& path) {
-  context_.Out.Problem(context_.Say(L"{} does not exist.", L"{} 不存在。", {path}));
+  context_.Out.Problem(DescribeMissing(context_.Say, path));
   context_.Worsen(ExitStatus::kCannotRun);
 }
 

@@ -38,8 +38,9 @@ struct Conversion {
   std::optional<bool> TransparencyLost;
 };
 
-// `conversion` ended, not written: why, and the line that tells it.
-Conversion Ended(Conversion conversion, ConversionOutcome outcome, const char* reason, std::wstring message);
+// `conversion` ended, not written: why, and the line that tells it, which may be worded
+// from the conversion's own fields (taken from it only once every argument is made).
+Conversion Ended(Conversion& conversion, ConversionOutcome outcome, const char* reason, std::wstring message);
 
 class ConversionReport {
  public:

@@ -48,25 +48,24 @@ std::wstring SizeText(std::uint32_t width, std::uint32_t height) {
 // Why the DDS file could not be made from the picture, or nothing once it is made.
 std::optional<Conversion> Unmade(Conversion& conversion, const RebuiltDds& rebuilt, const PngSize& picture,
                                  const Words& say) {
-  // Copies: a message is worded while the conversion moves into Ended.
-  const std::wstring png = conversion.Png;
-  const std::wstring dds = conversion.Dds;
+  const std::wstring& png = conversion.Png;
+  const std::wstring& dds = conversion.Dds;
   switch (rebuilt.Outcome) {
     case DdsRebuildOutcome::kRebuilt: return std::nullopt;
     case DdsRebuildOutcome::kOriginalUnreadable:
       conversion.DdsReason = DdsParseKey(rebuilt.OriginalParse);
-      return Ended(std::move(conversion), ConversionOutcome::kRefused, "dds_unreadable",
+      return Ended(conversion, ConversionOutcome::kRefused, "dds_unreadable",
                    say(L"{} is refused: {} is {}.", L"已拒绝 {}：{} {}。",
                        {png, dds, DescribeDdsParse(say, rebuilt.OriginalParse)}));
     case DdsRebuildOutcome::kOtherSize:
       conversion.PngWidth = picture.Width;
       conversion.PngHeight = picture.Height;
-      return Ended(std::move(conversion), ConversionOutcome::kRefused, "other_size",
+      return Ended(conversion, ConversionOutcome::kRefused, "other_size",
                    say(L"{} is refused: it is {} pixels, and {} is {}.", L"已拒绝 {}：其尺寸为 {} 像素，而 {} 为 {}。",
                        {png, SizeText(picture.Width, picture.Height), dds,
                         SizeText(rebuilt.Shape.Width, rebuilt.Shape.Height)}));
     case DdsRebuildOutcome::kNoMemory:
-      return Ended(std::move(conversion), ConversionOutcome::kFailed, "no_memory",
+      return Ended(conversion, ConversionOutcome::kFailed, "no_memory",
                    say(L"Not enough memory to make {} from {}.", L"内存不足，无法生成 {}（取自 {}）。", {dds, png}));
   }
   return std::nullopt;
@@ -87,13 +86,13 @@ RebuiltDds JudgeBeforeDecoding(std::span<const std::uint8_t> original, const Png
 }
 
 // A PNG file that cannot be read: refused, or failed for want of memory.
-Conversion RefusedPng(Conversion conversion, PngReadOutcome outcome, const Words& say) {
-  const std::wstring png = conversion.Png;
+Conversion RefusedPng(Conversion& conversion, PngReadOutcome outcome, const Words& say) {
+  const std::wstring& png = conversion.Png;
   if (outcome == PngReadOutcome::kNoMemory) {
-    return Ended(std::move(conversion), ConversionOutcome::kFailed, "no_memory",
+    return Ended(conversion, ConversionOutcome::kFailed, "no_memory",
                  say(L"Not enough memory to read {}.", L"内存不足，无法读取 {}。", {png}));
   }
-  return Ended(std::move(conversion), ConversionOutcome::kRefused, PngReadKey(outcome),
+  return Ended(conversion, ConversionOutcome::kRefused, PngReadKey(outcome),
                say(L"{} is refused: it is {}.", L"已拒绝 {}：它{}。", {png, DescribePngRead(say, outcome)}));
 }
 
@@ -117,26 +116,25 @@ void RunDds(const DdsOptions& options, KitContext& context) {
 }  // namespace
 
 Conversion ConvertToDds(const std::wstring& pngPath, const Words& say) {
-  // A copy: a message is worded while the conversion moves into Ended.
   const std::wstring dds = ReplaceSuffix(pngPath, L".png", L".dds");
   Conversion conversion;
   conversion.Dds = dds;
   conversion.Png = pngPath;
   if (!platform::PathExists(dds)) {
-    return Ended(std::move(conversion), ConversionOutcome::kRefused, "no_dds",
+    return Ended(conversion, ConversionOutcome::kRefused, "no_dds",
                  say(L"{} is refused: there is no {} beside it.", L"已拒绝 {}：旁边没有 {}。", {pngPath, dds}));
   }
   const FileRead pngFile = ReadWholeFile(pngPath);
   if (pngFile.Outcome != FileReadOutcome::kRead) {
-    return Ended(std::move(conversion), ConversionOutcome::kFailed, FileReadKey(pngFile.Outcome),
+    return Ended(conversion, ConversionOutcome::kFailed, FileReadKey(pngFile.Outcome),
                  DescribeFileRead(say, pngFile.Outcome, pngPath));
   }
   const PngReadOutcome header = CheckPngHeader(pngFile.Bytes);
-  if (header != PngReadOutcome::kRead) return RefusedPng(std::move(conversion), header, say);
+  if (header != PngReadOutcome::kRead) return RefusedPng(conversion, header, say);
   const PngSize picture = PngImageSize(pngFile.Bytes);
   const FileRead original = ReadWholeFile(dds);
   if (original.Outcome != FileReadOutcome::kRead) {
-    return Ended(std::move(conversion), ConversionOutcome::kFailed, FileReadKey(original.Outcome),
+    return Ended(conversion, ConversionOutcome::kFailed, FileReadKey(original.Outcome),
                  DescribeFileRead(say, original.Outcome, dds));
   }
   const RebuiltDds judged = JudgeBeforeDecoding(original.Bytes, picture);
@@ -144,7 +142,7 @@ Conversion ConvertToDds(const std::wstring& pngPath, const Words& say) {
   if (std::optional<Conversion> unmade = Unmade(conversion, judged, picture, say)) return std::move(*unmade);
 
   const PngRead image = ReadPng(pngFile.Bytes);
-  if (image.Outcome != PngReadOutcome::kRead) return RefusedPng(std::move(conversion), image.Outcome, say);
+  if (image.Outcome != PngReadOutcome::kRead) return RefusedPng(conversion, image.Outcome, say);
   const RebuiltDds rebuilt = RebuildDds(original.Bytes, image.Image);
   if (std::optional<Conversion> unmade = Unmade(conversion, rebuilt, picture, say)) return std::move(*unmade);
 
@@ -163,13 +161,12 @@ Conversion ConvertToDds(const std::wstring& pngPath, const Words& say) {
     conversion.Warnings.push_back(
         say(L"{} is opaque everywhere, but the texture in {} has pixels that are not: they are opaque now. Keep the "
             L"picture's alpha channel when you save it.",
-            L"{} 完全不透明，而 {} 中的纹理含有不完全不透明的像素：这些像素现在将是不透明的。保存图片时请保留其 "
+            L"{} 完全不透明，而 {} 中的贴图含有不完全不透明的像素：这些像素现在将是不透明的。保存图片时请保留其 "
             L"alpha 通道。",
             {pngPath, dds}));
   }
   if (const FileWriteOutcome wrote = WriteWholeFile(dds, rebuilt.File); wrote != FileWriteOutcome::kWritten) {
-    return Ended(std::move(conversion), ConversionOutcome::kFailed, FileWriteKey(wrote),
-                 DescribeFileWrite(say, wrote, dds));
+    return Ended(conversion, ConversionOutcome::kFailed, FileWriteKey(wrote), DescribeFileWrite(say, wrote, dds));
   }
   conversion.Message =
       say(L"Wrote {} from {} ({}).", L"已写出 {}，取自 {}（{}）。", {dds, pngPath, DescribeShape(say, rebuilt.Shape)});

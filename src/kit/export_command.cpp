@@ -123,10 +123,10 @@ class ExportTally final : public ExportReporter {
     context_.Out.EndProgress();
     context_.Out.Problem(
         failure == TextureFailure::kNoMemory
-            ? context_.Say(L"Not enough memory for a texture; it was not written.", L"内存不足，有一个纹理未写出。")
+            ? context_.Say(L"Not enough memory for a texture; it was not written.", L"内存不足，有一个贴图未写出。")
             : context_.Say(L"Cannot create a texture file: check the free space and that you may "
                            L"write in the folder.",
-                           L"无法创建纹理文件：请检查磁盘空间，以及是否有该目录的写入权限。"));
+                           L"无法创建贴图文件：请检查磁盘空间，以及是否有该目录的写入权限。"));
   }
 
   std::uint32_t Exported = 0;
@@ -189,7 +189,7 @@ void PrintSummary(const NamedArchive& archive, const Workspace& folders, const E
                        {archive.FileName, say.Counted(tally.Exported, L"entry", L"entries"), folders.ExtractedDir,
                         Number(range.Begin), Number(range.End - 1), Number(tally.Failures.size())}));
   if (withTextures) {
-    context.Out.Line(say(L"{} written into {}.", L"已将 {} 个纹理写入 {}。",
+    context.Out.Line(say(L"{} written into {}.", L"已将 {} 个贴图写入 {}。",
                          {say.Counted(tally.TexturesWritten, L"texture", L"textures"), folders.TextureDir}));
   }
 }
@@ -203,9 +203,7 @@ void TellEnding(const ExportEnding& ending, const NamedArchive& archive, const W
   switch (ending.Why) {
     case Reason::kFinished:
     case Reason::kEntryUndecodable: return;  // told with the entry, and the run went on
-    case Reason::kArchiveMissing:
-      context.Out.Problem(say(L"{} does not exist.", L"{} 不存在。", {archive.Path}));
-      break;
+    case Reason::kArchiveMissing: context.Out.Problem(DescribeMissing(say, archive.Path)); break;
     case Reason::kIndexUnreadable: context.Out.Problem(DescribeIndexFailure(say, ending.Index, archive.Path)); break;
     case Reason::kEntryUnreadable:
       context.Out.Problem(
@@ -276,7 +274,7 @@ void AddExportCommand(CLI::App& app, KitContext& context) {
           L"要导出的最后一个条目（默认为存档的最后一个）；超出存档的范围会被截断"),
       options->Textures,
       say(L"also write the textures of the entries as DDS files into Extracted/<name>/Textures",
-          L"同时把条目中的纹理以 DDS 文件写入 Extracted/<名称>/Textures"));
+          L"同时把条目中的贴图以 DDS 文件写入 Extracted/<名称>/Textures"));
   AddJsonFlag(*command, options->Json, say);
   command->callback([options, &context] { RunKitExport(*options, context); });
 }

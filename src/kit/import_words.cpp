@@ -2,17 +2,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "kit/json_or_null.h"
 #include "platform/platform.h"
 
 namespace ldporter::kit {
 namespace {
 
 using Reason = ImportEnding::Reason;
-
-template <class T>
-nlohmann::json OrNull(const std::optional<T>& value) {
-  return value ? nlohmann::json(*value) : nlohmann::json();
-}
 
 }  // namespace
 
@@ -40,13 +36,13 @@ void PrintFolderWarnings(const std::vector<PlanRow>& rows, const std::vector<std
 nlohmann::json RowAsJson(const PlanRow& row) {
   const std::optional<Placed>& data = row.Data;
   return {{"file", platform::TextToUtf8(row.File)},
-          {"entry", OrNull(row.Entry)},
+          {"entry", JsonOrNull(row.Entry)},
           {"action", ActionKey(row.Act)},
-          {"reason", row.Reason ? nlohmann::json(row.Reason->Key) : nlohmann::json()},
-          {"compressed", data ? nlohmann::json(data->Compressed) : nlohmann::json()},
-          {"stored_size", data ? nlohmann::json(data->StoredSize) : nlohmann::json()},
-          {"slot_size", data ? nlohmann::json(data->SlotSize) : nlohmann::json()},
-          {"offset", data ? nlohmann::json(data->Offset) : nlohmann::json()},
+          {"reason", JsonOrNull(row.Reason, &Why::Key)},
+          {"compressed", JsonOrNull(data, &Placed::Compressed)},
+          {"stored_size", JsonOrNull(data, &Placed::StoredSize)},
+          {"slot_size", JsonOrNull(data, &Placed::SlotSize)},
+          {"offset", JsonOrNull(data, &Placed::Offset)},
           {"empties_entry", EmptiesAnEntry(row)}};
 }
 

@@ -79,9 +79,14 @@ class JsonWriter {
     Key(key);
     String(utf8);
   }
+  // A stable name that may be missing: null then.
   void Member(std::string_view key, const char* utf8) {
     Key(key);
-    String(utf8);
+    if (utf8 == nullptr) {
+      Null();
+    } else {
+      String(utf8);
+    }
   }
   template <class T>
   void Member(std::string_view key, const std::optional<T>& value) {

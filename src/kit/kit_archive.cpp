@@ -58,7 +58,7 @@ void TellInUse(const NamedArchive& archive, bool json, KitContext& context) {
 std::optional<OpenedArchive> OpenArchive(const NamedArchive& archive, bool json, KitContext& context) {
   if (TellNotAnArchive(archive, context)) return std::nullopt;
   if (!platform::PathExists(archive.Path)) {
-    context.Out.Problem(DescribeMissingArchive(context.Say, archive.Path));
+    context.Out.Problem(DescribeMissing(context.Say, archive.Path));
     context.Worsen(ExitStatus::kCannotRun);
     return std::nullopt;
   }

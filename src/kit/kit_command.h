@@ -15,6 +15,13 @@ enum class ExitStatus {
   kCannotRun = 2,      // a usage error, or a file that cannot be read or written
 };
 
+// What an outcome of a command means to scripts: its name in the JSON document and the
+// exit status it gives. Each outcome has one, and one wording beside it.
+struct OutcomeRow {
+  const char* Key;
+  ExitStatus Status;
+};
+
 struct KitContext {
   Words Say;
   KitOutput Out;

@@ -91,7 +91,7 @@ std::wstring DescribeFileRead(const Words& say, FileReadOutcome outcome, std::ws
   switch (outcome) {
     case FileReadOutcome::kRead: break;
     case FileReadOutcome::kOpenFailed: return say(L"Cannot open {}.", L"无法打开 {}。", {path});
-    case FileReadOutcome::kReadFailed: return say(L"Cannot read {}.", L"无法读取 {}。", {path});
+    case FileReadOutcome::kReadFailed: return DescribeUnreadable(say, path);
     case FileReadOutcome::kNoMemory: return say(L"Not enough memory to read {}.", L"内存不足，无法读取 {}。", {path});
   }
   return {};

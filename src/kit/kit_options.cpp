@@ -4,6 +4,7 @@
 #include <limits>
 #include <utility>
 
+#include "common/decimal.h"
 #include "kit/parser_words.h"
 #include "platform/platform.h"
 
@@ -20,17 +21,6 @@ void AddArchiveArgument(CLI::App& command, std::string& archive, const Words& sa
       ->required();
 }
 
-std::optional<std::uint32_t> WholeDecimal(std::string_view text) {
-  if (text.empty()) return std::nullopt;
-  std::uint64_t value = 0;
-  for (const char digit : text) {
-    if (digit < '0' || digit > '9') return std::nullopt;
-    value = value * 10 + static_cast<std::uint64_t>(digit - '0');
-    if (value > std::numeric_limits<std::uint32_t>::max()) return std::nullopt;
-  }
-  return static_cast<std::uint32_t>(value);
-}
-
 void AddRangeArguments(CLI::App& command, RangeArguments& range, const std::wstring& firstHelp,
                        const std::wstring& lastHelp, bool& textures, const std::wstring& texturesHelp) {
   command.add_option("FIRST", range.First, Utf8(firstHelp));
@@ -44,7 +34,8 @@ std::optional<EntryNumbers> ReadRange(const RangeArguments& range, std::wstring_
                                                                                     {range.Last, numbers.Last}};
   for (const auto& [text, value] : arguments) {
     if (!text) continue;
-    const std::optional<std::uint32_t> number = WholeDecimal(*text);
+    // Read here rather than by CLI11, whose numbers would take "0x10" as 16 and "010" as 8.
+    const std::optional<std::uint32_t> number = WholeDecimal(platform::TextFromUtf8(*text));
     if (!number) {
       context.Out.Problem(context.Say(L"{} is not an entry number: give a whole decimal number such as 12.",
                                       L"{} 不是条目编号：请给出一个十进制整数，例如 12。",

@@ -21,10 +21,6 @@ std::string Utf8(std::wstring_view text);
 // ARCHIVE: an archive number 1 to 5, or the path of a LINKDATA file.
 void AddArchiveArgument(CLI::App& command, std::string& archive, const Words& say);
 
-// An entry number as the user writes it: decimal digits only, below 2^32. (CLI11's own
-// numbers would take "0x10" as 16 and "010" as 8.)
-std::optional<std::uint32_t> WholeDecimal(std::string_view text);
-
 // FIRST and LAST of a command that reads a range of entries, as given.
 struct RangeArguments {
   std::optional<std::string> First;

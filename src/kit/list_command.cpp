@@ -63,7 +63,7 @@ std::optional<EntryTextures> CountTextures(const NamedArchive& archive, const Op
       break;
     case VerifyEnding::Reason::kNoMemory:
       context.Out.Problem(context.Say(L"Not enough memory to count the textures of entry {}.",
-                                      L"内存不足，无法统计条目 {} 的纹理。", {std::to_wstring(ending.Entry)}));
+                                      L"内存不足，无法统计条目 {} 的贴图。", {std::to_wstring(ending.Entry)}));
       break;
     case VerifyEnding::Reason::kStopped: break;  // TextureCounts never asks to stop
   }
@@ -83,7 +83,7 @@ std::array<std::uint64_t, 4> CensusCounts(const TextureCensus& census) {
 }
 
 void TellUnreadable(const NamedArchive& archive, KitContext& context) {
-  context.Out.Problem(context.Say(L"Cannot read {}.", L"无法读取 {}。", {archive.Path}));
+  context.Out.Problem(DescribeUnreadable(context.Say, archive.Path));
   context.Worsen(ExitStatus::kCannotRun);
 }
 
@@ -136,8 +136,8 @@ void PrintListing(const OpenedArchive& opened, const NamedArchive& archive, cons
                   const std::optional<EntryTextures>& textures, KitContext& context) {
   const Words& say = context.Say;
   const ListedEntry& largest = listing.Largest;
-  const std::wstring yes = say(L"yes", L"是");
-  const std::wstring no = say(L"no", L"否");
+  const std::wstring yes = YesOrNo(say, true);
+  const std::wstring no = YesOrNo(say, false);
   std::vector<TextTable::Column> columns = {
       {say(L"entry", L"条目"), DigitCount(largest.Entry)},
       {say(L"offset", L"偏移"), DigitCount(largest.Position)},
@@ -228,7 +228,7 @@ void AddListCommand(CLI::App& app, KitContext& context) {
   command->add_flag(
       "--textures", options->Textures,
       Utf8(say(L"also count each entry's textures by kind, decoding the compressed entries as verify does",
-               L"同时像 verify 一样解码压缩条目，按类型统计每个条目的纹理")));
+               L"同时像 verify 一样解码压缩条目，按类型统计每个条目的贴图")));
   AddJsonFlag(*command, options->Json, say);
   command->callback([options, &context] { RunList(*options, context); });
 }

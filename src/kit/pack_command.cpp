@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/decimal.h"
 #include "common/workspace.h"
 #include "kit/dds_command.h"
 #include "kit/kit_archive.h"
@@ -27,12 +28,6 @@ struct PackOptions {
   bool FromPictures = false;  // --png: make the DDS file of each picture that is not its own first
   bool Json = false;
 };
-
-// Entry numbers as ldporter reads the names of its files: 00012 and 12 are entry 12.
-std::optional<std::uint32_t> EntryNumberOf(std::wstring_view text) {
-  while (text.size() > 1 && text.front() == L'0') text.remove_prefix(1);
-  return PlainDecimal(text);
-}
 
 // The DDS file, read; with `fromPictures`, made first from the PNG beside it when that is
 // an edited picture. Nothing when --png could not make it, with why told.
@@ -142,7 +137,10 @@ void RunPack(const PackOptions& options, KitContext& context) {
   std::vector<std::uint32_t> entries;
   for (const std::string& argument : options.Entries) {
     const std::wstring text = platform::TextFromUtf8(argument);
-    const std::optional<std::uint32_t> entry = EntryNumberOf(text);
+    // As every ldkit command takes an entry number: 00012 and 12 are entry 12, as they are
+    // to ldporter's import, but a sign or white space, which import passes in a file's
+    // name, is no number a user means to type.
+    const std::optional<std::uint32_t> entry = WholeDecimal(text);
     if (!entry) {
       context.Out.Problem(context.Say(L"{} is not an entry number.", L"{} 不是条目编号。", {text}));
       context.Worsen(ExitStatus::kCannotRun);

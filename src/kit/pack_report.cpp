@@ -1,5 +1,6 @@
 #include "kit/pack_report.h"
 
+#include "kit/json_or_null.h"
 #include "kit/texture_words.h"
 #include "platform/platform.h"
 
@@ -45,29 +46,16 @@ std::wstring WhyRefused(const Words& say, const ReplacementResult& result, const
   return {};
 }
 
-ExitStatus StatusOf(EntryOutcome outcome) {
+OutcomeRow RowOf(EntryOutcome outcome) {
   switch (outcome) {
-    case EntryOutcome::kWritten:
-    case EntryOutcome::kUnchanged: return ExitStatus::kAllWell;
-    case EntryOutcome::kRefused:
-    case EntryOutcome::kNoTextures: return ExitStatus::kFoundProblems;
-    case EntryOutcome::kFailed: return ExitStatus::kCannotRun;
+    case EntryOutcome::kWritten: return {"written", ExitStatus::kAllWell};
+    case EntryOutcome::kUnchanged: return {"unchanged", ExitStatus::kAllWell};
+    case EntryOutcome::kRefused: return {"refused", ExitStatus::kFoundProblems};
+    case EntryOutcome::kNoTextures: return {"no_textures", ExitStatus::kFoundProblems};
+    case EntryOutcome::kFailed: return {"failed", ExitStatus::kCannotRun};
   }
-  return ExitStatus::kCannotRun;
+  return {"", ExitStatus::kCannotRun};
 }
-
-const char* EntryKey(EntryOutcome outcome) {
-  switch (outcome) {
-    case EntryOutcome::kWritten: return "written";
-    case EntryOutcome::kUnchanged: return "unchanged";
-    case EntryOutcome::kRefused: return "refused";
-    case EntryOutcome::kNoTextures: return "no_textures";
-    case EntryOutcome::kFailed: return "failed";
-  }
-  return "";
-}
-
-nlohmann::json Nullable(const char* key) { return key ? nlohmann::json(key) : nlohmann::json(); }
 
 }  // namespace
 
@@ -104,9 +92,9 @@ void PackReport::AddTexture(const TextureFile& file, const char* outcome, const 
                             {"sub", file.Name.SubNumber},
                             {"index", file.Name.Index},
                             {"outcome", outcome},
-                            {"reason", Nullable(reason)}};
+                            {"reason", JsonOrNull(reason)}};
   const auto picture = pictures_.find(file.Path);
-  texture["picture"] = Nullable(picture == pictures_.end() ? nullptr : picture->second);
+  texture["picture"] = JsonOrNull(picture == pictures_.end() ? nullptr : picture->second);
   texture.update(details);
   entry_["textures"].push_back(std::move(texture));
 }
@@ -172,9 +160,10 @@ void PackReport::Warn(const std::wstring& warning) const {
 }
 
 void PackReport::EndEntry(EntryOutcome outcome, const char* reason, const std::wstring& message) {
-  context_.Worsen(StatusOf(outcome));
-  entry_["outcome"] = EntryKey(outcome);
-  entry_["reason"] = Nullable(reason);
+  const OutcomeRow row = RowOf(outcome);
+  context_.Worsen(row.Status);
+  entry_["outcome"] = row.Key;
+  entry_["reason"] = JsonOrNull(reason);
   entry_["replaced"] = replaced_;
   entry_["unchanged"] = unchanged_;
   entry_["refused"] = refused_;

@@ -52,8 +52,7 @@ void WithCells(const PlanRow& row, const Words& say, Use use) {
     return;
   }
   const Placed& data = *row.Data;
-  use({row.File, entry, action, data.Compressed ? say(L"yes", L"是") : say(L"no", L"否"), data.StoredSize,
-       data.SlotSize, data.Offset, L"-"});
+  use({row.File, entry, action, YesOrNo(say, data.Compressed), data.StoredSize, data.SlotSize, data.Offset, L"-"});
 }
 
 void PrintRows(const std::vector<PlanRow>& rows, const Words& say, const KitOutput& out) {

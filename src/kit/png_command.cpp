@@ -26,26 +26,25 @@ struct PngOptions {
 };
 
 Conversion ConvertToPng(const std::wstring& ddsPath, bool force, const Words& say) {
-  // Copies: a message is worded while the conversion moves into Ended.
   const std::wstring png = ReplaceSuffix(ddsPath, L".dds", L".png");
   Conversion conversion;
   conversion.Dds = ddsPath;
   conversion.Png = png;
   const FileRead file = ReadWholeFile(ddsPath);
   if (file.Outcome != FileReadOutcome::kRead) {
-    return Ended(std::move(conversion), ConversionOutcome::kFailed, FileReadKey(file.Outcome),
+    return Ended(conversion, ConversionOutcome::kFailed, FileReadKey(file.Outcome),
                  DescribeFileRead(say, file.Outcome, ddsPath));
   }
   const ParsedDds parsed = ParseDds(file.Bytes);
   if (parsed.Outcome != DdsParseOutcome::kParsed) {
     return Ended(
-        std::move(conversion), ConversionOutcome::kRefused, DdsParseKey(parsed.Outcome),
+        conversion, ConversionOutcome::kRefused, DdsParseKey(parsed.Outcome),
         say(L"{} is passed over: it is {}.", L"已跳过 {}：它{}。", {ddsPath, DescribeDdsParse(say, parsed.Outcome)}));
   }
   const DdsShape& shape = conversion.Shape.emplace(parsed.Shape);
   const std::optional<RgbaImage> image = DecodeLevel(shape.Kind, shape.Width, shape.Height, parsed.Payload);
   if (image && !force && MatchPicture(*image, png) == PictureMatch::kDiffers) {
-    return Ended(std::move(conversion), ConversionOutcome::kKeptEdited, {},
+    return Ended(conversion, ConversionOutcome::kKeptEdited, {},
                  say(L"Kept {}: its pixels are not those of {}, so it was edited since it was made (--force "
                      L"replaces it).",
                      L"保留 {}：其像素与 {} 的不同，说明生成后已被编辑（加 --force 可替换它）。", {png, ddsPath}));
@@ -55,17 +54,16 @@ Conversion ConvertToPng(const std::wstring& ddsPath, bool force, const Words& sa
     case PngWriteOutcome::kWritten: break;
     case PngWriteOutcome::kTooLarge:
       return Ended(
-          std::move(conversion), ConversionOutcome::kRefused, "too_large_for_png",
+          conversion, ConversionOutcome::kRefused, "too_large_for_png",
           say(L"{} is passed over: a PNG holds at most {} pixels a side and 1 GiB of pixels.",
               L"已跳过 {}：PNG 的边长最多 {} 像素，像素数据最多 1 GiB。", {ddsPath, std::to_wstring(kMaxPngSide)}));
     case PngWriteOutcome::kNoMemory:
       return Ended(
-          std::move(conversion), ConversionOutcome::kFailed, "no_memory",
+          conversion, ConversionOutcome::kFailed, "no_memory",
           say(L"Not enough memory to make {} from {}.", L"内存不足，无法生成 {}（取自 {}）。", {png, ddsPath}));
   }
   if (const FileWriteOutcome wrote = WriteWholeFile(png, written.File); wrote != FileWriteOutcome::kWritten) {
-    return Ended(std::move(conversion), ConversionOutcome::kFailed, FileWriteKey(wrote),
-                 DescribeFileWrite(say, wrote, png));
+    return Ended(conversion, ConversionOutcome::kFailed, FileWriteKey(wrote), DescribeFileWrite(say, wrote, png));
   }
   conversion.Message =
       say(L"Wrote {} from {} ({}).", L"已写出 {}，取自 {}（{}）。", {png, ddsPath, DescribeShape(say, shape)});

@@ -1,7 +1,6 @@
 #include "kit/texture_folder.h"
 
 #include <algorithm>
-#include <limits>
 #include <tuple>
 
 #include "common/decimal.h"
@@ -9,14 +8,6 @@
 #include "platform/platform.h"
 
 namespace ldporter::kit {
-
-std::optional<std::uint32_t> PlainDecimal(std::wstring_view text) {
-  if (text.empty() || (text.size() > 1 && text[0] == L'0')) return std::nullopt;
-  if (!std::all_of(text.begin(), text.end(), IsAsciiDigit)) return std::nullopt;
-  const DecimalPrefix number = ReadDecimalPrefix(text);
-  if (number.Value > std::numeric_limits<std::uint32_t>::max()) return std::nullopt;
-  return static_cast<std::uint32_t>(number.Value);
-}
 
 std::optional<TextureFileName> ParseTextureFileName(std::wstring_view name) {
   constexpr std::size_t kSuffixLength = 4;  // .dds

@@ -32,7 +32,4 @@ struct TextureFolder {
 // An empty folder when it is missing.
 TextureFolder ReadTextureFolder(const std::wstring& folder);
 
-// A plain decimal number of 32 bits: digits alone, no leading zero but in "0".
-std::optional<std::uint32_t> PlainDecimal(std::wstring_view text);
-
 }  // namespace ldporter::kit

@@ -190,7 +190,7 @@ void AddVerifyCommand(CLI::App& app, KitContext& context) {
                         L"要检查的最后一个条目（默认为存档的最后一个）；超出存档的范围与导出一样截断"),
                     options->Textures,
                     say(L"also check the texture containers of compressed entries and count their textures",
-                        L"同时检查压缩条目中的纹理容器并按类型统计纹理"));
+                        L"同时检查压缩条目中的贴图容器并按类型统计贴图"));
   AddJsonFlag(*command, options->Json, say);
   command->callback([options, &context] { RunVerify(*options, context); });
 }

@@ -69,6 +69,28 @@ TEST_F(ArchiveIndexTest, EmptyTable) {
   EXPECT_EQ(index->Table.EntryCount(), 0U);
 }
 
+// Entry 0's 100 bytes at 2048, entry 1 a record at block 3 (6144), entry 2 at block 1 << 62,
+// whose position wraps to 0.
+TEST_F(ArchiveIndexTest, StoredInFileIsWhatTheFileHoldsOfTheData) {
+  testing::ArchiveBuilder builder;
+  builder.Plain(std::vector<std::uint8_t>(100, 7)).Record({3, 5000, 0}).Record({std::int64_t{1} << 62, 10, 0});
+  struct Cut {
+    std::size_t FileSize;
+    std::uint64_t Expected[3];
+  };
+  for (const Cut& cut : {Cut{8192, {100, 2048, 10}}, Cut{2100, {52, 0, 10}}, Cut{2048, {0, 0, 10}}}) {
+    std::vector<std::uint8_t> bytes = builder.Build();
+    bytes.resize(cut.FileSize);
+    const ArchiveIndexRead read = ReadBytes(bytes);
+    const OpenedArchive* index = Opened(read);
+    ASSERT_TRUE(index);
+    for (std::uint32_t entry = 0; entry < 3; ++entry) {
+      EXPECT_EQ(StoredInFile(*index, index->Table.At(entry)), cut.Expected[entry])
+          << "entry " << entry << " of " << cut.FileSize << " bytes";
+    }
+  }
+}
+
 TEST_F(ArchiveIndexTest, MissingFileIsRefused) {
   EXPECT_EQ(FailureOf(ReadArchiveIndex((dir_.Path() / "missing.bin").wstring())), IndexFailure::kOpenFailed);
 }

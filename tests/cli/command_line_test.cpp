@@ -76,12 +76,5 @@ const CommandLineCase kCommandLineCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Table, CommandLineTest, ::testing::ValuesIn(kCommandLineCases), testing::CaseName());
 
-TEST(ParseArchiveIndexTest, MapsOneToFiveOntoZeroToFour) {
-  EXPECT_EQ(ParseArchiveIndex(L"1"), 0U);
-  EXPECT_EQ(ParseArchiveIndex(L"5"), 4U);
-  EXPECT_FALSE(ParseArchiveIndex(L""));
-  EXPECT_FALSE(ParseArchiveIndex(L"1 "));
-}
-
 }  // namespace
 }  // namespace ldporter

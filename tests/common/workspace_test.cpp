@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/platform.h"
 
 namespace ldporter {
@@ -20,6 +22,15 @@ TEST(WorkspaceTest, ArchiveNamesFollowTheTable) {
                                L"LINKDATA_B_ENG.BIN", L"LINKDATA_C_ENG.BIN"};
   for (std::uint32_t index = 0; index < kArchiveCount; ++index) {
     EXPECT_EQ(ArchiveFileName(ArchiveNameTable[index]), expected[index]);
+  }
+}
+
+TEST(WorkspaceTest, ArchiveNumbersOneToFiveAreIndexesZeroToFour) {
+  for (std::uint32_t index = 0; index < kArchiveCount; ++index) {
+    EXPECT_EQ(ParseArchiveIndex(std::to_wstring(index + 1)), index);
+  }
+  for (const wchar_t* other : {L"", L"0", L"6", L"1 ", L" 1", L"01", L"+1", L"A"}) {
+    EXPECT_FALSE(ParseArchiveIndex(other)) << platform::TextToUtf8(other);
   }
 }
 

@@ -228,7 +228,7 @@ TEST_F(KitVerifyTextTest, CountsTexturesByKindAndTellsTheDamagedOnes) {
   const RunOutcome sound = Kit({L"verify", L"3", L"0", L"1", L"--textures"}, KitLanguage::kChinese);
   EXPECT_EQ(sound.ExitStatus, 0) << sound.Errors;
   EXPECT_EQ(sound.Output,
-            Lines({L"纹理：1 个容器；DXT1 1 个，DXT5 1 个，RGBA32 1 个；跳过其他类型 1 个；头部超出容器 0 "
+            Lines({L"贴图：1 个容器；DXT1 1 个，DXT5 1 个，RGBA32 1 个；跳过其他类型 1 个；头部超出容器 0 "
                    L"个，像素数据超出容器 0 个；短于其表头的容器 0 个。",
                    L"LINKDATA_A_ENG.BIN：已检查条目 0 到 1（共 2 个），0 个已损坏。"}));
   // Without --textures, textures are not looked at.

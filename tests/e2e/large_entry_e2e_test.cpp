@@ -28,7 +28,7 @@ constexpr std::uint32_t kValues = 251;
 // differ, and each compresses to a few dozen bytes.
 std::uint8_t PieceValue(std::uint64_t piece) { return static_cast<std::uint8_t>(piece % kValues); }
 
-// The ChunkedEntry of `length` bytes of such pieces, as the archives cut and compress them.
+// The stored bytes of a compressed entry of `length` bytes of such pieces, as the archives cut and compress them.
 Bytes LargeChunkedEntry(std::uint64_t length) {
   std::vector<Bytes> streams;
   for (std::uint32_t value = 0; value < kValues; ++value) {

@@ -30,7 +30,7 @@ class RoundTripE2eTest : public ImportWorkspace {
 };
 
 TEST_F(RoundTripE2eTest, UnchangedFilesComeBackTheSame) {
-  // A stored record of 2036 bytes makes a ChunkedEntry of exactly 2048; the same bytes as a
+  // A stored record of 2036 bytes makes stored bytes of exactly 2048; the same bytes as a
   // zlib stream are longer, so that entry no longer fits its slot.
   const Bytes incompressible = NoiseContent(2036, 60);
   ArchiveBuilder builder;

@@ -136,7 +136,7 @@ shot() { echo "shot $(winpath "$shots")\\$1.bmp"; }
   echo "command chinese"
   echo "status 0 $count 个条目"
   # Every text shown follows: the preview, and how the last work ended.
-  echo "preview 5 条目 0：3000 字节，没有纹理。"
+  echo "preview 5 条目 0：3000 字节，没有贴图。"
   echo "large-title 条目 3：DXT1 64×64，7 级"
   echo "close-large"
   echo "status 3 LINKDATA_A_ENG.BIN：已检查条目 0 到 $((count - 1))（共 $count 个），0 个已损坏。"

@@ -84,7 +84,7 @@ TEST(RowFilterTest, KeepsWhatTheTextNames) {
       {L"0，5 2", {0, 2, 5}},
       {L"with textures", {1}},
       {L"With Textures", {1}},
-      {L"有纹理", {1}},
+      {L"有贴图", {1}},
       {L"edited", {3}},
       {L"已编辑", {3}},
       {L"edited 0-2", {}},

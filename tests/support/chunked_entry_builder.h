@@ -17,9 +17,9 @@ class ChunkedEntryBuilder {
   ChunkedEntryBuilder& Zlib(std::span<const std::uint8_t> plain, int level = 9);
   // A record of stored bytes, which decode to themselves.
   ChunkedEntryBuilder& Stored(std::span<const std::uint8_t> bytes);
-  // An empty record (ChunkLength 0).
+  // An empty record (length 0).
   ChunkedEntryBuilder& Empty();
-  // A record with any ChunkLength and any data, for damaged entries.
+  // A record with any length field and any data, for damaged entries.
   ChunkedEntryBuilder& Raw(std::uint32_t chunkLength, std::span<const std::uint8_t> data);
   // Bytes appended as they are, after the records (a cut-off tail, say).
   ChunkedEntryBuilder& Tail(std::span<const std::uint8_t> bytes);

@@ -1,5 +1,6 @@
-// The records of a ChunkedEntry as the decoder walks them: length-prefixed, each one zlib
-// stream or stored bytes, empty ones passed over.
+// The records of a compressed entry's stored bytes as the decoder walks them: after the
+// entry's PlainSize, each record is a length field and that many bytes, one zlib stream or
+// bytes stored as they are; empty ones are passed over.
 #pragma once
 
 #include <cstddef>
@@ -8,7 +9,7 @@
 
 namespace ldporter {
 
-inline constexpr std::size_t kLengthFieldSize = 4;  // PlainSize and every ChunkLength
+inline constexpr std::size_t kLengthFieldSize = 4;  // PlainSize and every record's length
 inline constexpr std::size_t kMaxInflatedRecord = 65536;
 // Deflate cannot expand its input more than this: a zlib record of c bytes inflates to
 // at most this many times c bytes.
@@ -18,7 +19,7 @@ inline constexpr std::uint64_t kMaxDeflateRatio = 1032;
 bool IsZlibRecord(std::span<const std::uint8_t> data);
 
 // Walks the records in file order, passing over empty ones. Fewer than 4 bytes left end
-// the walk; a ChunkLength longer than what is left ends it as a failure, and the walk is
+// the walk; a record's length longer than what is left ends it as a failure, and the walk is
 // not to be taken further after that.
 class RecordWalker {
  public:

@@ -474,7 +474,7 @@ TEST(DecodeEntryDamageTest, EntryCutAtEveryLength) {
   ASSERT_EQ(entry.Status, EncodeStatus::kOk);
   const ByteBuffer& whole = entry.Bytes;
 
-  // Where each record's ChunkLength begins and where its data ends.
+  // Where each record's length field begins and where its data ends.
   struct Span {
     std::size_t Begin, End;
   };
@@ -496,7 +496,7 @@ TEST(DecodeEntryDamageTest, EntryCutAtEveryLength) {
       } else {
         const auto cutRecord = std::find_if(records.begin(), records.end(), [&](const Span& r) { return r.End > cut; });
         if (cutRecord != records.end()) {
-          // A ChunkLength cut short is a tail and ignored; a record cut short is bad.
+          // A length field cut short is a tail and ignored; a record cut short is bad.
           expected = cut - cutRecord->Begin < 4 ? DecodeStatus::kLengthMismatch : DecodeStatus::kBadRecord;
         }
       }

@@ -15,16 +15,18 @@ namespace {
 // How a holder that holds and releases in a loop stopped.
 enum class Stopped { kAtHold, kAtRelease, kNever };
 
-// A holder that steps until the shield refuses it, or a bound far above what any
-// interrupt that is not lost lets it reach; `steps` counts the steps released.
-Stopped HoldAndReleaseUntilRefused(std::atomic<int>& state, std::atomic<int>& steps) {
-  constexpr int kBound = 2'000'000;
-  for (int step = 0; step < kBound; ++step) {
+// A holder that steps until the shield refuses it; `steps` counts the steps released. Once
+// `taken` says the interrupt has been taken, the very next hold or release must fail: a
+// whole step begun after that means the interrupt was lost, however late the interrupting
+// thread ran.
+Stopped HoldAndReleaseUntilRefused(std::atomic<int>& state, std::atomic<int>& steps, const std::atomic<bool>& taken) {
+  for (;;) {
+    const bool interrupted = taken.load();
     if (!HoldSteps(state)) return Stopped::kAtHold;
     if (!ReleaseSteps(state)) return Stopped::kAtRelease;
+    if (interrupted) return Stopped::kNever;
     steps.fetch_add(1);
   }
-  return Stopped::kNever;
 }
 
 TEST(InterruptStateTest, AnInterruptAmidHoldsAndReleasesOnOtherThreadsIsNeverLost) {
@@ -33,14 +35,16 @@ TEST(InterruptStateTest, AnInterruptAmidHoldsAndReleasesOnOtherThreadsIsNeverLos
   for (int trial = 0; trial < kTrials; ++trial) {
     std::atomic<int> state{kOpen};
     std::atomic<int> steps{0};
+    std::atomic<bool> interruptTaken{false};
     Stopped stopped = Stopped::kNever;
     InterruptTaken taken = InterruptTaken::kEndNow;
     {
-      const Thread holder([&] { stopped = HoldAndReleaseUntilRefused(state, steps); });
+      const Thread holder([&] { stopped = HoldAndReleaseUntilRefused(state, steps, interruptTaken); });
       // Each trial comes after another number of the holder's steps.
       while (steps.load() < trial % 64 + 1) {
       }
       taken = TakeInterrupt(state);
+      interruptTaken = true;
     }
     ASSERT_NE(stopped, Stopped::kNever) << "trial " << trial << ": the interrupt was lost";
     const Stopped expected = taken == InterruptTaken::kPutOff ? Stopped::kAtRelease : Stopped::kAtHold;

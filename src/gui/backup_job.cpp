@@ -38,7 +38,7 @@ std::wstring BackupReport(const Words& say, BackupCommand command, const BackupF
                             ? say(L"{} exists already, and is kept: Restore brings back the archive it holds.",
                                   L"{} 已存在，将被保留：恢复会还原其中保存的存档。", {files.Backup})
                             : DescribeBackupProblem(say, outcome, files);
-  if (const std::optional<std::wstring> left = DescribeWhatWasLeft(say, job.Command(), outcome, files)) {
+  if (const std::optional<std::wstring> left = DescribeWhatWasLeft(say, command, outcome, files)) {
     report += L"\n" + *left;
   }
   return report;

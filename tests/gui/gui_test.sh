@@ -351,7 +351,7 @@ done
   echo "cell 5 7 -"
   echo "open $(winpath "$work/edits/00005.data")"
   echo "cell 5 7 to import"
-  echo "status 3 1 files put in"
+  echo "status 3 1 file put in"
   echo "same-bytes $(winpath "$write/Import/A/00005.data") $(winpath "$work/edits/00005.data")"
   echo "open $(winpath "$work/edits-again/00000.data")"
   echo "dialog-cancel 10"
@@ -396,9 +396,10 @@ done
   echo "busy 10"
   echo "close 60"
 } >"$work/write-steps.txt"
-# The lock is held, shared as a reader would, until the holder's input closes.
+# The lock is held, shared as a reader would, until the holder's input closes; the holder is
+# a test program, built beside the driver and not in the release.
 rm -f "$work/holder-input" && mkfifo "$work/holder-input"
-wine "$(dirname "$explorer")/ldporter_lock_holder.exe" shared "$(winpath "$held/LINKDATA_A_ENG.BIN")" \
+wine "$(dirname "$driver")/ldporter_lock_holder.exe" shared "$(winpath "$held/LINKDATA_A_ENG.BIN")" \
   <"$work/holder-input" >"$work/holder.txt" 2>/dev/null &
 holder=$!
 exec 3>"$work/holder-input"

@@ -27,11 +27,12 @@ struct ImportSetup {
   std::vector<platform::DirectoryEntry> Found;
 };
 
-// A file's length as it is now; as long as a file can be when it cannot be told.
+// A file's length as it is now, from its directory entry (opening each file for it cost a
+// plan of many small files as much as reading them); as long as a file can be when it
+// cannot be told. Only memory is weighed by it: the file is judged when it is opened.
 std::uint64_t LengthOf(const std::wstring& path) {
-  const std::optional<platform::File> file = platform::File::Open(path, platform::File::Mode::kReadRandomAccess);
-  const std::optional<std::uint64_t> length = file ? file->Size() : std::nullopt;
-  return length.value_or(std::numeric_limits<std::uint64_t>::max());
+  const std::optional<platform::FileStamp> stamp = platform::StampOf(path);
+  return stamp ? stamp->Length : std::numeric_limits<std::uint64_t>::max();
 }
 
 ImportEnding Ending(Reason why) {

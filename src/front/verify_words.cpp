@@ -1,11 +1,6 @@
 #include "front/verify_words.h"
 
 namespace ldporter {
-namespace {
-
-std::wstring Number(std::uint64_t number) { return std::to_wstring(number); }
-
-}  // namespace
 
 std::wstring DescribeFault(const Words& say, EntryFault fault, std::uint32_t entry) {
   switch (fault) {

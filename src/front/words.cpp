@@ -20,7 +20,7 @@ std::wstring Words::operator()(std::wstring_view english, std::wstring_view chin
 }
 
 std::wstring Words::Counted(std::uint64_t count, std::wstring_view one, std::wstring_view many) const {
-  std::wstring text = std::to_wstring(count);
+  std::wstring text = Number(count);
   if (language_ == Language::kChinese) return text;
   text += L' ';
   text += count == 1 ? one : many;

@@ -29,6 +29,10 @@ class Words {
   Language language_;
 };
 
+// A number in a message: its decimal digits, as every front end writes counts, sizes and
+// entry numbers.
+inline std::wstring Number(std::uint64_t value) { return std::to_wstring(value); }
+
 // Sentences and words that many messages share.
 std::wstring DescribeMissing(const Words& say, std::wstring_view path);     // "{} does not exist."
 std::wstring DescribeUnreadable(const Words& say, std::wstring_view path);  // "Cannot read {}."

@@ -8,8 +8,6 @@
 namespace ldporter::gui {
 namespace {
 
-std::wstring Number(std::uint64_t value) { return std::to_wstring(value); }
-
 std::wstring CensusText(const TextureCensus& census) {
   std::wstring text;
   const auto add = [&text](std::uint64_t count, const wchar_t* kind) {

@@ -37,8 +37,6 @@ constexpr int kPreviewWidth = static_cast<int>(kPreviewSide) + 2 * 8 + 4;  // a 
 constexpr int kColumnWidths[] = {65, 85, 75, 75, 75, 70, 110, 95};         // at 96 dpi
 constexpr int kWindowHeight = 520;
 
-std::wstring Number(std::uint64_t value) { return std::to_wstring(value); }
-
 // Wide enough to show every column of the list beside the preview, where the screen is.
 int DefaultWindowWidth() {
   int client = Scaled(kPreviewWidth) + GetSystemMetrics(SM_CXVSCROLL) + 2 * GetSystemMetrics(SM_CXEDGE);

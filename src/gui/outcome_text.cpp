@@ -4,11 +4,6 @@
 #include "front/verify_words.h"
 
 namespace ldporter::gui {
-namespace {
-
-std::wstring Number(std::uint64_t value) { return std::to_wstring(value); }
-
-}  // namespace
 
 std::wstring OpeningProblem(const Words& say, const std::wstring& path, bool exists, const IndexFailure* failure) {
   if (!exists) return DescribeMissing(say, path);

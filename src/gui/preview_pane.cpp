@@ -24,8 +24,6 @@ const wchar_t* KindName(TextureKind kind) {
   return L"";
 }
 
-std::wstring Number(std::uint64_t value) { return std::to_wstring(value); }
-
 }  // namespace
 
 std::wstring PictureCaption(const PreviewPicture& picture, const Words& say) {

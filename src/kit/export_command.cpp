@@ -29,8 +29,6 @@ struct ExportOptions {
   bool Json = false;
 };
 
-std::wstring Number(std::uint64_t number) { return std::to_wstring(number); }
-
 std::wstring Mebibytes(std::uint64_t bytes) { return Number((bytes + (1U << 19)) >> 20); }
 
 // An entry that has no file of this run: it did not decode, or its file could not be

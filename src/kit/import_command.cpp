@@ -39,8 +39,6 @@ const char* BackupKey(BackupState state) {
   return "";
 }
 
-std::wstring Number(std::uint64_t number) { return std::to_wstring(number); }
-
 // The backup from before the first import: kept when there is one, made otherwise (unless
 // the user does without). Nothing, with the problem and the way on told, when it cannot
 // be made.

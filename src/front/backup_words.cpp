@@ -4,6 +4,15 @@
 #include "platform/platform.h"
 
 namespace ldporter {
+namespace {
+
+// The archive or the backup could not be read.
+std::wstring DescribeCannotRead(const Words& say, std::wstring_view path) {
+  return say(L"Cannot read {}: check that you may read it and that no other program holds it.",
+             L"无法读取 {}：请检查是否有读取权限，以及是否被其他程序占用。", {path});
+}
+
+}  // namespace
 
 BackupFiles BackupFilesOf(const std::wstring& archivePath) {
   return {archivePath, BackupPath(archivePath), ChecksumPath(archivePath)};
@@ -37,15 +46,11 @@ std::wstring DescribeBackupProblem(const Words& say, BackupOutcome outcome, cons
     case BackupOutcome::kArchiveMissing:
       return say(L"{} does not exist: run ldkit in the game folder, or give the archive's path.",
                  L"{} 不存在：请在游戏目录中运行 ldkit，或给出存档的路径。", {archive});
-    case BackupOutcome::kArchiveUnreadable:
-      return say(L"Cannot read {}: check that you may read it and that no other program holds it.",
-                 L"无法读取 {}：请检查是否有读取权限，以及是否被其他程序占用。", {archive});
+    case BackupOutcome::kArchiveUnreadable: return DescribeCannotRead(say, archive);
     case BackupOutcome::kBackupMissing:
       return say(L"{} does not exist: make a backup first with ldkit backup.", L"{} 不存在：请先用 ldkit backup 备份。",
                  {backup});
-    case BackupOutcome::kBackupUnreadable:
-      return say(L"Cannot read {}: check that you may read it and that no other program holds it.",
-                 L"无法读取 {}：请检查是否有读取权限，以及是否被其他程序占用。", {backup});
+    case BackupOutcome::kBackupUnreadable: return DescribeCannotRead(say, backup);
     case BackupOutcome::kChecksumMissing:
       return say(
           L"{} is missing or cannot be read, so {} cannot be checked. Make a new backup with ldkit backup "

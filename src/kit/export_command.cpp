@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "archive/entry_range.h"
@@ -19,6 +20,9 @@
 
 namespace ldporter::kit {
 namespace {
+
+// The name the command is run by, and its help is asked by.
+constexpr std::wstring_view kCommandName = L"export";
 
 using Reason = ExportEnding::Reason;
 
@@ -75,7 +79,7 @@ std::wstring DescribeNotCreated(const Words& say, NotCreated why, const std::wst
 // FIRST and LAST as whole decimal numbers, FIRST not above LAST; nothing, with the
 // problem told, otherwise.
 std::optional<EntryNumbers> CheckRange(const ExportOptions& options, KitContext& context) {
-  const std::optional<EntryNumbers> range = ReadRange(options.Range, L"export", context);
+  const std::optional<EntryNumbers> range = ReadRange(options.Range, kCommandName, context);
   if (range && range->First > range->Last) {
     context.Out.Problem(context.Say(L"FIRST ({}) is above LAST ({}).", L"FIRST（{}）大于 LAST（{}）。",
                                     {Number(range->First), Number(range->Last)}));
@@ -262,8 +266,9 @@ void AddExportCommand(CLI::App& app, KitContext& context) {
   auto options = std::make_shared<ExportOptions>();
   const Words& say = context.Say;
   CLI::App* command = app.add_subcommand(
-      "export", Utf8(say(L"Export entries into Extracted/<name> as ldporter e does, going on past an entry that fails",
-                         L"像 ldporter e 一样把条目导出到 Extracted/<名称>，遇到出错的条目时继续")));
+      Utf8(kCommandName),
+      Utf8(say(L"Export entries into Extracted/<name> as ldporter e does, going on past an entry that fails",
+               L"像 ldporter e 一样把条目导出到 Extracted/<名称>，遇到出错的条目时继续")));
   AddArchiveArgument(*command, options->Archive, say);
   AddRangeArguments(
       *command, options->Range,

@@ -4,6 +4,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "archive/archive_verify.h"
@@ -16,6 +17,9 @@
 
 namespace ldporter::kit {
 namespace {
+
+// The name the command is run by, and its help is asked by.
+constexpr std::wstring_view kCommandName = L"verify";
 
 struct VerifyOptions {
   std::string Archive;
@@ -152,7 +156,7 @@ void TellEnding(const VerifyEnding& ending, const NamedArchive& archive, KitCont
 }
 
 void RunVerify(const VerifyOptions& options, KitContext& context) {
-  const std::optional<EntryNumbers> range = ReadRange(options.Range, L"verify", context);
+  const std::optional<EntryNumbers> range = ReadRange(options.Range, kCommandName, context);
   if (!range) return;
   const NamedArchive archive = NameArchive(platform::TextFromUtf8(options.Archive));
   const std::optional<OpenedArchive> opened = OpenArchive(archive, options.Json, context);
@@ -180,8 +184,8 @@ void AddVerifyCommand(CLI::App& app, KitContext& context) {
   auto options = std::make_shared<VerifyOptions>();
   const Words& say = context.Say;
   CLI::App* command = app.add_subcommand(
-      "verify", Utf8(say(L"Decode entries as export does, writing nothing, and tell each one that fails",
-                         L"像导出一样解码条目但不写入任何文件，并指出每个出错的条目")));
+      Utf8(kCommandName), Utf8(say(L"Decode entries as export does, writing nothing, and tell each one that fails",
+                                   L"像导出一样解码条目但不写入任何文件，并指出每个出错的条目")));
   AddArchiveArgument(*command, options->Archive, say);
   AddRangeArguments(*command, options->Range,
                     say(L"the first entry to check (default 0)", L"要检查的第一个条目（默认 0）"),

@@ -64,6 +64,11 @@ const UsageCase kUsageCases[] = {
      {L"x is not an entry number: give a whole decimal number such as 12.",
       L"Run ldkit verify --help for its arguments and options."},
      {L"x 不是条目编号：请给出一个十进制整数，例如 12。", L"运行 ldkit verify --help 查看其参数和选项。"}},
+    {{"NotANumberForExport"},
+     {L"export", L"3", L"0", L"3x"},
+     {L"3x is not an entry number: give a whole decimal number such as 12.",
+      L"Run ldkit export --help for its arguments and options."},
+     {L"3x 不是条目编号：请给出一个十进制整数，例如 12。", L"运行 ldkit export --help 查看其参数和选项。"}},
 };
 INSTANTIATE_TEST_SUITE_P(CommandLines, KitUsageErrorTest, ::testing::ValuesIn(kUsageCases), CaseName());
 

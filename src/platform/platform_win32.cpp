@@ -205,19 +205,29 @@ std::vector<std::wstring> ExpandWildcards(const std::wstring& path) {
   return paths;
 }
 
-std::uint64_t AddressSpaceSize() {
+namespace {
+
+// The least address space that any process of this pointer width has, for when the system
+// does not tell.
+constexpr std::uint64_t kLeastAddressSpace = std::uint64_t{1} << (8 * sizeof(void*) - 1);
+
+std::optional<MEMORYSTATUSEX> MemoryStatus() {
   MEMORYSTATUSEX status{};
   status.dwLength = sizeof status;
-  // The least that any process of this pointer width has.
-  if (GlobalMemoryStatusEx(&status) == 0) return std::uint64_t{1} << (8 * sizeof(void*) - 1);
-  return status.ullTotalVirtual;
+  if (GlobalMemoryStatusEx(&status) == 0) return std::nullopt;
+  return status;
+}
+
+}  // namespace
+
+std::uint64_t AddressSpaceSize() {
+  const std::optional<MEMORYSTATUSEX> status = MemoryStatus();
+  return status ? status->ullTotalVirtual : kLeastAddressSpace;
 }
 
 std::uint64_t FreeAddressSpace() {
-  MEMORYSTATUSEX status{};
-  status.dwLength = sizeof status;
-  if (GlobalMemoryStatusEx(&status) == 0) return AddressSpaceSize();
-  return status.ullAvailVirtual;
+  const std::optional<MEMORYSTATUSEX> status = MemoryStatus();
+  return status ? status->ullAvailVirtual : kLeastAddressSpace;
 }
 
 bool PathExists(const std::wstring& path) {

@@ -3,9 +3,9 @@
 release_version=$(head -1 "$repo/VERSION")
 
 # make_release <out dir>: ldporter-<version>-windows.zip (ldporter, ldkit and ldexplorer, each for x86-64
-# and for XP, and the README with Windows line ends) and ldporter-<version>-linux-x86_64.tar.gz
-# (the Linux programs and the README in a folder of that name), from the three builds of
-# build_all.
+# and for XP, and the README and the third-party notices with Windows line ends) and
+# ldporter-<version>-linux-x86_64.tar.gz (the Linux programs, the README and the notices in a
+# folder of that name), from the three builds of build_all.
 # The programs are stripped of their symbols; every date in the archives, the Windows
 # programs' link time included, is that of the last commit, so the same sources make the
 # same archives.
@@ -28,13 +28,15 @@ make_release() {
     SOURCE_DATE_EPOCH=$epoch i686-w64-mingw32-strip -o "$staging/windows/ldexplorer_XP.exe" \
       "$repo/build/win32/bin/ldexplorer_XP.exe" &&
     sed 's/$/\r/' "$repo/release/README.txt" >"$staging/windows/README.txt" &&
+    sed 's/$/\r/' "$repo/release/THIRD-PARTY-NOTICES.txt" >"$staging/windows/THIRD-PARTY-NOTICES.txt" &&
     strip -o "$staging/$linux_name/ldporter" "$repo/build/native/bin/ldporter" &&
     strip -o "$staging/$linux_name/ldkit" "$repo/build/native/bin/ldkit" &&
-    cp "$repo/release/README.txt" "$staging/$linux_name/README.txt" &&
+    cp "$repo/release/README.txt" "$repo/release/THIRD-PARTY-NOTICES.txt" "$staging/$linux_name/" &&
     find "$staging" -exec touch -h -d "@$epoch" {} + &&
     rm -f "$out/ldporter-$release_version-windows.zip" &&
     (cd "$staging/windows" && zip -q -X "$out/ldporter-$release_version-windows.zip" \
-      ldporter.exe ldporter_XP.exe ldkit.exe ldkit_XP.exe ldexplorer.exe ldexplorer_XP.exe README.txt) &&
+      ldporter.exe ldporter_XP.exe ldkit.exe ldkit_XP.exe ldexplorer.exe ldexplorer_XP.exe README.txt \
+      THIRD-PARTY-NOTICES.txt) &&
     tar --sort=name --owner=0 --group=0 --numeric-owner --mtime="@$epoch" -C "$staging" -cf - "$linux_name" |
     gzip -n -9 >"$out/$linux_name.tar.gz"
   local status=$?

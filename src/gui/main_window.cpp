@@ -36,6 +36,9 @@ constexpr int kFilterId = 5;
 constexpr int kPreviewWidth = static_cast<int>(kPreviewSide) + 2 * 8 + 4;  // a column of pictures
 constexpr int kColumnWidths[] = {65, 85, 75, 75, 75, 70, 110, 95};         // at 96 dpi
 constexpr int kWindowHeight = 520;
+// While work runs, the window shows its progress ten times a second.
+constexpr UINT_PTR kProgressTimer = 1;
+constexpr UINT kProgressMilliseconds = 100;
 
 std::wstring Number(std::uint64_t value) { return std::to_wstring(value); }
 
@@ -126,7 +129,9 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       if (!path.empty()) OnDropped({path});
       return 0;
     }
-    case kJobProgress: OnJobProgress(); return 0;
+    case WM_TIMER:
+      if (wParam == kProgressTimer) OnJobProgress();
+      return 0;
     case kJobFinished: OnJobFinished(); return 0;
     case kPreviewReady: OnPreviewReady(reinterpret_cast<const PreviewJob*>(lParam)); return 0;
     case WM_CLOSE: OnClose(); return 0;
@@ -195,10 +200,6 @@ void MainWindow::LayOut() {
 }
 
 void MainWindow::ShowWords() {
-  menuState_.Nearby = fileName_.empty() ? nearby_ : std::vector<std::wstring>();
-  const HMENU old = GetMenu(hwnd_);
-  SetMenu(hwnd_, MakeMainMenu(say_, menuState_));
-  if (old != nullptr) DestroyMenu(old);
   std::vector<std::wstring> titles;
   std::vector<int> widths;
   for (int column = 0; column < static_cast<int>(Column::kCount); ++column) {
@@ -208,6 +209,14 @@ void MainWindow::ShowWords() {
   list_.SetColumns(titles, widths);
   list_.ShowSortArrow(static_cast<int>(sort_.By), sort_.Ascending);
   filter_.SetHint(say_(L"Filter: 10-20, with textures, edited", L"筛选：10-20、有贴图、已编辑"));
+  ShowState();
+}
+
+void MainWindow::ShowState() {
+  menuState_.Nearby = fileName_.empty() ? nearby_ : std::vector<std::wstring>();
+  const HMENU old = GetMenu(hwnd_);
+  SetMenu(hwnd_, MakeMainMenu(say_, menuState_));
+  if (old != nullptr) DestroyMenu(old);
   SetWindowTextW(hwnd_, fileName_.empty() ? kProgramTitle : (std::wstring(kProgramTitle) + L" - " + fileName_).c_str());
   ShowStatus();
   if (job_ && censusJob_ == nullptr) {
@@ -282,7 +291,7 @@ void MainWindow::OpenArchive(const std::wstring& argument) {
   previewEntry_.reset();
   preview_.Clear();
   Rearrange();
-  ShowWords();
+  ShowState();
   StartCensus();
 }
 
@@ -432,10 +441,11 @@ void MainWindow::StartVerify() {
 void MainWindow::StartJob(std::unique_ptr<WorkJob> job) {
   job_ = std::move(job);
   progress_.Show(TaskText(), say_(L"Cancel", L"取消"));
-  ShowWords();
+  ShowState();
   LayOut();
   works_.Started(hwnd_);
   job_->Start();
+  SetTimer(hwnd_, kProgressTimer, kProgressMilliseconds, nullptr);
 }
 
 std::wstring MainWindow::TaskText() const {
@@ -451,7 +461,6 @@ std::wstring MainWindow::TaskText() const {
 
 void MainWindow::OnJobProgress() {
   if (!job_) return;
-  job_->ProgressSeen();
   if (censusJob_ != nullptr) TakeCensus();
   ShowProgress();
 }
@@ -531,6 +540,7 @@ void MainWindow::OnJobFinished() {
 }
 
 void MainWindow::EndJob() {
+  KillTimer(hwnd_, kProgressTimer);
   job_.reset();
   exportJob_ = nullptr;
   verifyJob_ = nullptr;
@@ -540,7 +550,7 @@ void MainWindow::EndJob() {
   backupJob_ = nullptr;
   progress_.Hide();
   works_.Ended(hwnd_);
-  ShowWords();
+  ShowState();
   LayOut();
 }
 

@@ -1,5 +1,5 @@
-// Export from the window: runs of entries handed to the core's export in batches, so
-// that Cancel stops it between two of them; every file written is whole.
+// Export from the window: each run of consecutive entries handed whole to the core's
+// export, which Cancel stops between two entries; every file written is whole.
 #pragma once
 
 #include <memory>
@@ -24,7 +24,7 @@ struct ExportResult {
   ExportEnding Ending;  // of the batch that ended the work: kFinished when none failed
   std::uint64_t Exported = 0;
   std::uint64_t TexturesFailed = 0;
-  bool Cancelled = false;  // stopped between two batches, everything asked for before written
+  bool Cancelled = false;  // stopped between two entries, everything asked for before written
 };
 
 class ExportJob final : public WorkJob {

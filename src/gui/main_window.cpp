@@ -12,7 +12,7 @@
 #include "front/named_archive.h"
 #include "gui/app_messages.h"
 #include "gui/backup_job.h"
-#include "gui/entry_batches.h"
+#include "gui/entry_runs.h"
 #include "gui/export_job.h"
 #include "gui/import_job.h"
 #include "gui/listed_archive.h"

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "gui/listed_archive.h"
 #include "archive/entry_range.h"
+#include "gui/listed_archive.h"
 
 namespace ldporter::gui {
 

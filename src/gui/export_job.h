@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "gui/listed_archive.h"
 #include "archive/entry_range.h"
 #include "archive/export.h"
+#include "gui/listed_archive.h"
 #include "gui/work_job.h"
 
 namespace ldporter::gui {

@@ -21,7 +21,7 @@ struct ExportWork {
 };
 
 struct ExportResult {
-  ExportEnding Ending;  // of the batch that ended the work: kFinished when none failed
+  ExportEnding Ending;  // of the export that ended the work: kFinished when none failed
   std::uint64_t Exported = 0;
   std::uint64_t TexturesFailed = 0;
   bool Cancelled = false;  // stopped between two entries, everything asked for before written

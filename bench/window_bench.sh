@@ -2,9 +2,14 @@
 # The window's figures under wine (64-bit build), driven by explorer_driver --times:
 #   - opening an archive of 100,000 entries until the list shows them all, against
 #     starting the window with an archive of one entry;
-#   - Export all and Verify from the window against ldporter.exe e and ldkit.exe verify
-#     --textures of the same archive under wine (each run includes starting the program).
-# Medians of $runs runs after a first one.
+#   - Export all (with textures, as the window exports by default) and Verify from the
+#     window, from the command to the end of the work (Verify: to its result dialog, and
+#     that dialog closed), against ldkit.exe export --textures and ldkit.exe verify
+#     --textures of the same archive under wine, whose times include starting the program
+#     (told alone beside them).
+# Each run alternates the window and ldkit, the one and the other going first in turn, so
+# that the load of the moment falls on both. Medians of $runs runs after a first one, with
+# their range.
 #   bench/window_bench.sh <archive LINKDATA_A_ENG.BIN> <work dir> <runs>
 set -euo pipefail
 archive=$(realpath "$1")  # copied: the benchmark changes nothing of it
@@ -51,35 +56,54 @@ ms_of() {  # ms_of <command...>: its wall time in milliseconds
   echo $((($(date +%s%N) - start) / 1000000))
 }
 
-open_wide=() open_one=() window_export=() window_verify=() ldporter_export=() kit_verify=()
+open_wide=() open_one=() window_export=() window_verify=() kit_export=() kit_verify=() kit_start=()
 explorer=$(winpath "$win64/ldexplorer.exe")
 mkdir -p bench && cp "$archive" bench/LINKDATA_A_ENG.BIN
 entries=$(python3 -c 'import struct,sys; print(struct.unpack("<4I", open(sys.argv[1],"rb").read(16))[1])' bench/LINKDATA_A_ENG.BIN)
+# The window's export and verify, timed from the command, once the list shows the archive.
+window_round() {
+  rm -rf bench/Extracted bench/Import && sync
+  out=$(drive "launch $explorer $(winpath "$work/bench/LINKDATA_A_ENG.BIN")" "rows $entries" "command export-all" \
+    "idle 900" "command verify" "dialog 900 checked" "close 60")
+  export_ms=$(($(step_ms "$out" "command export-all") + $(step_ms "$out" idle)))
+  verify_ms=$(($(step_ms "$out" "command verify") + $(step_ms "$out" dialog)))
+}
+kit_round() {
+  rm -rf bench/Extracted bench/Import && sync
+  kit_export_ms=$(cd bench && ms_of wine "$win64/ldkit.exe" export 3 --textures)
+  kit_verify_ms=$(cd bench && ms_of wine "$win64/ldkit.exe" verify 3 --textures)
+  kit_start_ms=$(cd bench && ms_of wine "$win64/ldkit.exe" --help)
+}
 for ((i = 0; i <= runs; i++)); do
   out=$(drive "launch $explorer $(winpath "$work/one/LINKDATA_W_ENG.BIN")" "rows 1" "command english" "close 20")
   one=$(($(step_ms "$out" launch) + $(step_ms "$out" rows)))
   out=$(drive "launch $explorer $(winpath "$work/wide/LINKDATA_W_ENG.BIN")" "rows 100000" "close 20")
   wide=$(($(step_ms "$out" launch) + $(step_ms "$out" rows)))
-  rm -rf bench/Extracted bench/Import
-  out=$(drive "launch $explorer $(winpath "$work/bench/LINKDATA_A_ENG.BIN")" "command export-all" "idle 900" \
-    "command verify" "dialog 900 checked" "close 60")
-  export_ms=$(($(step_ms "$out" "command export-all") + $(step_ms "$out" idle)))
-  verify_ms=$(($(step_ms "$out" "command verify") + $(step_ms "$out" dialog)))
-  rm -rf bench/Extracted bench/Import
-  export_s=$(cd bench && ms_of wine "$win64/ldporter.exe" e 3 0 $((entries - 1)))
-  verify_s=$(cd bench && ms_of wine "$win64/ldkit.exe" verify 3 --textures)
-  echo "   run $i: open 100,000 entries ${wide} ms (one entry ${one} ms); window export ${export_ms} ms," \
-       "ldporter.exe e ${export_s} ms; window verify ${verify_ms} ms, ldkit.exe verify ${verify_s} ms"
+  if ((i % 2 == 0)); then window_round && kit_round; else kit_round && window_round; fi
+  echo "   run $i (load $(cut -d' ' -f1 /proc/loadavg)): open 100,000 entries ${wide} ms (one entry ${one} ms);" \
+       "export: window ${export_ms} ms, ldkit.exe ${kit_export_ms} ms; verify: window ${verify_ms} ms," \
+       "ldkit.exe ${kit_verify_ms} ms; ldkit.exe's start ${kit_start_ms} ms"
   [ "$i" -eq 0 ] && continue  # the first run warms the prefix and the page cache
   open_wide+=("$wide") open_one+=("$one") window_export+=("$export_ms") window_verify+=("$verify_ms")
-  ldporter_export+=("$export_s") kit_verify+=("$verify_s")
+  kit_export+=("$kit_export_ms") kit_verify+=("$kit_verify_ms") kit_start+=("$kit_start_ms")
 done
+rm -rf bench/Extracted bench/Import
+# spread <numbers...>: "median (lowest-highest)" in seconds
+spread() {
+  local sorted
+  sorted=$(printf '%s\n' "$@" | sort -n)
+  printf '%s (%s-%s)' "$(median "$@")" "$(head -1 <<<"$sorted")" "$(tail -1 <<<"$sorted")"
+}
 python3 - "$(median "${open_wide[@]}")" "$(median "${open_one[@]}")" "$(median "${window_export[@]}")" \
-  "$(median "${ldporter_export[@]}")" "$(median "${window_verify[@]}")" "$(median "${kit_verify[@]}")" <<'PY'
+  "$(median "${kit_export[@]}")" "$(median "${window_verify[@]}")" "$(median "${kit_verify[@]}")" \
+  "$(median "${kit_start[@]}")" <<'PY'
 import sys
-wide, one, wexport, lexport, wverify, kverify = (float(x) / 1000 for x in sys.argv[1:])
-print(f"window summary: open 100,000 entries {wide:.2f} s from launch (one entry {one:.2f} s; "
-      f"target 1 s) | export {wexport:.2f} s against ldporter.exe e {lexport:.2f} s "
-      f"({wexport / lexport:.2f}x, target 1.1) | verify {wverify:.2f} s against "
-      f"ldkit.exe verify --textures {kverify:.2f} s ({wverify / kverify:.2f}x, target 1.1)")
+wide, one, wexport, kexport, wverify, kverify, kstart = (float(x) / 1000 for x in sys.argv[1:])
+print(f"window summary (medians): open 100,000 entries {wide:.2f} s from launch (one entry {one:.2f} s; "
+      f"target 1 s) | export {wexport:.2f} s against ldkit.exe export --textures {kexport:.2f} s "
+      f"({wexport / kexport:.2f}x, target 1.1) | verify {wverify:.2f} s against "
+      f"ldkit.exe verify --textures {kverify:.2f} s ({wverify / kverify:.2f}x, target 1.1) | "
+      f"ldkit.exe's start {kstart:.2f} s")
 PY
+echo "   ranges in ms: window export $(spread "${window_export[@]}"), ldkit.exe export $(spread "${kit_export[@]}");" \
+     "window verify $(spread "${window_verify[@]}"), ldkit.exe verify $(spread "${kit_verify[@]}")"

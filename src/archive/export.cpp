@@ -99,6 +99,10 @@ ExportEnding RunExport(const ExportRequest& request, ExportReporter& reporter) {
   DecodeWindow window(archive, range.Begin, range.End, pool, PlainEntries::kLeftInTheArchive);
   EntryWriters writers(window, request.GoOnPastUncreatable);
   for (std::uint32_t entry = range.Begin; entry < range.End; ++entry) {
+    if (reporter.StopRequested()) {
+      if (std::optional<ExportEnding> ending = writers.FinishAll(reporter)) return *ending;
+      return EntryEnding(Reason::kStopped, entry);
+    }
     const PreparedEntry* prepared = window.Next();
     while (prepared == nullptr) {  // the entries being written hold the memory it needs
       if (std::optional<ExportEnding> ending = writers.FinishOldest(reporter)) return *ending;

@@ -39,6 +39,7 @@ struct ExportEnding {
     kFileNotCreated,    // Entry's file could not be created
     kFileNotWritten,    // Entry's file could not be written whole
     kNoMemory,          // buffers that the run needed could not be had
+    kStopped,           // the reporter asked to stop before Entry; the files before it are whole
   };
   Reason Why = Reason::kFinished;
   IndexFailure Index = IndexFailure::kOpenFailed;    // with kIndexUnreadable
@@ -57,6 +58,9 @@ class ExportReporter : public TextureReporter {
   // With GoOnPastUncreatable: entry `entry`'s file `path` is there but could not be
   // replaced, and is as it was.
   virtual void FileNotCreated(std::uint32_t /*entry*/, const std::wstring& /*path*/) {}
+  // Asked before each entry: true ends the run there, with kStopped, once the files begun
+  // before it are written.
+  virtual bool StopRequested() { return false; }
 
  protected:
   ~ExportReporter() = default;

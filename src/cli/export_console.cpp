@@ -24,7 +24,8 @@ void ExportConsole::TextureFailed(TextureFailure failure) {
 void ExportConsole::Ended(const ExportEnding& ending) const {
   using Reason = ExportEnding::Reason;
   switch (ending.Why) {
-    case Reason::kFinished: return;
+    case Reason::kFinished:
+    case Reason::kStopped: return;  // never asked for here
     case Reason::kArchiveMissing: PrintArchiveMissing(archiveFileName_); return;
     case Reason::kIndexUnreadable: PrintIndexFailure(ending.Index); return;
     case Reason::kEntryUnreadable: platform::ConsoleWrite(L"读取文件出错！\n"); return;

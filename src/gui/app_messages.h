@@ -6,7 +6,6 @@
 namespace ldporter::gui {
 
 inline constexpr UINT kMessageBase = WM_APP + 0x100;
-inline constexpr UINT kJobProgress = kMessageBase + 1;   // a worker counted more work done
 inline constexpr UINT kJobFinished = kMessageBase + 2;   // a worker's thread has ended its work
 inline constexpr UINT kOpenPending = kMessageBase + 3;   // a path handed over by WM_COPYDATA waits
 inline constexpr UINT kPreviewReady = kMessageBase + 4;  // a preview is made; lParam: its PreviewJob

@@ -1,14 +1,14 @@
-// Export from the window: runs of entries handed to the core's export in batches, so
-// that Cancel stops it between two of them; every file written is whole.
+// Export from the window: each run of consecutive entries handed whole to the core's
+// export, which Cancel stops between two entries; every file written is whole.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "gui/listed_archive.h"
 #include "archive/entry_range.h"
 #include "archive/export.h"
+#include "gui/listed_archive.h"
 #include "gui/work_job.h"
 
 namespace ldporter::gui {
@@ -21,10 +21,10 @@ struct ExportWork {
 };
 
 struct ExportResult {
-  ExportEnding Ending;  // of the batch that ended the work: kFinished when none failed
+  ExportEnding Ending;  // of the export that ended the work: kFinished when none failed
   std::uint64_t Exported = 0;
   std::uint64_t TexturesFailed = 0;
-  bool Cancelled = false;  // stopped between two batches, everything asked for before written
+  bool Cancelled = false;  // stopped between two entries, everything asked for before written
 };
 
 class ExportJob final : public WorkJob {

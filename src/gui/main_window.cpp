@@ -12,7 +12,7 @@
 #include "front/named_archive.h"
 #include "gui/app_messages.h"
 #include "gui/backup_job.h"
-#include "gui/entry_batches.h"
+#include "gui/entry_runs.h"
 #include "gui/export_job.h"
 #include "gui/import_job.h"
 #include "gui/listed_archive.h"
@@ -36,6 +36,9 @@ constexpr int kFilterId = 5;
 constexpr int kPreviewWidth = static_cast<int>(kPreviewSide) + 2 * 8 + 4;  // a column of pictures
 constexpr int kColumnWidths[] = {65, 85, 75, 75, 75, 70, 110, 95};         // at 96 dpi
 constexpr int kWindowHeight = 520;
+// While work runs, the window shows its progress ten times a second.
+constexpr UINT_PTR kProgressTimer = 1;
+constexpr UINT kProgressMilliseconds = 100;
 
 // Wide enough to show every column of the list beside the preview, where the screen is.
 int DefaultWindowWidth() {
@@ -124,7 +127,9 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       if (!path.empty()) OnDropped({path});
       return 0;
     }
-    case kJobProgress: OnJobProgress(); return 0;
+    case WM_TIMER:
+      if (wParam == kProgressTimer) OnJobProgress();
+      return 0;
     case kJobFinished: OnJobFinished(); return 0;
     case kPreviewReady: OnPreviewReady(reinterpret_cast<const PreviewJob*>(lParam)); return 0;
     case WM_CLOSE: OnClose(); return 0;
@@ -193,10 +198,6 @@ void MainWindow::LayOut() {
 }
 
 void MainWindow::ShowWords() {
-  menuState_.Nearby = fileName_.empty() ? nearby_ : std::vector<std::wstring>();
-  const HMENU old = GetMenu(hwnd_);
-  SetMenu(hwnd_, MakeMainMenu(say_, menuState_));
-  if (old != nullptr) DestroyMenu(old);
   std::vector<std::wstring> titles;
   std::vector<int> widths;
   for (int column = 0; column < static_cast<int>(Column::kCount); ++column) {
@@ -206,6 +207,14 @@ void MainWindow::ShowWords() {
   list_.SetColumns(titles, widths);
   list_.ShowSortArrow(static_cast<int>(sort_.By), sort_.Ascending);
   filter_.SetHint(say_(L"Filter: 10-20, with textures, edited", L"筛选：10-20、有贴图、已编辑"));
+  ShowState();
+}
+
+void MainWindow::ShowState() {
+  menuState_.Nearby = fileName_.empty() ? nearby_ : std::vector<std::wstring>();
+  const HMENU old = GetMenu(hwnd_);
+  SetMenu(hwnd_, MakeMainMenu(say_, menuState_));
+  if (old != nullptr) DestroyMenu(old);
   SetWindowTextW(hwnd_, fileName_.empty() ? kProgramTitle : (std::wstring(kProgramTitle) + L" - " + fileName_).c_str());
   ShowStatus();
   if (job_ && censusJob_ == nullptr) {
@@ -280,7 +289,7 @@ void MainWindow::OpenArchive(const std::wstring& argument) {
   previewEntry_.reset();
   preview_.Clear();
   Rearrange();
-  ShowWords();
+  ShowState();
   StartCensus();
 }
 
@@ -430,10 +439,11 @@ void MainWindow::StartVerify() {
 void MainWindow::StartJob(std::unique_ptr<WorkJob> job) {
   job_ = std::move(job);
   progress_.Show(TaskText(), say_(L"Cancel", L"取消"));
-  ShowWords();
+  ShowState();
   LayOut();
   works_.Started(hwnd_);
   job_->Start();
+  SetTimer(hwnd_, kProgressTimer, kProgressMilliseconds, nullptr);
 }
 
 std::wstring MainWindow::TaskText() const {
@@ -449,7 +459,6 @@ std::wstring MainWindow::TaskText() const {
 
 void MainWindow::OnJobProgress() {
   if (!job_) return;
-  job_->ProgressSeen();
   if (censusJob_ != nullptr) TakeCensus();
   ShowProgress();
 }
@@ -529,6 +538,7 @@ void MainWindow::OnJobFinished() {
 }
 
 void MainWindow::EndJob() {
+  KillTimer(hwnd_, kProgressTimer);
   job_.reset();
   exportJob_ = nullptr;
   verifyJob_ = nullptr;
@@ -538,7 +548,7 @@ void MainWindow::EndJob() {
   backupJob_ = nullptr;
   progress_.Hide();
   works_.Ended(hwnd_);
-  ShowWords();
+  ShowState();
   LayOut();
 }
 

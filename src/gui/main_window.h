@@ -98,7 +98,10 @@ class MainWindow {
   void OpenLargeView(std::size_t picture);
 
   void SetLanguage(Language language);
-  void ShowWords();  // menu, columns, title and status in the current language
+  void ShowWords();  // the columns, the filter's hint and ShowState() in the current language
+  // The menu (the commands that wait while work runs greyed), the title and the status:
+  // what the archive shown and the work under way change.
+  void ShowState();
   void ShowStatus();
   void Tell(const std::wstring& problem);
   bool Confirm(const std::wstring& question);  // OK pressed

@@ -18,7 +18,8 @@ std::wstring ExportOutcome(const Words& say, const ExportResult& result, const s
   const std::wstring entry = Number(ending.Entry);
   problem = ending.Why != Reason::kFinished;
   switch (ending.Why) {
-    case Reason::kFinished: break;
+    case Reason::kFinished:
+    case Reason::kStopped: break;  // the job tells a stop as Cancelled
     case Reason::kArchiveMissing: return DescribeMissing(say, archivePath);
     case Reason::kIndexUnreadable: return DescribeIndexFailure(say, ending.Index, archivePath);
     case Reason::kEntryUnreadable:

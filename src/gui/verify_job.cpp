@@ -3,7 +3,7 @@
 #include <functional>
 #include <variant>
 
-#include "gui/entry_batches.h"
+#include "gui/entry_runs.h"
 
 namespace ldporter::gui {
 namespace {

@@ -24,12 +24,9 @@ void WorkJob::SetTotals(std::uint64_t entries, std::uint64_t bytes) {
 }
 
 void WorkJob::Count(std::uint64_t entries, std::uint64_t bytes) {
-  {
-    platform::MutexLock lock(progressLock_);
-    progress_.EntriesDone += entries;
-    progress_.BytesDone += bytes;
-  }
-  if (!progressPosted_.exchange(true)) PostMessageW(window_, kJobProgress, 0, 0);
+  platform::MutexLock lock(progressLock_);
+  progress_.EntriesDone += entries;
+  progress_.BytesDone += bytes;
 }
 
 }  // namespace ldporter::gui

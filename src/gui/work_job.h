@@ -1,6 +1,7 @@
-// Long work on a thread of its own (from the seam), which tells the window how far it has
-// come by posted messages and stops between entries when asked to. The window keeps
-// answering meanwhile and reads the job's result once it has heard that the work ended.
+// Long work on a thread of its own (from the seam), which counts how far it has come and
+// stops between entries when asked to. The window keeps answering meanwhile, reads the
+// count on a timer of its own (a message for every entry would cost more than a small
+// entry's work) and reads the job's result once it has heard that the work ended.
 #pragma once
 
 #include <windows.h>
@@ -37,10 +38,8 @@ class WorkJob {
   bool Finished() const { return finished_; }
   bool Cancelled() const { return cancelled_; }
 
-  // Where the work stands; the window asks after each kJobProgress.
+  // Where the work stands, at any time.
   JobProgress Progress();
-  // The window has handled a kJobProgress: the next count posts another.
-  void ProgressSeen() { progressPosted_ = false; }
 
  protected:
   virtual void Work() = 0;
@@ -52,7 +51,6 @@ class WorkJob {
   HWND window_;
   std::atomic<bool> cancelled_{false};
   std::atomic<bool> finished_{false};
-  std::atomic<bool> progressPosted_{false};
   platform::Mutex progressLock_;
   JobProgress progress_;
   std::unique_ptr<platform::Thread> thread_;

@@ -204,6 +204,7 @@ void TellEnding(const ExportEnding& ending, const NamedArchive& archive, const W
   const std::wstring entry = Number(ending.Entry);
   switch (ending.Why) {
     case Reason::kFinished:
+    case Reason::kStopped:                   // never asked for here
     case Reason::kEntryUndecodable: return;  // told with the entry, and the run went on
     case Reason::kArchiveMissing: context.Out.Problem(DescribeMissing(say, archive.Path)); break;
     case Reason::kIndexUnreadable: context.Out.Problem(DescribeIndexFailure(say, ending.Index, archive.Path)); break;

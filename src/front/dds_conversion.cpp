@@ -88,6 +88,48 @@ Conversion RefusedPng(Conversion& conversion, PngReadOutcome outcome, const Word
 
 }  // namespace
 
+Conversion MakeDdsFromPicture(Conversion conversion, std::span<const std::uint8_t> png,
+                              std::span<const std::uint8_t> original, const Words& say,
+                              std::vector<std::uint8_t>& made) {
+  const std::wstring& pngPath = conversion.Png;
+  const std::wstring& dds = conversion.Dds;
+  const PngReadOutcome header = CheckPngHeader(png);
+  if (header != PngReadOutcome::kRead) return RefusedPng(conversion, header, say);
+  const PngSize picture = PngImageSize(png);
+  const RebuiltDds judged = JudgeBeforeDecoding(original, picture);
+  if (judged.Outcome != DdsRebuildOutcome::kOriginalUnreadable) conversion.Shape = judged.Shape;
+  if (std::optional<Conversion> unmade = Unmade(conversion, judged, picture, say)) return std::move(*unmade);
+
+  const PngRead image = ReadPng(png);
+  if (image.Outcome != PngReadOutcome::kRead) return RefusedPng(conversion, image.Outcome, say);
+  RebuiltDds rebuilt = RebuildDds(original, image.Image);
+  if (std::optional<Conversion> unmade = Unmade(conversion, rebuilt, picture, say)) return std::move(*unmade);
+
+  // stb_dxt makes four-colour blocks only, which keep no transparency.
+  const bool alphaDropped = rebuilt.Shape.Kind == TextureKind::kDxt1 && HasTransparentPixels(image.Image);
+  conversion.AlphaDropped = alphaDropped;
+  if (alphaDropped) {
+    conversion.Warnings.push_back(
+        say(L"{} has pixels that are not opaque: DXT1 keeps no transparency here, so they are opaque in {}.",
+            L"{} 含有不完全不透明的像素：此处 DXT1 不保存透明度，这些像素在 {} 中将是不透明的。", {pngPath, dds}));
+  }
+  // A picture saved without its alpha channel is opaque everywhere.
+  const bool transparencyLost = !HasTransparentPixels(image.Image) && TextureHasTransparency(original);
+  conversion.TransparencyLost = transparencyLost;
+  if (transparencyLost) {
+    conversion.Warnings.push_back(
+        say(L"{} is opaque everywhere, but the texture in {} has pixels that are not: they are opaque now. Keep the "
+            L"picture's alpha channel when you save it.",
+            L"{} 完全不透明，而 {} 中的贴图含有不完全不透明的像素：这些像素现在将是不透明的。保存图片时请保留其 "
+            L"alpha 通道。",
+            {pngPath, dds}));
+  }
+  conversion.Message =
+      say(L"Wrote {} from {} ({}).", L"已写出 {}，取自 {}（{}）。", {dds, pngPath, DescribeShape(say, rebuilt.Shape)});
+  made = std::move(rebuilt.File);
+  return conversion;
+}
+
 Conversion ConvertToDds(const std::wstring& pngPath, const Words& say) {
   const std::wstring dds = ReplaceSuffix(pngPath, L".png", L".dds");
   Conversion conversion;
@@ -102,47 +144,21 @@ Conversion ConvertToDds(const std::wstring& pngPath, const Words& say) {
     return Ended(conversion, ConversionOutcome::kFailed, FileReadKey(pngFile.Outcome),
                  DescribeFileRead(say, pngFile.Outcome, pngPath));
   }
-  const PngReadOutcome header = CheckPngHeader(pngFile.Bytes);
-  if (header != PngReadOutcome::kRead) return RefusedPng(conversion, header, say);
-  const PngSize picture = PngImageSize(pngFile.Bytes);
+  // Told before the DDS file is read, as a picture that is none is the first thing wrong.
+  if (const PngReadOutcome header = CheckPngHeader(pngFile.Bytes); header != PngReadOutcome::kRead) {
+    return RefusedPng(conversion, header, say);
+  }
   const FileRead original = ReadWholeFile(dds);
   if (original.Outcome != FileReadOutcome::kRead) {
     return Ended(conversion, ConversionOutcome::kFailed, FileReadKey(original.Outcome),
                  DescribeFileRead(say, original.Outcome, dds));
   }
-  const RebuiltDds judged = JudgeBeforeDecoding(original.Bytes, picture);
-  if (judged.Outcome != DdsRebuildOutcome::kOriginalUnreadable) conversion.Shape = judged.Shape;
-  if (std::optional<Conversion> unmade = Unmade(conversion, judged, picture, say)) return std::move(*unmade);
-
-  const PngRead image = ReadPng(pngFile.Bytes);
-  if (image.Outcome != PngReadOutcome::kRead) return RefusedPng(conversion, image.Outcome, say);
-  const RebuiltDds rebuilt = RebuildDds(original.Bytes, image.Image);
-  if (std::optional<Conversion> unmade = Unmade(conversion, rebuilt, picture, say)) return std::move(*unmade);
-
-  // stb_dxt makes four-colour blocks only, which keep no transparency.
-  const bool alphaDropped = rebuilt.Shape.Kind == TextureKind::kDxt1 && HasTransparentPixels(image.Image);
-  conversion.AlphaDropped = alphaDropped;
-  if (alphaDropped) {
-    conversion.Warnings.push_back(
-        say(L"{} has pixels that are not opaque: DXT1 keeps no transparency here, so they are opaque in {}.",
-            L"{} 含有不完全不透明的像素：此处 DXT1 不保存透明度，这些像素在 {} 中将是不透明的。", {pngPath, dds}));
-  }
-  // A picture saved without its alpha channel is opaque everywhere.
-  const bool transparencyLost = !HasTransparentPixels(image.Image) && TextureHasTransparency(original.Bytes);
-  conversion.TransparencyLost = transparencyLost;
-  if (transparencyLost) {
-    conversion.Warnings.push_back(
-        say(L"{} is opaque everywhere, but the texture in {} has pixels that are not: they are opaque now. Keep the "
-            L"picture's alpha channel when you save it.",
-            L"{} 完全不透明，而 {} 中的贴图含有不完全不透明的像素：这些像素现在将是不透明的。保存图片时请保留其 "
-            L"alpha 通道。",
-            {pngPath, dds}));
-  }
-  if (const FileWriteOutcome wrote = WriteWholeFile(dds, rebuilt.File); wrote != FileWriteOutcome::kWritten) {
+  std::vector<std::uint8_t> made;
+  conversion = MakeDdsFromPicture(std::move(conversion), pngFile.Bytes, original.Bytes, say, made);
+  if (conversion.Outcome != ConversionOutcome::kWritten) return conversion;
+  if (const FileWriteOutcome wrote = WriteWholeFile(dds, made); wrote != FileWriteOutcome::kWritten) {
     return Ended(conversion, ConversionOutcome::kFailed, FileWriteKey(wrote), DescribeFileWrite(say, wrote, dds));
   }
-  conversion.Message =
-      say(L"Wrote {} from {} ({}).", L"已写出 {}，取自 {}（{}）。", {dds, pngPath, DescribeShape(say, rebuilt.Shape)});
   return conversion;
 }
 

@@ -2,12 +2,23 @@
 // the same format, size and levels, the lower levels box-filtered from the picture.
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "front/conversion.h"
 #include "front/words.h"
 
 namespace ldporter {
+
+// The DDS file `original` made anew from the picture `png` into `made`, with the refusals and
+// warnings below; `conversion` comes with the names its sentences give the two (Png, Dds).
+// kWritten, with the sentence that tells it, once `made` holds the whole file; nothing is
+// written to the disk.
+Conversion MakeDdsFromPicture(Conversion conversion, std::span<const std::uint8_t> png,
+                              std::span<const std::uint8_t> original, const Words& say,
+                              std::vector<std::uint8_t>& made);
 
 // Replaces the DDS file beside `pngPath` once the new one is whole. Refused: no DDS file
 // there, a file that is no PNG, a picture of another width or height; warned of: pixels

@@ -28,6 +28,7 @@ enum Command : WORD {
   kCommandBackup,
   kCommandRestore,
   kCommandDiscardEdit,
+  kCommandReplaceTexture,  // the preview's menu: the chosen texture from a picture
 };
 
 // WM_COPYDATA with this dwData carries a path (UTF-16, no terminator) to open, as a file

@@ -12,11 +12,13 @@
 #include "front/named_archive.h"
 #include "gui/app_messages.h"
 #include "gui/backup_job.h"
+#include "gui/dropped_files.h"
 #include "gui/entry_batches.h"
 #include "gui/export_job.h"
 #include "gui/import_job.h"
 #include "gui/listed_archive.h"
 #include "gui/outcome_text.h"
+#include "gui/replace_job.h"
 #include "gui/result_dialog.h"
 #include "gui/settings.h"
 #include "gui/verify_job.h"
@@ -177,6 +179,7 @@ void MainWindow::OnCreate() {
   filter_.Create(hwnd_, kFilterId);
   preview_.Create(hwnd_, kPreviewId);
   preview_.OnPictureOpened = [this](std::size_t picture) { OpenLargeView(picture); };
+  preview_.OnPictureMenu = [this](std::size_t picture, POINT screen) { OnPictureMenu(picture, screen); };
   progress_.Create(hwnd_, kProgressId, kCommandCancel);
   status_.Create(hwnd_, kStatusId);
   ShowWords();
@@ -212,7 +215,7 @@ void MainWindow::ShowWords() {
   ShowStatus();
   if (job_ && censusJob_ == nullptr) {
     for (const WORD command : {kCommandOpen, kCommandExportSelected, kCommandExportAll, kCommandVerify, kCommandImport,
-                               kCommandBackup, kCommandRestore, kCommandDiscardEdit}) {
+                               kCommandBackup, kCommandRestore, kCommandDiscardEdit, kCommandReplaceTexture}) {
       EnableMenuItem(GetMenu(hwnd_), command, MF_BYCOMMAND | MF_GRAYED);
     }
   }
@@ -287,22 +290,19 @@ void MainWindow::OpenArchive(const std::wstring& argument) {
 }
 
 void MainWindow::ChooseArchive() {
-  std::vector<wchar_t> path(32768, L'\0');
   const std::wstring filter = say_(L"LINKDATA archives", L"LINKDATA 存档") + L" (LINKDATA_*_ENG.BIN)" +
                               std::wstring(1, L'\0') + L"LINKDATA_*_ENG.BIN" + std::wstring(1, L'\0') +
                               say_(L"All files", L"所有文件") + std::wstring(1, L'\0') + L"*.*" +
                               std::wstring(2, L'\0');
-  OPENFILENAMEW dialog{};
-  dialog.lStructSize = sizeof(dialog);
-  dialog.hwndOwner = hwnd_;
-  dialog.lpstrFilter = filter.c_str();
-  dialog.lpstrFile = path.data();
-  dialog.nMaxFile = static_cast<DWORD>(path.size());
-  dialog.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_EXPLORER;
-  if (GetOpenFileNameW(&dialog)) OpenArchive(path.data());
+  const std::wstring path = ChooseFileToOpen(hwnd_, filter);
+  if (!path.empty()) OpenArchive(path);
 }
 
 void MainWindow::OnDrop(HDROP drop) {
+  POINT point{};
+  DragQueryPoint(drop, &point);
+  MapWindowPoints(hwnd_, preview_.Handle(), &point, 1);
+  const std::optional<std::size_t> picture = preview_.PictureAt(point);
   std::vector<std::wstring> paths;
   const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
   for (UINT i = 0; i < count; ++i) {
@@ -311,6 +311,14 @@ void MainWindow::OnDrop(HDROP drop) {
     if (!path.empty()) paths.push_back(std::move(path));
   }
   DragFinish(drop);
+  if (IsTextureSource(paths)) {
+    if (!picture) {
+      Tell(say_(L"Drop the picture onto the texture it replaces, in the preview.",
+                L"请将图片拖到预览中要替换的贴图上。"));
+      return;
+    }
+    preview_.Choose(*picture);
+  }
   OnDropped(paths);
 }
 
@@ -326,6 +334,7 @@ void MainWindow::OnCommand(WORD command) {
     case kCommandBackup: StartBackup(BackupCommand::kBackup); break;
     case kCommandRestore: StartBackup(BackupCommand::kRestore); break;
     case kCommandDiscardEdit: DiscardEdit(); break;
+    case kCommandReplaceTexture: ChooseReplacement(); break;
     case kCommandExit: OnClose(); break;
     case kCommandCancel:
       if (job_) job_->Cancel();
@@ -356,13 +365,25 @@ void MainWindow::StartPreview() {
   const std::uint32_t entry = shown_.EntryAt(*row);
   if (previewEntry_ == entry) return;
   previewEntry_ = entry;
-  previews_.push_back(std::make_unique<PreviewJob>(hwnd_, archivePath_, entry));
+  previews_.push_back(std::make_unique<PreviewJob>(hwnd_, archivePath_, entry, EditedFileOf(entry)));
+}
+
+void MainWindow::RefreshPreview() {
+  previewEntry_.reset();
+  StartPreview();
+}
+
+std::wstring MainWindow::EditedFileOf(std::uint32_t entry) const {
+  if (!folders_) return {};
+  const std::vector<std::wstring> files = EntryFilesOf(*folders_, entry);
+  return files.empty() ? std::wstring() : files.front();
 }
 
 void MainWindow::OpenLargeView(std::size_t picture) {
   if (!previewEntry_ || largeJob_) return;  // one is being made
   largePicture_ = picture;
-  largeJob_ = std::make_unique<PreviewJob>(hwnd_, archivePath_, *previewEntry_, kLargeViewSide);
+  largeJob_ =
+      std::make_unique<PreviewJob>(hwnd_, archivePath_, *previewEntry_, EditedFileOf(*previewEntry_), kLargeViewSide);
 }
 
 void MainWindow::OnPreviewReady(const PreviewJob* job) {
@@ -442,6 +463,7 @@ std::wstring MainWindow::TaskText() const {
   if (censusJob_ != nullptr) return say_(L"Counting textures", L"正在统计贴图");
   if (planJob_ != nullptr) return say_(L"Planning the import", L"正在预演导入");
   if (importJob_ != nullptr) return say_(L"Importing", L"正在导入");
+  if (replaceJob_ != nullptr) return say_(L"Replacing the texture", L"正在替换贴图");
   if (backupJob_ != nullptr) {
     return backupJob_->Command() == BackupCommand::kRestore ? say_(L"Restoring", L"正在恢复")
                                                              : say_(L"Backing up", L"正在备份");
@@ -527,6 +549,8 @@ void MainWindow::OnJobFinished() {
     OnImportFinished();
   } else if (backupJob_ != nullptr) {
     OnBackupFinished();
+  } else if (replaceJob_ != nullptr) {
+    OnReplaceFinished();
   }
 }
 
@@ -538,6 +562,7 @@ void MainWindow::EndJob() {
   planJob_ = nullptr;
   importJob_ = nullptr;
   backupJob_ = nullptr;
+  replaceJob_ = nullptr;
   progress_.Hide();
   works_.Ended(hwnd_);
   ShowWords();

@@ -36,6 +36,7 @@ class BackupJob;
 class ExportJob;
 class ImportJob;
 class ImportPlanJob;
+class ReplaceJob;
 class VerifyJob;
 
 class MainWindow {
@@ -75,6 +76,12 @@ class MainWindow {
   void OnDropped(const std::vector<std::wstring>& paths);
   void TakeEditedFiles(const std::vector<std::wstring>& paths);
   void DiscardEdit();
+  // Replace with picture: the preview's chosen texture from a PNG or DDS file, chosen in
+  // the open dialog or dropped.
+  void OnPictureMenu(std::size_t picture, POINT screen);
+  void ChooseReplacement();
+  void StartReplace(const std::wstring& source);
+  void OnReplaceFinished();
   void StartJob(std::unique_ptr<WorkJob> job);  // shown as TaskText() says
   void OnJobProgress();
   void ShowProgress();
@@ -94,6 +101,8 @@ class MainWindow {
   void OnColumnClicked(int column);
 
   void StartPreview();
+  void RefreshPreview();  // of the entry shown, whose edited file has changed
+  std::wstring EditedFileOf(std::uint32_t entry) const;  // empty when none waits for it
   void OnPreviewReady(const PreviewJob* job);
   void OpenLargeView(std::size_t picture);
 
@@ -132,6 +141,7 @@ class MainWindow {
   ImportPlanJob* planJob_ = nullptr;  // job_, when it plans an import
   ImportJob* importJob_ = nullptr;    // job_, when it is an import
   BackupJob* backupJob_ = nullptr;    // job_, when it is a backup or a restore
+  ReplaceJob* replaceJob_ = nullptr;  // job_, when it replaces a texture
   bool closeWhenDone_ = false;
   WorkCounters works_;
 

@@ -127,6 +127,8 @@ void MainWindow::OnDropped(const std::vector<std::wstring>& paths) {
   if (paths.empty()) return;
   if (AreEntryFiles(paths)) {
     TakeEditedFiles(paths);
+  } else if (IsTextureSource(paths)) {
+    StartReplace(paths.front());
   } else {
     OpenArchive(paths.front());
   }
@@ -179,6 +181,7 @@ void MainWindow::DiscardEdit() {
   }
   rows_.Notes(entry).WaitsForImport = !EntryFilesOf(*folders_, entry).empty();
   list_.Redraw();
+  RefreshPreview();
   if (!problems.empty()) Tell(Lines(problems));
 }
 

@@ -42,7 +42,9 @@ void PreviewPane::Create(HWND parent, int id) {
 }
 
 void PreviewPane::Show(Preview preview, const Words& say) {
+  if (preview.Entry != preview_.Entry || !shown_) chosen_ = 0;  // the same entry keeps its choice
   preview_ = std::move(preview);
+  if (chosen_ >= preview_.Pictures.size()) chosen_ = 0;
   shown_ = true;
   Reword(say);
 }
@@ -56,19 +58,35 @@ void PreviewPane::Reword(const Words& say) {
     heading_ = say(L"Entry {}: {} bytes, no textures. Its first bytes:", L"条目 {}：{} 字节，没有贴图。开头的字节：",
                    {Number(preview_.Entry), Number(preview_.Length)});
   } else {
+    // The archive's textures are counted; an edited file's are the same ones, changed.
+    const std::size_t archiveCount = ArchivePictureCount();
     heading_ = say(L"Entry {}: {} textures", L"条目 {}：{} 个贴图",
-                   {Number(preview_.Entry), Number(preview_.Pictures.size())});
+                   {Number(preview_.Entry), Number(archiveCount != 0 ? archiveCount : preview_.Pictures.size())});
     for (const PreviewPicture& picture : preview_.Pictures) captions_.push_back(PictureCaption(picture, say));
+  }
+  archiveTitle_.clear();
+  editedTitle_.clear();
+  if (!preview_.EditedFile.empty()) {
+    archiveTitle_ = say(L"In the archive:", L"存档中：");
+    editedTitle_ = preview_.EditedRead ? say(L"Edited, in {}:", L"已编辑，位于 {}：", {preview_.EditedFile})
+                                       : say(L"Edited, in {}, which cannot be read.", L"已编辑，位于 {}，但无法读取。",
+                                             {preview_.EditedFile});
   }
   // Its text, for tools that read windows (screen readers, the tests).
   std::wstring text = heading_;
-  for (const std::wstring& caption : captions_) text += L"\n" + caption;
+  for (std::size_t i = 0; i < captions_.size(); ++i) {
+    if (i == 0 && !archiveTitle_.empty()) text += L"\n" + archiveTitle_;
+    if (i == ArchivePictureCount() && !editedTitle_.empty()) text += L"\n" + editedTitle_;
+    text += L"\n" + captions_[i];
+  }
+  if (ArchivePictureCount() == captions_.size() && !editedTitle_.empty()) text += L"\n" + editedTitle_;
   SetWindowTextW(Handle(), text.c_str());
   InvalidateRect(Handle(), nullptr, TRUE);
 }
 
 void PreviewPane::Clear() {
   shown_ = false;
+  chosen_ = 0;
   preview_ = {};
   SetWindowTextW(Handle(), L"");
   InvalidateRect(Handle(), nullptr, TRUE);
@@ -90,6 +108,29 @@ LRESULT CALLBACK PreviewPane::Procedure(HWND hwnd, UINT message, WPARAM wParam, 
     if (picture) pane->OnPictureOpened(*picture);
     return 0;
   }
+  if ((message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN) && pane != nullptr) {
+    const std::optional<std::size_t> picture = pane->PictureAt({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+    if (picture) pane->Choose(*picture);
+    return 0;
+  }
+  if (message == WM_CONTEXTMENU && pane != nullptr && pane->OnPictureMenu) {
+    POINT screen{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    std::optional<std::size_t> picture;
+    if (screen.x == -1 && screen.y == -1) {  // from the keyboard: the chosen picture
+      RECT area{};
+      GetClientRect(hwnd, &area);
+      if (pane->Chosen() != nullptr) picture = pane->chosen_;
+      const RECT bounds = pane->PictureBounds(pane->chosen_, area);
+      screen = {bounds.left, bounds.top};
+      ClientToScreen(hwnd, &screen);
+    } else {
+      POINT client = screen;
+      ScreenToClient(hwnd, &client);
+      picture = pane->PictureAt(client);
+    }
+    if (picture) pane->OnPictureMenu(*picture, screen);
+    return 0;
+  }
   return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
@@ -107,6 +148,12 @@ void PreviewPane::Paint(HDC dc, const RECT& area) const {
     return;
   }
   const int side = static_cast<int>(kPreviewSide);
+  for (const bool edited : {false, true}) {
+    const std::wstring& title = edited ? editedTitle_ : archiveTitle_;
+    if (title.empty()) continue;
+    RECT bounds = GroupTitleBounds(edited, area);
+    DrawTextW(dc, title.c_str(), -1, &bounds, DT_LEFT | DT_SINGLELINE | DT_PATH_ELLIPSIS | DT_NOPREFIX);
+  }
   for (std::size_t i = 0; i < preview_.Pictures.size(); ++i) {
     const PreviewPicture& picture = preview_.Pictures[i];
     const RECT bounds = PictureBounds(i, area);
@@ -117,16 +164,44 @@ void PreviewPane::Paint(HDC dc, const RECT& area) const {
     RECT caption{x, y + side + 2, x + side, y + side + 2 + kCaptionHeight};
     DrawTextW(dc, captions_[i].c_str(), -1, &caption, DT_LEFT | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
   }
+  if (preview_.Pictures.size() > 1) {  // which one a replacement goes to
+    RECT chosen = PictureBounds(chosen_, area);
+    InflateRect(&chosen, 2, 2);
+    FrameRect(dc, &chosen, GetSysColorBrush(COLOR_HIGHLIGHT));
+  }
   SelectObject(dc, oldFont);
+}
+
+int PreviewPane::Columns(const RECT& area) const {
+  const int cell = static_cast<int>(kPreviewSide) + kMargin;
+  return std::max(1, static_cast<int>(area.right - area.left - kMargin) / cell);
+}
+
+std::size_t PreviewPane::ArchivePictureCount() const {
+  return static_cast<std::size_t>(std::count_if(preview_.Pictures.begin(), preview_.Pictures.end(),
+                                                [](const PreviewPicture& picture) { return !picture.Edited; }));
+}
+
+RECT PreviewPane::GroupTitleBounds(bool edited, const RECT& area) const {
+  const int rowHeight = static_cast<int>(kPreviewSide) + kMargin + kCaptionHeight;
+  const auto columns = static_cast<std::size_t>(Columns(area));
+  const auto archiveRows = static_cast<int>((ArchivePictureCount() + columns - 1) / columns);
+  const int top = area.top + 2 * kMargin + kCaptionHeight + (edited ? archiveRows * rowHeight + kCaptionHeight : 0);
+  return {area.left + kMargin, top, area.right - kMargin, top + kCaptionHeight};
 }
 
 RECT PreviewPane::PictureBounds(std::size_t index, const RECT& area) const {
   const int side = static_cast<int>(kPreviewSide);
   const int cell = side + kMargin;
-  const int columns = std::max(1, static_cast<int>(area.right - area.left - kMargin) / cell);
-  const int x = area.left + kMargin + static_cast<int>(index % static_cast<std::size_t>(columns)) * cell;
-  const int y = area.top + 2 * kMargin + kCaptionHeight +
-                static_cast<int>(index / static_cast<std::size_t>(columns)) * (cell + kCaptionHeight);
+  const auto columns = static_cast<std::size_t>(Columns(area));
+  // The edited file's pictures begin a row of their own below their title.
+  const std::size_t archiveCount = ArchivePictureCount();
+  const bool edited = index >= archiveCount;
+  const std::size_t inGroup = edited ? index - archiveCount : index;
+  const int groupTop = archiveTitle_.empty() ? area.top + 2 * kMargin + kCaptionHeight
+                                             : static_cast<int>(GroupTitleBounds(edited, area).bottom);
+  const int x = area.left + kMargin + static_cast<int>(inGroup % columns) * cell;
+  const int y = groupTop + static_cast<int>(inGroup / columns) * (cell + kCaptionHeight);
   return {x, y, x + side, y + side};
 }
 
@@ -139,6 +214,17 @@ std::optional<std::size_t> PreviewPane::PictureAt(POINT point) const {
     if (PtInRect(&bounds, point)) return i;
   }
   return std::nullopt;
+}
+
+const PreviewPicture* PreviewPane::Chosen() const {
+  if (!shown_ || chosen_ >= preview_.Pictures.size()) return nullptr;
+  return &preview_.Pictures[chosen_];
+}
+
+void PreviewPane::Choose(std::size_t picture) {
+  if (picture >= preview_.Pictures.size() || picture == chosen_) return;
+  chosen_ = picture;
+  InvalidateRect(Handle(), nullptr, TRUE);
 }
 
 void PreviewPane::PaintHex(HDC dc, RECT area) const {

@@ -15,8 +15,10 @@
 //   status PART TEXT          a part of the status bar contains TEXT
 //   command NAME              chooses a menu command: open, export-selected, export-all,
 //                             with-textures, english, chinese, verify, import, backup,
-//                             restore, discard-edit, pick-N (the Nth archive found nearby, from 0) (menus of another
-//                             process cannot be read under wine: the unit tests read them)
+//                             restore, discard-edit, replace-texture (the preview's menu command,
+//                             for its chosen picture), pick-N (the Nth archive found nearby, from 0)
+//                             (menus of another process cannot be read under wine: the unit tests
+//                             read them)
 //   select ROW...             selects those rows only
 //   click-column N            clicks the title of column N (sorts by it)
 //   filter TEXT               types TEXT (may be empty) into the filter box
@@ -37,8 +39,9 @@
 //                             view, whose title contains TEXT
 //   large-title TEXT          the large view's title contains TEXT
 //   close-large               closes the large view
-//   open PATH                 hands the window a path, as a dropped file (its census is
-//                             the work "busy" and "idle" wait for)
+//   open PATH                 hands the window a path, as a dropped file (its census, or the
+//                             replacement of the preview's chosen texture by a picture, is the
+//                             work "busy" and "idle" wait for)
 //   shot FILE                 the screen, as a BMP file
 //   dialog-rows SECONDS N     waits for a dialog of the program; its list has N rows
 //   dialog-cell ROW COLUMN TEXT  a cell of the open dialog's list reads TEXT
@@ -46,6 +49,7 @@
 //   set-backup-box STATE      checks (1) or clears (0) that box
 //   dialog-cancel SECONDS     waits for a dialog of the program, presses Cancel
 //   same-bytes FILE FILE      the two files hold the same bytes
+//   no-file PATH              there is no file or folder at PATH
 //   close SECONDS             closes the window; the program ends within the limit
 #include <windows.h>
 
@@ -184,6 +188,9 @@ class Driver {
     if (verb == "launch") return Launch(rest);
     if (verb == "shot") return Shot(Wide(rest));
     if (verb == "same-bytes") return SameBytes(rest);
+    if (verb == "no-file") {
+      return GetFileAttributesW(Wide(rest).c_str()) == INVALID_FILE_ATTRIBUTES ? "" : "it exists";
+    }
     if (process_.hProcess == nullptr) return "no program launched";
     if (verb == "close") return Close(std::stoi(rest));
     if (!Alive()) return "the program has ended";
@@ -380,6 +387,7 @@ class Driver {
         {"backup", kCommandBackup, true},
         {"restore", kCommandRestore, true},
         {"discard-edit", kCommandDiscardEdit, false},
+        {"replace-texture", kCommandReplaceTexture, true},
     };
     int id = -1;
     bool startsWork = true;

@@ -86,8 +86,8 @@ TextureReplaced ReplaceTexture(std::span<const std::uint8_t> content, const Text
       case ConversionOutcome::kWritten: break;
       case ConversionOutcome::kRefused:
         return Ended(TextureReplaceOutcome::kRefused,
-                     {conversion.Message, DescribePackedEntry(say, EntryOutcome::kRefused, request.Entry, {0, 0, 1},
-                                                              request.ImportFile)});
+                     {conversion.Message,
+                      DescribePackedEntry(say, EntryOutcome::kRefused, request.Entry, {0, 0, 1}, request.ImportFile)});
       case ConversionOutcome::kFailed:
       case ConversionOutcome::kKeptEdited: return Ended(TextureReplaceOutcome::kFailed, {conversion.Message});
     }

@@ -30,9 +30,9 @@ struct TextureReplaced {
 
 struct TextureToReplace {
   std::uint32_t Entry = 0;
-  TextureFileName Texture;     // as export names its DDS file
-  std::wstring Source;         // the PNG or DDS file (a name ending in .dds is a DDS file)
-  std::wstring ImportFile;     // where the packed entry goes
+  TextureFileName Texture;  // as export names its DDS file
+  std::wstring Source;      // the PNG or DDS file (a name ending in .dds is a DDS file)
+  std::wstring ImportFile;  // where the packed entry goes
 };
 
 // `content`: the decoded entry the texture is replaced in. Import/<name>/ is made where

@@ -36,7 +36,8 @@ bool SameFile(const std::wstring& a, const std::wstring& b) {
 }  // namespace
 
 bool IsTextureSource(const std::vector<std::wstring>& paths) {
-  return paths.size() == 1 && (EndsWithIgnoringCase(paths.front(), L".png") || EndsWithIgnoringCase(paths.front(), L".dds"));
+  return paths.size() == 1 &&
+         (EndsWithIgnoringCase(paths.front(), L".png") || EndsWithIgnoringCase(paths.front(), L".dds"));
 }
 
 bool AreEntryFiles(const std::vector<std::wstring>& paths) {

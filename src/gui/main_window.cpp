@@ -466,7 +466,7 @@ std::wstring MainWindow::TaskText() const {
   if (replaceJob_ != nullptr) return say_(L"Replacing the texture", L"正在替换贴图");
   if (backupJob_ != nullptr) {
     return backupJob_->Command() == BackupCommand::kRestore ? say_(L"Restoring", L"正在恢复")
-                                                             : say_(L"Backing up", L"正在备份");
+                                                            : say_(L"Backing up", L"正在备份");
   }
   return exportJob_ != nullptr ? say_(L"Exporting", L"正在导出") : say_(L"Checking", L"正在检查");
 }

@@ -101,8 +101,10 @@ class MainWindow {
   void OnColumnClicked(int column);
 
   void StartPreview();
-  void RefreshPreview();  // of the entry shown, whose edited file has changed
-  std::wstring EditedFileOf(std::uint32_t entry) const;  // empty when none waits for it
+  // The preview of the entry shown made again: its edited file has changed.
+  void RefreshPreview();
+  // The file in Import/<name>/ for the entry; empty when none waits for it.
+  std::wstring EditedFileOf(std::uint32_t entry) const;
   void OnPreviewReady(const PreviewJob* job);
   void OpenLargeView(std::size_t picture);
 

@@ -9,20 +9,11 @@
 #include "gui/app_messages.h"
 #include "gui/dropped_files.h"
 #include "gui/main_window.h"
+#include "gui/outcome_text.h"
 #include "gui/replace_job.h"
 #include "gui/win32_helpers.h"
 
 namespace ldporter::gui {
-namespace {
-
-std::wstring Lines(const std::vector<std::wstring>& lines) {
-  std::wstring text;
-  for (const std::wstring& line : lines) text += (text.empty() ? L"" : L"\n") + line;
-  return text;
-}
-
-}  // namespace
-
 void MainWindow::OnPictureMenu(std::size_t picture, POINT screen) {
   preview_.Choose(picture);
   const HMENU menu = CreatePopupMenu();

@@ -14,17 +14,12 @@
 #include "gui/import_dialog.h"
 #include "gui/import_job.h"
 #include "gui/main_window.h"
+#include "gui/outcome_text.h"
 #include "gui/result_dialog.h"
 #include "platform/platform.h"
 
 namespace ldporter::gui {
 namespace {
-
-std::wstring Lines(const std::vector<std::wstring>& lines) {
-  std::wstring text;
-  for (const std::wstring& line : lines) text += (text.empty() ? L"" : L"\n") + line;
-  return text;
-}
 
 // How the import went: the backup made first, then what the run did or why it ended.
 std::wstring ImportReport(const Words& say, const ImportResult& result, const std::wstring& archivePath,

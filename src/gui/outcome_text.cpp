@@ -10,6 +10,16 @@ std::wstring Number(std::uint64_t value) { return std::to_wstring(value); }
 
 }  // namespace
 
+std::wstring Lines(const std::vector<std::wstring>& lines) {
+  std::wstring text;
+  for (const std::wstring& line : lines) text += (text.empty() ? L"" : L"\n") + line;
+  return text;
+}
+
+std::wstring DescribeUnreadableEntry(const Words& say, std::uint32_t entry) {
+  return say(L"Entry {}: it cannot be read or decoded.", L"条目 {}：无法读取或解码。", {Number(entry)});
+}
+
 std::wstring OpeningProblem(const Words& say, const std::wstring& path, bool exists, const IndexFailure* failure) {
   if (!exists) return DescribeMissing(say, path);
   if (failure != nullptr) return DescribeIndexFailure(say, *failure, path);

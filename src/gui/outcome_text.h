@@ -2,7 +2,9 @@
 // ldkit's wherever ldkit tells the same outcome.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "archive/archive_index.h"
 #include "front/words.h"
@@ -10,6 +12,12 @@
 #include "gui/verify_job.h"
 
 namespace ldporter::gui {
+
+// The lines as one text, one below the other.
+std::wstring Lines(const std::vector<std::wstring>& lines);
+
+// An entry of the archive that cannot be read or decoded.
+std::wstring DescribeUnreadableEntry(const Words& say, std::uint32_t entry);
 
 // Why an archive could not be opened; `path` as the user gave it.
 std::wstring OpeningProblem(const Words& say, const std::wstring& path, bool exists, const IndexFailure* failure);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "gui/outcome_text.h"
 #include "gui/win32_helpers.h"
 
 namespace ldporter::gui {
@@ -53,7 +54,7 @@ void PreviewPane::Reword(const Words& say) {
   if (!shown_) return;
   captions_.clear();
   if (!preview_.Read) {
-    heading_ = say(L"Entry {}: it cannot be read or decoded.", L"条目 {}：无法读取或解码。", {Number(preview_.Entry)});
+    heading_ = DescribeUnreadableEntry(say, preview_.Entry);
   } else if (preview_.Pictures.empty()) {
     heading_ = say(L"Entry {}: {} bytes, no textures. Its first bytes:", L"条目 {}：{} 字节，没有贴图。开头的字节：",
                    {Number(preview_.Entry), Number(preview_.Length)});

@@ -2,6 +2,7 @@
 
 #include "front/whole_files.h"
 #include "gui/archive_entry.h"
+#include "gui/outcome_text.h"
 
 namespace ldporter::gui {
 
@@ -20,8 +21,7 @@ void ReplaceJob::Work() {
       result_ = ReplaceTexture(entry.Content, request, work_.Folders, say_);
     });
     if (!read) {
-      result_.Lines = {say_(L"Entry {}: it cannot be read or decoded.", L"条目 {}：无法读取或解码。",
-                            {std::to_wstring(request.Entry)})};
+      result_.Lines = {DescribeUnreadableEntry(say_, request.Entry)};
     }
   }
   Count(1, 0);

@@ -39,6 +39,8 @@
 //                             view, whose title contains TEXT
 //   large-title TEXT          the large view's title contains TEXT
 //   close-large               closes the large view
+//   picture-menu              right-clicks the preview's first picture; waits for its menu
+//   menu-escape               closes that menu with Escape
 //   open PATH                 hands the window a path, as a dropped file (its census, or the
 //                             replacement of the preview's chosen texture by a picture, is the
 //                             work "busy" and "idle" wait for)
@@ -71,6 +73,7 @@ namespace {
 
 constexpr const wchar_t* kMainClass = L"LdExplorerMain";
 constexpr const wchar_t* kLargeViewClass = L"LdExplorerLarge";
+constexpr const wchar_t* kPopupMenuClass = L"#32768";
 constexpr POINT kFirstPicture = {8 + 96, 8 + 18 + 8 + 96};  // the middle of the preview's first picture
 constexpr int kProgressBarId = 3;
 constexpr int kStatusBarId = 2;
@@ -213,6 +216,15 @@ class Driver {
     if (verb == "shot-dialog") return ShotOfDialog(rest);
     if (verb == "preview") return Preview(rest);
     if (verb == "large-view") return OpenLargeView(rest);
+    if (verb == "picture-menu") return OpenPictureMenu();
+    if (verb == "menu-escape") {
+      const HWND menu = FindTopWindow(process_.dwProcessId, kPopupMenuClass);
+      if (menu == nullptr) return "no menu";
+      PostMessageW(menu, WM_KEYDOWN, VK_ESCAPE, 0);
+      return Poll(5, [this] { return FindTopWindow(process_.dwProcessId, kPopupMenuClass) == nullptr; })
+                 ? ""
+                 : "the menu stays";
+    }
     if (verb == "close-large") {
       const HWND view = FindTopWindow(process_.dwProcessId, kLargeViewClass);
       if (view == nullptr) return "no large view";
@@ -524,6 +536,16 @@ class Driver {
         }))
       return "";
     return title.empty() ? "no large view in time" : "the large view's title reads \"" + Utf8(title) + "\"";
+  }
+
+  std::string OpenPictureMenu() {
+    const HWND pane = GetDlgItem(window_, kPreviewId);
+    POINT screen = kFirstPicture;
+    ClientToScreen(pane, &screen);
+    PostMessageW(pane, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(pane), MAKELPARAM(screen.x, screen.y));
+    return Poll(5, [this] { return FindTopWindow(process_.dwProcessId, kPopupMenuClass) != nullptr; })
+               ? ""
+               : "no menu in time";
   }
 
   std::string ShotOfDialog(const std::string& rest) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The window's tests for one Windows build: ldexplorer under wine on a virtual desktop,
 # driven from another process by explorer_driver (same build), its exported files
-# compared with ldporter's, damaged archives opened, screenshots kept for a person.
+# compared with ldporter's, damaged archives opened, textures replaced from pictures (in
+# texture_test.sh), screenshots kept for a person.
 #   tests/gui/gui_test.sh <win64|win32> <ldexplorer.exe> <explorer_driver.exe> <native bin dir> <out dir>
 # DISPLAY must name a running X server. Prints the driver's steps, then the file checks;
 # fails when any of them does. Screenshots go to <out dir>/shots.
@@ -11,6 +12,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 repo=$(cd "$here/../.." && pwd)
 source "$repo/scripts/lib/common.sh"
 source "$repo/scripts/lib/gui.sh"
+source "$here/texture_test.sh"
 
 work=$out/work
 shots=$out/shots
@@ -429,6 +431,9 @@ if [ "$taken" -gt 0 ] && [ "$taken" -lt "${#large_entries[@]}" ] && [ "$broken" 
 else
   fail "after Cancel and closing $taken of ${#large_entries[@]} files were imported and $broken entries are neither old nor new"
 fi
+
+# Replace with picture, and the round trip through a picture.
+run_texture_tests
 
 for picture in "$shots"/*.bmp; do
   [ -e "$picture" ] || continue

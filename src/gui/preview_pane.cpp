@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "gui/before_after_layout.h"
 #include "gui/outcome_text.h"
 #include "gui/win32_helpers.h"
 
@@ -60,27 +61,16 @@ void PreviewPane::Reword(const Words& say) {
                    {Number(preview_.Entry), Number(preview_.Length)});
   } else {
     // The archive's textures are counted; an edited file's are the same ones, changed.
-    const std::size_t archiveCount = ArchivePictureCount();
+    const std::size_t archiveCount = ArchivePictureCount(preview_.Pictures);
     heading_ = say(L"Entry {}: {} textures", L"条目 {}：{} 个贴图",
                    {Number(preview_.Entry), Number(archiveCount != 0 ? archiveCount : preview_.Pictures.size())});
     for (const PreviewPicture& picture : preview_.Pictures) captions_.push_back(PictureCaption(picture, say));
   }
-  archiveTitle_.clear();
-  editedTitle_.clear();
-  if (!preview_.EditedFile.empty()) {
-    archiveTitle_ = say(L"In the archive:", L"存档中：");
-    editedTitle_ = preview_.EditedRead ? say(L"Edited, in {}:", L"已编辑，位于 {}：", {preview_.EditedFile})
-                                       : say(L"Edited, in {}, which cannot be read.", L"已编辑，位于 {}，但无法读取。",
-                                             {preview_.EditedFile});
-  }
+  RewordBeforeAfter(say);
   // Its text, for tools that read windows (screen readers, the tests).
   std::wstring text = heading_;
-  for (std::size_t i = 0; i < captions_.size(); ++i) {
-    if (i == 0 && !archiveTitle_.empty()) text += L"\n" + archiveTitle_;
-    if (i == ArchivePictureCount() && !editedTitle_.empty()) text += L"\n" + editedTitle_;
-    text += L"\n" + captions_[i];
-  }
-  if (ArchivePictureCount() == captions_.size() && !editedTitle_.empty()) text += L"\n" + editedTitle_;
+  if (BeforeAndAfter()) text += L"\n" + editedFileLine_ + L"\n" + archiveTitle_ + L"\n" + editedTitle_;
+  for (const std::wstring& caption : captions_) text += L"\n" + caption;
   SetWindowTextW(Handle(), text.c_str());
   InvalidateRect(Handle(), nullptr, TRUE);
 }
@@ -115,21 +105,7 @@ LRESULT CALLBACK PreviewPane::Procedure(HWND hwnd, UINT message, WPARAM wParam, 
     return 0;
   }
   if (message == WM_CONTEXTMENU && pane != nullptr && pane->OnPictureMenu) {
-    POINT screen{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-    std::optional<std::size_t> picture;
-    if (screen.x == -1 && screen.y == -1) {  // from the keyboard: the chosen picture
-      RECT area{};
-      GetClientRect(hwnd, &area);
-      if (pane->Chosen() != nullptr) picture = pane->chosen_;
-      const RECT bounds = pane->PictureBounds(pane->chosen_, area);
-      screen = {bounds.left, bounds.top};
-      ClientToScreen(hwnd, &screen);
-    } else {
-      POINT client = screen;
-      ScreenToClient(hwnd, &client);
-      picture = pane->PictureAt(client);
-    }
-    if (picture) pane->OnPictureMenu(*picture, screen);
+    pane->OpenPictureMenu({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
     return 0;
   }
   return DefWindowProcW(hwnd, message, wParam, lParam);
@@ -148,13 +124,12 @@ void PreviewPane::Paint(HDC dc, const RECT& area) const {
     SelectObject(dc, oldFont);
     return;
   }
-  const int side = static_cast<int>(kPreviewSide);
-  for (const bool edited : {false, true}) {
-    const std::wstring& title = edited ? editedTitle_ : archiveTitle_;
-    if (title.empty()) continue;
-    RECT bounds = GroupTitleBounds(edited, area);
-    DrawTextW(dc, title.c_str(), -1, &bounds, DT_LEFT | DT_SINGLELINE | DT_PATH_ELLIPSIS | DT_NOPREFIX);
+  if (BeforeAndAfter()) {
+    PaintBeforeAfter(dc, area);
+    SelectObject(dc, oldFont);
+    return;
   }
+  const int side = static_cast<int>(kPreviewSide);
   for (std::size_t i = 0; i < preview_.Pictures.size(); ++i) {
     const PreviewPicture& picture = preview_.Pictures[i];
     const RECT bounds = PictureBounds(i, area);
@@ -165,44 +140,18 @@ void PreviewPane::Paint(HDC dc, const RECT& area) const {
     RECT caption{x, y + side + 2, x + side, y + side + 2 + kCaptionHeight};
     DrawTextW(dc, captions_[i].c_str(), -1, &caption, DT_LEFT | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
   }
-  if (preview_.Pictures.size() > 1) {  // which one a replacement goes to
-    RECT chosen = PictureBounds(chosen_, area);
-    InflateRect(&chosen, 2, 2);
-    FrameRect(dc, &chosen, GetSysColorBrush(COLOR_HIGHLIGHT));
-  }
+  FrameChosen(dc, area);
   SelectObject(dc, oldFont);
 }
 
-int PreviewPane::Columns(const RECT& area) const {
-  const int cell = static_cast<int>(kPreviewSide) + kMargin;
-  return std::max(1, static_cast<int>(area.right - area.left - kMargin) / cell);
-}
-
-std::size_t PreviewPane::ArchivePictureCount() const {
-  return static_cast<std::size_t>(std::count_if(preview_.Pictures.begin(), preview_.Pictures.end(),
-                                                [](const PreviewPicture& picture) { return !picture.Edited; }));
-}
-
-RECT PreviewPane::GroupTitleBounds(bool edited, const RECT& area) const {
-  const int rowHeight = static_cast<int>(kPreviewSide) + kMargin + kCaptionHeight;
-  const auto columns = static_cast<std::size_t>(Columns(area));
-  const auto archiveRows = static_cast<int>((ArchivePictureCount() + columns - 1) / columns);
-  const int top = area.top + 2 * kMargin + kCaptionHeight + (edited ? archiveRows * rowHeight + kCaptionHeight : 0);
-  return {area.left + kMargin, top, area.right - kMargin, top + kCaptionHeight};
-}
-
 RECT PreviewPane::PictureBounds(std::size_t index, const RECT& area) const {
+  if (BeforeAndAfter()) return LayOutBeforeAfter(preview_.Pictures, area, BeforeAfterTop(area)).Pictures[index];
   const int side = static_cast<int>(kPreviewSide);
   const int cell = side + kMargin;
-  const auto columns = static_cast<std::size_t>(Columns(area));
-  // The edited file's pictures begin a row of their own below their title.
-  const std::size_t archiveCount = ArchivePictureCount();
-  const bool edited = index >= archiveCount;
-  const std::size_t inGroup = edited ? index - archiveCount : index;
-  const int groupTop = archiveTitle_.empty() ? area.top + 2 * kMargin + kCaptionHeight
-                                             : static_cast<int>(GroupTitleBounds(edited, area).bottom);
-  const int x = area.left + kMargin + static_cast<int>(inGroup % columns) * cell;
-  const int y = groupTop + static_cast<int>(inGroup / columns) * (cell + kCaptionHeight);
+  const int columns = std::max(1, static_cast<int>(area.right - area.left - kMargin) / cell);
+  const int x = area.left + kMargin + static_cast<int>(index % static_cast<std::size_t>(columns)) * cell;
+  const int y = area.top + 2 * kMargin + kCaptionHeight +
+                static_cast<int>(index / static_cast<std::size_t>(columns)) * (cell + kCaptionHeight);
   return {x, y, x + side, y + side};
 }
 
@@ -215,6 +164,67 @@ std::optional<std::size_t> PreviewPane::PictureAt(POINT point) const {
     if (PtInRect(&bounds, point)) return i;
   }
   return std::nullopt;
+}
+
+int PreviewPane::BeforeAfterTop(const RECT& area) const {
+  return static_cast<int>(area.top) + 2 * kMargin + kCaptionHeight;
+}
+
+bool PreviewPane::BeforeAndAfter() const { return !preview_.EditedFile.empty() && !preview_.Pictures.empty(); }
+
+void PreviewPane::RewordBeforeAfter(const Words& say) {
+  archiveTitle_ = say(L"In the archive", L"存档中");
+  editedTitle_ = say(L"Edited", L"已编辑");
+  editedFileLine_ = preview_.EditedRead ? say(L"Edited, in {}:", L"已编辑，位于 {}：", {preview_.EditedFile})
+                                        : say(L"Edited, in {}, which cannot be read.", L"已编辑，位于 {}，但无法读取。",
+                                              {preview_.EditedFile});
+}
+
+void PreviewPane::PaintBeforeAfter(HDC dc, const RECT& area) const {
+  const BeforeAfterLayout layout = LayOutBeforeAfter(preview_.Pictures, area, BeforeAfterTop(area));
+  const UINT line = DT_LEFT | DT_SINGLELINE | DT_NOPREFIX;
+  RECT text = layout.FileLine;
+  DrawTextW(dc, editedFileLine_.c_str(), -1, &text, line | DT_PATH_ELLIPSIS);
+  text = layout.ArchiveTitle;
+  DrawTextW(dc, archiveTitle_.c_str(), -1, &text, line | DT_END_ELLIPSIS);
+  text = layout.EditedTitle;
+  DrawTextW(dc, editedTitle_.c_str(), -1, &text, line | DT_END_ELLIPSIS);
+  const int side = static_cast<int>(kPreviewSide);
+  const BITMAPINFO info = RgbBitmapInfo(side, side, 32);
+  SetStretchBltMode(dc, HALFTONE);
+  for (std::size_t i = 0; i < preview_.Pictures.size(); ++i) {
+    const RECT& bounds = layout.Pictures[i];
+    StretchDIBits(dc, bounds.left, bounds.top, layout.Side, layout.Side, 0, 0, side, side,
+                  preview_.Pictures[i].Bgr.data(), &info, DIB_RGB_COLORS, SRCCOPY);
+    text = layout.Captions[i];
+    if (text.right > text.left) DrawTextW(dc, captions_[i].c_str(), -1, &text, line | DT_END_ELLIPSIS);
+  }
+  FrameChosen(dc, area);
+}
+
+void PreviewPane::FrameChosen(HDC dc, const RECT& area) const {
+  if (preview_.Pictures.size() < 2) return;  // which one a replacement goes to
+  RECT chosen = PictureBounds(chosen_, area);
+  InflateRect(&chosen, 2, 2);
+  FrameRect(dc, &chosen, GetSysColorBrush(COLOR_HIGHLIGHT));
+}
+
+void PreviewPane::OpenPictureMenu(POINT screen) {
+  std::optional<std::size_t> picture;
+  if (screen.x == -1 && screen.y == -1) {  // from the keyboard: the chosen picture
+    if (Chosen() == nullptr) return;
+    picture = chosen_;
+    RECT area{};
+    GetClientRect(Handle(), &area);
+    const RECT bounds = PictureBounds(chosen_, area);
+    screen = {bounds.left, bounds.top};
+    ClientToScreen(Handle(), &screen);
+  } else {
+    POINT client = screen;
+    ScreenToClient(Handle(), &client);
+    picture = PictureAt(client);
+  }
+  if (picture) OnPictureMenu(*picture, screen);
 }
 
 const PreviewPicture* PreviewPane::Chosen() const {

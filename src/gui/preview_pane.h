@@ -1,7 +1,7 @@
 // The preview beside the list: the selected entry's textures as pictures, with their kind,
 // size and levels, or the first bytes of an entry without textures, in hex. An entry with
-// an edited file shows the archive's textures, then the edited file's, each group titled.
-// A click chooses the picture that a replacement goes to (the first, until one is clicked).
+// an edited file shows the archive's textures and the edited file's side by side. A click
+// chooses the picture that a replacement goes to (the first, until one is clicked).
 #pragma once
 
 #include <windows.h>
@@ -47,17 +47,21 @@ class PreviewPane {
   void PaintHex(HDC dc, RECT area) const;
   // Where picture `index` is drawn in `area`, the pane's client area.
   RECT PictureBounds(std::size_t index, const RECT& area) const;
-  // Where the title of the archive's pictures (false) or the edited file's (true) is drawn.
-  RECT GroupTitleBounds(bool edited, const RECT& area) const;
-  int Columns(const RECT& area) const;
-  std::size_t ArchivePictureCount() const;
+  // An entry with an edited file, shown before and after.
+  bool BeforeAndAfter() const;
+  int BeforeAfterTop(const RECT& area) const;
+  void RewordBeforeAfter(const Words& say);
+  void PaintBeforeAfter(HDC dc, const RECT& area) const;
+  void FrameChosen(HDC dc, const RECT& area) const;
+  void OpenPictureMenu(POINT screen);  // (-1, -1): from the keyboard
 
   WindowHandle window_;
   Preview preview_;
   bool shown_ = false;
   std::wstring heading_;
   std::vector<std::wstring> captions_;
-  std::wstring archiveTitle_;  // the groups' titles, for an entry with an edited file
+  std::wstring editedFileLine_;  // before and after: the file's line and the columns' titles
+  std::wstring archiveTitle_;
   std::wstring editedTitle_;
   std::size_t chosen_ = 0;
 };

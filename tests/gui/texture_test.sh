@@ -39,6 +39,7 @@ run_texture_tests() {
     echo "open $(winpath "$pictures/not-a-picture.png")"
     echo "dialog 30 not-a-picture.png is refused: it is not a PNG file."
     echo "open $(winpath "$pictures/other-shape.dds")"
+    echo "shot-dialog 30 $(winpath "$shots")\\replace-refused.bmp"
     echo "dialog-text other-shape.dds is refused: it is RGBA 32x32, 1 level, and the texture is DXT1 64x64, 7 levels."
     echo "dialog 5 Entry 3: 1 DDS file refused, so"
     echo "no-file $(winpath "$packed")"
@@ -54,7 +55,7 @@ run_texture_tests() {
     echo "cell 3 7 to import"
     echo "same-bytes $(winpath "$packed") $(winpath "$ref/Import/A/00003.data")"
     echo "status 3 Entry 3: 1 replaced, 1 unchanged; wrote"
-    echo "preview 20 In the archive:"
+    echo "preview 20 In the archive"
     echo "preview 1 Edited, in $(winpath "$packed"):"
     shot replace-before-after
     # The DDS file ldkit dds made, dropped after the edit is discarded: the same entry file.

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "front/words.h"
+#include "gui/picture_grid.h"
 #include "gui/preview_job.h"
 #include "gui/window_handle.h"
 
@@ -34,8 +35,9 @@ class PreviewPane {
   static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   void Paint(HDC dc, const RECT& area) const;
   void PaintHex(HDC dc, RECT area) const;
-  // Where picture `index` is drawn in `area`, the pane's client area.
-  RECT PictureBounds(std::size_t index, const RECT& area) const;
+  // Where the pictures are drawn in `area`, the pane's client area: the grid, and its top
+  // left corner.
+  PictureGrid GridIn(const RECT& area, POINT& origin) const;
   std::optional<std::size_t> PictureAt(POINT point) const;
 
   WindowHandle window_;

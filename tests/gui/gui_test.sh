@@ -401,6 +401,8 @@ done
   echo "same-bytes $(winpath "$write/Import/A/00000.data") $(winpath "$out/reference/write/Import/A/00000.data")"
   echo "open $(winpath "$work/edits-again/00000.data")"
   echo "dialog 10 holds 00000.data already. Replace it with"
+  # The window copies the file once the dialog has gone: it answers once it has.
+  echo "answers"
   echo "same-bytes $(winpath "$write/Import/A/00000.data") $(winpath "$work/edits-again/00000.data")"
   echo "no-dialog"
   # Discard edit: the entry's file goes once confirmed; Cancel keeps it.

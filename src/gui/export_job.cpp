@@ -1,5 +1,9 @@
 #include "gui/export_job.h"
 
+#include <functional>
+#include <optional>
+#include <utility>
+
 #include "common/workspace.h"
 #include "front/png_conversion.h"
 #include "front/whole_files.h"
@@ -41,7 +45,7 @@ void ExportJob::Work() {
   if (work_.Pictures) pictureWords.emplace(*work_.Pictures);
   std::function<void(std::uint64_t)> count;
   if (!pictureWords) count = [this](std::uint64_t stored) { Count(1, stored); };
-  ExportCounter counter(*listing_, result_, count);
+  ExportCounter counter(*listing_, result_, std::move(count));
   for (const EntryRange& run : work_.Runs) {
     for (std::uint32_t begin = run.Begin; begin < run.End;) {
       if (Cancelled()) {

@@ -22,6 +22,7 @@ enum Command : WORD {
   kCommandChinese,
   kCommandVerify,
   kCommandCancel,
+  kCommandExportPictures,
   kCommandPickFirst = 200,  // the archives found nearby, in the File menu: 200, 201, ...
   kCommandPickLast = 299,
   kCommandImport = 300,  // the commands that write: import, and the archive's backup

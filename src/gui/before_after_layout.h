@@ -2,7 +2,8 @@
 // Each texture of the archive takes a row, its picture on the left and that of the edited
 // file's texture of the same name on the right; the edited file's textures that the
 // archive's entry lacks take rows of their own below, on the right. A line above names
-// the edited file, and each column has its title.
+// the edited file, and each column has its title. The pictures are as large as lets every
+// row fit in the pane.
 #pragma once
 
 #include <windows.h>

@@ -1,13 +1,10 @@
 #include "gui/entry_batches.h"
 
 namespace ldporter::gui {
-namespace {
 
-std::uint64_t StoredSizeOf(const ListedArchive& listing, std::uint32_t entry) {
+std::uint64_t StoredSize(const ListedArchive& listing, std::uint32_t entry) {
   return entry < listing.Entries.size() ? listing.Entries[entry].StoredSize : 0;
 }
-
-}  // namespace
 
 std::uint32_t BatchEnd(const ListedArchive& listing, std::uint32_t begin, std::uint32_t end) {
   std::uint64_t bytes = 0;
@@ -15,8 +12,8 @@ std::uint32_t BatchEnd(const ListedArchive& listing, std::uint32_t begin, std::u
   // An entry that would take the batch past its bytes begins the next one, unless it is
   // the first: a batch holds at least one entry.
   while (entry < end && entry - begin < kBatchEntries &&
-         (entry == begin || bytes + StoredSizeOf(listing, entry) <= kBatchBytes)) {
-    bytes += StoredSizeOf(listing, entry++);
+         (entry == begin || bytes + StoredSize(listing, entry) <= kBatchBytes)) {
+    bytes += StoredSize(listing, entry++);
   }
   return entry;
 }

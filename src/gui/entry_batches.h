@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "gui/listed_archive.h"
 #include "archive/entry_range.h"
+#include "gui/listed_archive.h"
 
 namespace ldporter::gui {
 
@@ -19,6 +19,9 @@ inline constexpr std::uint32_t kBatchEntries = 8192;
 // The end of the batch that begins at `begin`, at most `end`. Entries the listing does
 // not hold (a table cut short) weigh nothing.
 std::uint32_t BatchEnd(const ListedArchive& listing, std::uint32_t begin, std::uint32_t end);
+
+// The stored bytes of `entry`; none when the listing does not hold it.
+std::uint64_t StoredSize(const ListedArchive& listing, std::uint32_t entry);
 
 // The stored bytes of the entries of `range` that the listing holds.
 std::uint64_t StoredBytes(const ListedArchive& listing, const EntryRange& range);

@@ -1,11 +1,19 @@
 #include "gui/export_job.h"
 
+#include <functional>
+#include <optional>
+#include <utility>
+
+#include "common/workspace.h"
+#include "front/png_conversion.h"
+#include "front/whole_files.h"
 #include "gui/entry_batches.h"
 
 namespace ldporter::gui {
 namespace {
 
-// Counts each entry file as it is written, with the bytes the archive stores for it.
+// Counts each entry file as it is written, with the bytes the archive stores for it;
+// without `count`, the entry is counted later, once its pictures are made.
 class ExportCounter final : public ExportReporter {
  public:
   ExportCounter(const ListedArchive& listing, ExportResult& result, std::function<void(std::uint64_t)> count)
@@ -13,7 +21,7 @@ class ExportCounter final : public ExportReporter {
 
   void EntryExported(std::uint32_t entry, const std::wstring&) override {
     ++result_.Exported;
-    count_(entry < listing_.Entries.size() ? listing_.Entries[entry].StoredSize : 0);
+    if (count_) count_(StoredSize(listing_, entry));
   }
   void TextureFailed(TextureFailure) override { ++result_.TexturesFailed; }
 
@@ -33,7 +41,11 @@ void ExportJob::Work() {
     bytes += StoredBytes(*listing_, run);
   }
   SetTotals(entries, bytes);
-  ExportCounter counter(*listing_, result_, [this](std::uint64_t stored) { Count(1, stored); });
+  std::optional<Words> pictureWords;
+  if (work_.Pictures) pictureWords.emplace(*work_.Pictures);
+  std::function<void(std::uint64_t)> count;
+  if (!pictureWords) count = [this](std::uint64_t stored) { Count(1, stored); };
+  ExportCounter counter(*listing_, result_, std::move(count));
   for (const EntryRange& run : work_.Runs) {
     for (std::uint32_t begin = run.Begin; begin < run.End;) {
       if (Cancelled()) {
@@ -44,9 +56,26 @@ void ExportJob::Work() {
       ExportRequest request{work_.ArchivePath, work_.Folders, begin, end - 1, work_.WithTextures};
       result_.Ending = RunExport(request, counter);
       if (result_.Ending.Why != ExportEnding::Reason::kFinished) return;
+      if (pictureWords && !MakePictures(begin, end, *pictureWords)) return;
       begin = end;
     }
   }
+}
+
+bool ExportJob::MakePictures(std::uint32_t begin, std::uint32_t end, const Words& say) {
+  for (std::uint32_t entry = begin; entry < end; ++entry) {
+    if (Cancelled()) {
+      result_.Cancelled = true;
+      return false;
+    }
+    // As ldkit png takes the entry's texture folder: every DDS file below it.
+    const std::wstring folder = JoinPath(work_.Folders.TextureDir, std::to_wstring(entry));
+    for (const std::wstring& dds : FilesBelow(folder, L".dds")) {
+      result_.Pictures.push_back(ConvertToPng(dds, false, say));
+    }
+    Count(1, StoredSize(*listing_, entry));
+  }
+  return true;
 }
 
 }  // namespace ldporter::gui

@@ -214,8 +214,9 @@ void MainWindow::ShowWords() {
   SetWindowTextW(hwnd_, fileName_.empty() ? kProgramTitle : (std::wstring(kProgramTitle) + L" - " + fileName_).c_str());
   ShowStatus();
   if (job_ && censusJob_ == nullptr) {
-    for (const WORD command : {kCommandOpen, kCommandExportSelected, kCommandExportAll, kCommandVerify, kCommandImport,
-                               kCommandBackup, kCommandRestore, kCommandDiscardEdit, kCommandReplaceTexture}) {
+    for (const WORD command :
+         {kCommandOpen, kCommandExportSelected, kCommandExportAll, kCommandExportPictures, kCommandVerify,
+          kCommandImport, kCommandBackup, kCommandRestore, kCommandDiscardEdit, kCommandReplaceTexture}) {
       EnableMenuItem(GetMenu(hwnd_), command, MF_BYCOMMAND | MF_GRAYED);
     }
   }
@@ -327,8 +328,9 @@ void MainWindow::OnCommand(WORD command) {
     case kCommandOpen:
       if (!job_ || censusJob_ != nullptr) ChooseArchive();
       break;
-    case kCommandExportSelected: StartExport(true); break;
-    case kCommandExportAll: StartExport(false); break;
+    case kCommandExportSelected: StartExport(true, false); break;
+    case kCommandExportAll: StartExport(false, false); break;
+    case kCommandExportPictures: StartExport(true, true); break;
     case kCommandVerify: StartVerify(); break;
     case kCommandImport: StartImport(); break;
     case kCommandBackup: StartBackup(BackupCommand::kBackup); break;
@@ -419,7 +421,7 @@ void MainWindow::SetLanguage(Language language) {
   list_.Redraw();
 }
 
-void MainWindow::StartExport(bool selectedOnly) {
+void MainWindow::StartExport(bool selectedOnly, bool pictures) {
   StopCensus();
   if (job_ || fileName_.empty()) return;
   if (!folders_) {
@@ -427,7 +429,12 @@ void MainWindow::StartExport(bool selectedOnly) {
               L"{} 的名称不是 LINKDATA_<名称>_ENG.BIN 的形式，因此没有 Extracted 和 Import 目录。", {fileName_}));
     return;
   }
-  ExportWork work{archivePath_, *folders_, {}, menuState_.WithTextures};
+  // The pictures are made from the DDS files that the export writes.
+  ExportWork work{archivePath_,
+                  *folders_,
+                  {},
+                  pictures || menuState_.WithTextures,
+                  pictures ? std::optional<Language>(say_.Spoken()) : std::nullopt};
   if (selectedOnly) {
     work.Runs = ConsecutiveRuns(shown_.EntriesOf(list_.SelectedRows()));
     if (work.Runs.empty()) return;
@@ -468,7 +475,11 @@ std::wstring MainWindow::TaskText() const {
     return backupJob_->Command() == BackupCommand::kRestore ? say_(L"Restoring", L"正在恢复")
                                                             : say_(L"Backing up", L"正在备份");
   }
-  return exportJob_ != nullptr ? say_(L"Exporting", L"正在导出") : say_(L"Checking", L"正在检查");
+  if (exportJob_ != nullptr) {
+    return exportJob_->MakesPictures() ? say_(L"Exporting textures as PNG", L"正在将贴图导出为 PNG")
+                                       : say_(L"Exporting", L"正在导出");
+  }
+  return say_(L"Checking", L"正在检查");
 }
 
 void MainWindow::OnJobProgress() {
@@ -511,15 +522,7 @@ void MainWindow::OnJobFinished() {
     return;
   }
   if (exportJob_ != nullptr) {
-    bool problem = false;
-    const std::wstring outcome = ExportOutcome(say_, exportJob_->Result(), archivePath_, problem);
-    lastOutcome_ = [result = exportJob_->Result(), path = archivePath_](const Words& say) {
-      bool ended = false;
-      const std::wstring text = ExportOutcome(say, result, path, ended);
-      return ended ? say(L"Export ended early.", L"导出提前结束。") : text;
-    };
-    EndJob();
-    if (problem) Tell(outcome);
+    OnExportFinished();
   } else if (censusJob_ != nullptr) {
     TakeCensus();
     EndJob();
@@ -551,6 +554,26 @@ void MainWindow::OnJobFinished() {
     OnBackupFinished();
   } else if (replaceJob_ != nullptr) {
     OnReplaceFinished();
+  }
+}
+
+void MainWindow::OnExportFinished() {
+  const bool pictures = exportJob_->MakesPictures();
+  auto result = std::make_shared<const ExportResult>(exportJob_->Result());
+  bool problem = false;
+  const std::wstring outcome = ExportOutcome(say_, *result, archivePath_, problem);
+  lastOutcome_ = [result, pictures, path = archivePath_](const Words& say) {
+    bool ended = false;
+    const std::wstring text = ExportOutcome(say, *result, path, ended);
+    if (ended) return say(L"Export ended early.", L"导出提前结束。");
+    return pictures ? text + L" " + PicturesOutcome(say, *result) : text;
+  };
+  EndJob();
+  if (problem) {
+    Tell(outcome);
+  } else if (pictures) {
+    const std::wstring report = PicturesReport(say_, *result);
+    if (!report.empty()) ShowResultDialog(hwnd_, say_(L"Export textures as PNG", L"将贴图导出为 PNG"), report);
   }
 }
 

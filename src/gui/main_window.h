@@ -65,7 +65,8 @@ class MainWindow {
 
   void ChooseArchive();
   void OnDrop(HDROP drop);
-  void StartExport(bool selectedOnly);
+  // `pictures`: the PNG files of the entries' textures too.
+  void StartExport(bool selectedOnly, bool pictures);
   void StartVerify();
   void StartImport();
   void StartBackup(BackupCommand command);
@@ -87,6 +88,7 @@ class MainWindow {
   void ShowProgress();
   std::wstring TaskText() const;  // what the work under way does
   void OnJobFinished();
+  void OnExportFinished();
   void EndJob();
 
   // The census: the textures of every entry counted after the archive opens, shown as they

@@ -27,6 +27,15 @@ std::wstring OpeningProblem(const Words& say, const std::wstring& path, bool exi
 std::wstring ExportOutcome(const Words& say, const ExportResult& result, const std::wstring& archivePath,
                            bool& problem);
 
+// How many PNG files an export as pictures wrote, kept and did not make, as ldkit png ends
+// with them.
+std::wstring PicturesOutcome(const Words& say, const ExportResult& result);
+
+// What the user must hear of an export as pictures: each PNG file kept or not made, with
+// its warnings, then the counts, in ldkit png's words; empty when every file was written
+// and there was one.
+std::wstring PicturesReport(const Words& say, const ExportResult& result);
+
 // Verify's report: the summary, then every entry that failed.
 std::wstring VerifyReport(const Words& say, const VerifyResult& result, const std::wstring& archivePath,
                           const std::wstring& fileName);

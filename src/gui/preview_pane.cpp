@@ -36,7 +36,8 @@ std::wstring PictureCaption(const PreviewPicture& picture, const Words& say) {
 }
 
 void PreviewPane::Create(HWND parent, int id) {
-  RegisterWindowClass(kClassName, Procedure, COLOR_WINDOW, CS_DBLCLKS);
+  // Drawn anew whole when its size changes: the grid follows it.
+  RegisterWindowClass(kClassName, Procedure, COLOR_WINDOW, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW);
   window_ = WindowHandle(CreateWindowExW(WS_EX_CLIENTEDGE, kClassName, L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, parent,
                                          reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr),
                                          nullptr));
@@ -129,30 +130,38 @@ void PreviewPane::Paint(HDC dc, const RECT& area) const {
     SelectObject(dc, oldFont);
     return;
   }
-  const int side = static_cast<int>(kPreviewSide);
+  POINT origin{};
+  const PictureGrid grid = GridIn(area, origin);
+  // Squares smaller than the pictures were made for are drawn from them averaged.
+  SetStretchBltMode(dc, HALFTONE);
+  SetBrushOrgEx(dc, 0, 0, nullptr);
   for (std::size_t i = 0; i < preview_.Pictures.size(); ++i) {
     const PreviewPicture& picture = preview_.Pictures[i];
-    const RECT bounds = PictureBounds(i, area);
-    const int x = bounds.left;
-    const int y = bounds.top;
-    const BITMAPINFO info = RgbBitmapInfo(side, side, 32);
-    StretchDIBits(dc, x, y, side, side, 0, 0, side, side, picture.Bgr.data(), &info, DIB_RGB_COLORS, SRCCOPY);
-    RECT caption{x, y + side + 2, x + side, y + side + 2 + kCaptionHeight};
+    const RECT square = PictureSquare(grid, i, origin);
+    const int shown = static_cast<int>(picture.Shown);
+    const BITMAPINFO info = RgbBitmapInfo(shown, shown, 32);
+    StretchDIBits(dc, square.left, square.top, grid.Side, grid.Side, 0, 0, shown, shown, picture.Bgr.data(), &info,
+                  DIB_RGB_COLORS, SRCCOPY);
+    RECT caption = CaptionBounds(grid, i, origin);
     DrawTextW(dc, captions_[i].c_str(), -1, &caption, DT_LEFT | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
   }
   FrameChosen(dc, area);
   SelectObject(dc, oldFont);
 }
 
+PictureGrid PreviewPane::GridIn(const RECT& area, POINT& origin) const {
+  origin = {area.left + kMargin, area.top + 2 * kMargin + kCaptionHeight};
+  const GridSpace space{static_cast<int>(area.right) - kMargin - origin.x,
+                        static_cast<int>(area.bottom) - kMargin - origin.y, static_cast<int>(kPreviewSide), kMargin,
+                        kCaptionHeight};
+  return FitPictures(preview_.Pictures.size(), space);
+}
+
 RECT PreviewPane::PictureBounds(std::size_t index, const RECT& area) const {
   if (BeforeAndAfter()) return LayOutBeforeAfter(preview_.Pictures, area, BeforeAfterTop(area)).Pictures[index];
-  const int side = static_cast<int>(kPreviewSide);
-  const int cell = side + kMargin;
-  const int columns = std::max(1, static_cast<int>(area.right - area.left - kMargin) / cell);
-  const int x = area.left + kMargin + static_cast<int>(index % static_cast<std::size_t>(columns)) * cell;
-  const int y = area.top + 2 * kMargin + kCaptionHeight +
-                static_cast<int>(index / static_cast<std::size_t>(columns)) * (cell + kCaptionHeight);
-  return {x, y, x + side, y + side};
+  POINT origin{};
+  const PictureGrid grid = GridIn(area, origin);
+  return PictureSquare(grid, index, origin);
 }
 
 std::optional<std::size_t> PreviewPane::PictureAt(POINT point) const {
@@ -189,12 +198,13 @@ void PreviewPane::PaintBeforeAfter(HDC dc, const RECT& area) const {
   DrawTextW(dc, archiveTitle_.c_str(), -1, &text, line | DT_END_ELLIPSIS);
   text = layout.EditedTitle;
   DrawTextW(dc, editedTitle_.c_str(), -1, &text, line | DT_END_ELLIPSIS);
-  const int side = static_cast<int>(kPreviewSide);
-  const BITMAPINFO info = RgbBitmapInfo(side, side, 32);
   SetStretchBltMode(dc, HALFTONE);
+  SetBrushOrgEx(dc, 0, 0, nullptr);
   for (std::size_t i = 0; i < preview_.Pictures.size(); ++i) {
     const RECT& bounds = layout.Pictures[i];
-    StretchDIBits(dc, bounds.left, bounds.top, layout.Side, layout.Side, 0, 0, side, side,
+    const int shown = static_cast<int>(preview_.Pictures[i].Shown);
+    const BITMAPINFO info = RgbBitmapInfo(shown, shown, 32);
+    StretchDIBits(dc, bounds.left, bounds.top, layout.Side, layout.Side, 0, 0, shown, shown,
                   preview_.Pictures[i].Bgr.data(), &info, DIB_RGB_COLORS, SRCCOPY);
     text = layout.Captions[i];
     if (text.right > text.left) DrawTextW(dc, captions_[i].c_str(), -1, &text, line | DT_END_ELLIPSIS);

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "front/words.h"
+#include "gui/picture_grid.h"
 #include "gui/preview_job.h"
 #include "gui/window_handle.h"
 
@@ -45,7 +46,10 @@ class PreviewPane {
   static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   void Paint(HDC dc, const RECT& area) const;
   void PaintHex(HDC dc, RECT area) const;
-  // Where picture `index` is drawn in `area`, the pane's client area.
+  // Where the pictures are drawn in `area`, the pane's client area: the grid, and its top
+  // left corner.
+  PictureGrid GridIn(const RECT& area, POINT& origin) const;
+  // Where picture `index` is drawn in `area`: in the grid, or before and after.
   RECT PictureBounds(std::size_t index, const RECT& area) const;
   // An entry with an edited file, shown before and after.
   bool BeforeAndAfter() const;

@@ -14,11 +14,11 @@
 //   columns-fit N             the list has N columns, all within its width (no scrolling)
 //   status PART TEXT          a part of the status bar contains TEXT
 //   command NAME              chooses a menu command: open, export-selected, export-all,
-//                             with-textures, english, chinese, verify, import, backup,
-//                             restore, discard-edit, replace-texture (the preview's menu command,
-//                             for its chosen picture), pick-N (the Nth archive found nearby, from 0)
-//                             (menus of another process cannot be read under wine: the unit tests
-//                             read them)
+//                             export-pictures, with-textures, english, chinese, verify,
+//                             import, backup, restore, discard-edit, replace-texture (the
+//                             preview's menu command, for its chosen picture), pick-N (the Nth
+//                             archive found nearby, from 0) (menus of another process cannot
+//                             be read under wine: the unit tests read them)
 //   select ROW...             selects those rows only
 //   click-column N            clicks the title of column N (sorts by it)
 //   filter TEXT               types TEXT (may be empty) into the filter box
@@ -391,6 +391,7 @@ class Driver {
         {"open", kCommandOpen, true},
         {"export-selected", kCommandExportSelected, true},
         {"export-all", kCommandExportAll, true},
+        {"export-pictures", kCommandExportPictures, true},
         {"with-textures", kCommandWithTextures, false},
         {"english", kCommandEnglish, false},
         {"chinese", kCommandChinese, false},

@@ -1,11 +1,12 @@
 # The window's texture replacement, sourced by gui_test.sh (whose helpers and folders it
 # uses): refusals that write nothing; a picture and a DDS file each packed into Import/A
 # byte for byte as the same build's ldkit dds and ldkit pack make them; then the whole
-# round trip (export, edit the picture, replace, import with a backup, export again, restore).
+# round trip (export as PNG, edit the picture, replace, import with a backup, export again,
+# restore).
 
 # run_texture_tests: the steps of both driver runs and their checks; counts failures with fail.
 run_texture_tests() {
-  local texture=$work/texture ref=$out/reference/texture pictures=$work/pictures trip=$work/trip
+  local texture=$work/texture ref=$out/reference/texture pictures=$work/replacements trip=$work/trip
   local folder=Extracted/A/Textures/3
   rm -rf "$texture" "$ref" "$pictures" "$trip" && mkdir -p "$texture" "$ref" "$pictures" "$trip" || return
   "$native/make_sample_archive" "$texture/LINKDATA_A_ENG.BIN" || return
@@ -72,17 +73,16 @@ run_texture_tests() {
   local status=$?
   [ "$status" -eq 0 ] || fail "the driver counted $status failing steps in the texture replacement"
 
-  # The round trip. Its picture is made by the same build's ldkit png: the window's own
-  # export of pictures is not there yet.
+  # The round trip: the picture the window exports, edited, replaced and imported.
   {
     echo "launch $(winpath "$explorer") $(winpath "$trip/LINKDATA_A_ENG.BIN")"
     echo "command english"
     echo "idle 60"
     echo "select 3"
     echo "preview 20 Entry 3: 2 textures"
-    echo "command export-selected"
+    echo "command export-pictures"
     echo "idle 60"
-    echo "status 3 1 entries exported."
+    echo "status 3 2 written, 0 refused, 0 could not be read or written."
     shot trip-1-exported
     echo "close 20"
   } >"$work/trip-steps-1.txt"
@@ -127,14 +127,14 @@ run_texture_tests() {
 
   (cd "$trip" && wine "$driver" "$(winpath "$work/trip-steps-1.txt")" 2>/dev/null)
   status=$?
-  (cd "$trip" && wine "$kit" png "$folder/0_0.dds") >/dev/null 2>&1 || fail "ldkit png made no picture of the export"
-  cp "$trip/$folder/0_0.png" "$pictures/trip-original.png"
+  cp "$trip/$folder/0_0.png" "$pictures/trip-original.png" || fail "Export textures as PNG made no picture"
   edit_picture "$pictures/trip-original.png" "$trip/$folder/0_0.png" || fail "the round trip's picture was not edited"
   cp "$trip/$folder/0_0.png" "$pictures/trip-edited.png"
   /usr/bin/convert "$pictures/trip-original.png" "$pictures/trip-edited.png" +append "$shots/trip-2-picture-edited.png"
   (cd "$trip" && wine "$driver" "$(winpath "$work/trip-steps-2.txt")" 2>/dev/null)
   status=$((status + $?))
-  # The export after the import, as a picture: the edit is there, within DXT1's error.
+  # The export after the import, as a picture made by ldkit png: the edit is there, within
+  # DXT1's error.
   mkdir -p "$pictures/again" && cp "$trip/$folder/0_0.dds" "$pictures/again/" &&
     (cd "$pictures/again" && wine "$kit" png 0_0.dds) >/dev/null 2>&1
   local off_edit off_original

@@ -75,6 +75,9 @@ class MainWindow {
   void OnBackupFinished();
   void ReopenArchive();
   void OnDropped(const std::vector<std::wstring>& paths);
+  // Whether the Import folder may be written now: no work under way (the census is
+  // stopped), an archive open (else `withoutArchive` is told) that has a workspace.
+  bool MayWriteImportFolder(const std::wstring& withoutArchive);
   void TakeEditedFiles(const std::vector<std::wstring>& paths);
   void DiscardEdit();
   // Replace with picture: the preview's chosen texture from a PNG or DDS file, chosen in

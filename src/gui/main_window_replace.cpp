@@ -5,9 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "front/named_archive.h"
 #include "gui/app_messages.h"
-#include "gui/dropped_files.h"
 #include "gui/main_window.h"
 #include "gui/outcome_text.h"
 #include "gui/replace_job.h"
@@ -34,16 +32,13 @@ void MainWindow::ChooseReplacement() {
 }
 
 void MainWindow::StartReplace(const std::wstring& source) {
-  StopCensus();
-  if (job_) return;  // the Import folder is the import's while it runs
+  const std::wstring noTexture =
+      say_(L"Choose an entry with textures first: a picture replaces a texture shown in the preview.",
+           L"请先选择有贴图的条目：图片替换的是预览中显示的贴图。");
+  if (!MayWriteImportFolder(noTexture)) return;
   const PreviewPicture* picture = preview_.Chosen();
-  if (fileName_.empty() || picture == nullptr) {
-    Tell(say_(L"Choose an entry with textures first: a picture replaces a texture shown in the preview.",
-              L"请先选择有贴图的条目：图片替换的是预览中显示的贴图。"));
-    return;
-  }
-  if (!folders_) {
-    Tell(DescribeMissingWorkspace(say_, fileName_));
+  if (picture == nullptr) {
+    Tell(noTexture);
     return;
   }
   const std::uint32_t entry = preview_.Entry();

@@ -129,16 +129,23 @@ void MainWindow::OnDropped(const std::vector<std::wstring>& paths) {
   }
 }
 
-void MainWindow::TakeEditedFiles(const std::vector<std::wstring>& paths) {
+bool MainWindow::MayWriteImportFolder(const std::wstring& withoutArchive) {
   StopCensus();
-  if (job_) return;  // the Import folder is the import's while it runs
+  if (job_) return false;  // the Import folder is the import's while it runs
   if (fileName_.empty()) {
-    Tell(say_(L"Open an archive first: edited entry files go into its Import folder.",
-              L"请先打开存档：修改过的条目文件会放入其 Import 目录。"));
-    return;
+    Tell(withoutArchive);
+    return false;
   }
   if (!folders_) {
     Tell(DescribeMissingWorkspace(say_, fileName_));
+    return false;
+  }
+  return true;
+}
+
+void MainWindow::TakeEditedFiles(const std::vector<std::wstring>& paths) {
+  if (!MayWriteImportFolder(say_(L"Open an archive first: edited entry files go into its Import folder.",
+                                 L"请先打开存档：修改过的条目文件会放入其 Import 目录。"))) {
     return;
   }
   const TakenFiles taken =

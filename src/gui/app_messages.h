@@ -21,12 +21,14 @@ enum Command : WORD {
   kCommandChinese,
   kCommandVerify,
   kCommandCancel,
+  kCommandExportPictures,
   kCommandPickFirst = 200,  // the archives found nearby, in the File menu: 200, 201, ...
   kCommandPickLast = 299,
   kCommandImport = 300,  // the commands that write: import, and the archive's backup
   kCommandBackup,
   kCommandRestore,
   kCommandDiscardEdit,
+  kCommandReplaceTexture,  // the preview's menu: the chosen texture from a picture
 };
 
 // WM_COPYDATA with this dwData carries a path (UTF-16, no terminator) to open, as a file

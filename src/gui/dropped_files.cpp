@@ -4,6 +4,7 @@
 
 #include "archive/import_file_name.h"
 #include "common/whole_copy.h"
+#include "front/whole_files.h"
 #include "platform/platform.h"
 
 namespace ldporter::gui {
@@ -33,6 +34,11 @@ bool SameFile(const std::wstring& a, const std::wstring& b) {
 }
 
 }  // namespace
+
+bool IsTextureSource(const std::vector<std::wstring>& paths) {
+  return paths.size() == 1 &&
+         (EndsWithIgnoringCase(paths.front(), L".png") || EndsWithIgnoringCase(paths.front(), L".dds"));
+}
 
 bool AreEntryFiles(const std::vector<std::wstring>& paths) {
   return !paths.empty() && std::all_of(paths.begin(), paths.end(), IsEntryFile);

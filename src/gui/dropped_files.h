@@ -1,6 +1,7 @@
 // Files dropped on the window, or handed over by another process as if dropped: edited
 // entry files (<entry>.data) go into Import/<name>/ of the archive shown, where import
-// takes them; anything else is an archive to open. And the files there for an entry.
+// takes them; a PNG or DDS file replaces a texture of the preview; anything else is an
+// archive to open. And the files there for an entry.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +14,9 @@
 #include "front/words.h"
 
 namespace ldporter::gui {
+
+// Whether the paths are one PNG or DDS file, to replace a texture with.
+bool IsTextureSource(const std::vector<std::wstring>& paths);
 
 // Whether every path names an entry file: <number>.data, as import reads the name.
 bool AreEntryFiles(const std::vector<std::wstring>& paths);

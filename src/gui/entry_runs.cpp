@@ -2,6 +2,10 @@
 
 namespace ldporter::gui {
 
+std::uint64_t StoredSize(const ListedArchive& listing, std::uint32_t entry) {
+  return entry < listing.Entries.size() ? listing.Entries[entry].StoredSize : 0;
+}
+
 std::uint64_t StoredBytes(const ListedArchive& listing, const EntryRange& range) {
   std::uint64_t bytes = 0;
   const std::size_t held = listing.Entries.size();

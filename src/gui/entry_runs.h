@@ -10,6 +10,9 @@
 
 namespace ldporter::gui {
 
+// The stored bytes of `entry`; none when the listing does not hold it.
+std::uint64_t StoredSize(const ListedArchive& listing, std::uint32_t entry);
+
 // The stored bytes of the entries of `range` that the listing holds (a table cut short
 // holds fewer records than the header counts).
 std::uint64_t StoredBytes(const ListedArchive& listing, const EntryRange& range);

@@ -1,14 +1,20 @@
 #include "gui/export_job.h"
 
 #include <functional>
+#include <optional>
+#include <utility>
 
+#include "common/workspace.h"
+#include "front/png_conversion.h"
+#include "front/whole_files.h"
 #include "gui/entry_runs.h"
 
 namespace ldporter::gui {
 namespace {
 
-// Counts each entry file as it is written, with the bytes the archive stores for it, and
-// asks the export to stop when the window has cancelled it.
+// Counts each entry file as it is written, with the bytes the archive stores for it
+// (without `count`, the entry is counted later, once its pictures are made), and asks the
+// export to stop when the window has cancelled it.
 class ExportCounter final : public ExportReporter {
  public:
   ExportCounter(const ListedArchive& listing, ExportResult& result, std::function<void(std::uint64_t)> count,
@@ -17,7 +23,7 @@ class ExportCounter final : public ExportReporter {
 
   void EntryExported(std::uint32_t entry, const std::wstring&) override {
     ++result_.Exported;
-    count_(entry < listing_.Entries.size() ? listing_.Entries[entry].StoredSize : 0);
+    if (count_) count_(StoredSize(listing_, entry));
   }
   void TextureFailed(TextureFailure) override { ++result_.TexturesFailed; }
   bool StopRequested() override { return stop_(); }
@@ -39,8 +45,11 @@ void ExportJob::Work() {
     bytes += StoredBytes(*listing_, run);
   }
   SetTotals(entries, bytes);
-  ExportCounter counter(
-      *listing_, result_, [this](std::uint64_t stored) { Count(1, stored); }, [this] { return Cancelled(); });
+  std::optional<Words> pictureWords;
+  if (work_.Pictures) pictureWords.emplace(*work_.Pictures);
+  std::function<void(std::uint64_t)> count;
+  if (!pictureWords) count = [this](std::uint64_t stored) { Count(1, stored); };
+  ExportCounter counter(*listing_, result_, std::move(count), [this] { return Cancelled(); });
   // Each run is one export, which keeps the decoding ahead of the writing from its first
   // entry to its last; Cancel stops it between two entries.
   for (const EntryRange& run : work_.Runs) {
@@ -51,7 +60,24 @@ void ExportJob::Work() {
       result_.Ending = {};
     }
     if (result_.Ending.Why != ExportEnding::Reason::kFinished || result_.Cancelled) return;
+    if (pictureWords && !MakePictures(run.Begin, run.End, *pictureWords)) return;
   }
+}
+
+bool ExportJob::MakePictures(std::uint32_t begin, std::uint32_t end, const Words& say) {
+  for (std::uint32_t entry = begin; entry < end; ++entry) {
+    if (Cancelled()) {
+      result_.Cancelled = true;
+      return false;
+    }
+    // As ldkit png takes the entry's texture folder: every DDS file below it.
+    const std::wstring folder = JoinPath(work_.Folders.TextureDir, std::to_wstring(entry));
+    for (const std::wstring& dds : FilesBelow(folder, L".dds")) {
+      result_.Pictures.push_back(ConvertToPng(dds, false, say));
+    }
+    Count(1, StoredSize(*listing_, entry));
+  }
+  return true;
 }
 
 }  // namespace ldporter::gui

@@ -28,6 +28,7 @@ HMENU MakeMainMenu(const Words& say, const MenuState& state) {
   AppendMenuW(file, MF_SEPARATOR, 0, nullptr);
   AddItem(file, kCommandExportSelected, say(L"Export &selected", L"导出所选(&S)") + L"\tCtrl+E");
   AddItem(file, kCommandExportAll, say(L"Export &all", L"全部导出(&A)") + L"\tCtrl+Shift+E");
+  AddItem(file, kCommandExportPictures, say(L"Export textures as &PNG", L"将贴图导出为 PNG(&P)"));
   AppendMenuW(file, MF_SEPARATOR, 0, nullptr);
   AddItem(file, kCommandImport, say(L"&Import...", L"导入(&I)...") + L"\tCtrl+I");
   AddItem(file, kCommandDiscardEdit, say(L"&Discard edit", L"放弃修改(&D)"));

@@ -12,11 +12,13 @@
 #include "front/named_archive.h"
 #include "gui/app_messages.h"
 #include "gui/backup_job.h"
+#include "gui/dropped_files.h"
 #include "gui/entry_runs.h"
 #include "gui/export_job.h"
 #include "gui/import_job.h"
 #include "gui/listed_archive.h"
 #include "gui/outcome_text.h"
+#include "gui/replace_job.h"
 #include "gui/result_dialog.h"
 #include "gui/settings.h"
 #include "gui/verify_job.h"
@@ -180,6 +182,7 @@ void MainWindow::OnCreate() {
   filter_.Create(hwnd_, kFilterId);
   preview_.Create(hwnd_, kPreviewId);
   preview_.OnPictureOpened = [this](std::size_t picture) { OpenLargeView(picture); };
+  preview_.OnPictureMenu = [this](std::size_t picture, POINT screen) { OnPictureMenu(picture, screen); };
   progress_.Create(hwnd_, kProgressId, kCommandCancel);
   status_.Create(hwnd_, kStatusId);
   ShowWords();
@@ -218,8 +221,9 @@ void MainWindow::ShowState() {
   SetWindowTextW(hwnd_, fileName_.empty() ? kProgramTitle : (std::wstring(kProgramTitle) + L" - " + fileName_).c_str());
   ShowStatus();
   if (job_ && censusJob_ == nullptr) {
-    for (const WORD command : {kCommandOpen, kCommandExportSelected, kCommandExportAll, kCommandVerify, kCommandImport,
-                               kCommandBackup, kCommandRestore, kCommandDiscardEdit}) {
+    for (const WORD command :
+         {kCommandOpen, kCommandExportSelected, kCommandExportAll, kCommandExportPictures, kCommandVerify,
+          kCommandImport, kCommandBackup, kCommandRestore, kCommandDiscardEdit, kCommandReplaceTexture}) {
       EnableMenuItem(GetMenu(hwnd_), command, MF_BYCOMMAND | MF_GRAYED);
     }
   }
@@ -294,22 +298,19 @@ void MainWindow::OpenArchive(const std::wstring& argument) {
 }
 
 void MainWindow::ChooseArchive() {
-  std::vector<wchar_t> path(32768, L'\0');
   const std::wstring filter = say_(L"LINKDATA archives", L"LINKDATA 存档") + L" (LINKDATA_*_ENG.BIN)" +
                               std::wstring(1, L'\0') + L"LINKDATA_*_ENG.BIN" + std::wstring(1, L'\0') +
                               say_(L"All files", L"所有文件") + std::wstring(1, L'\0') + L"*.*" +
                               std::wstring(2, L'\0');
-  OPENFILENAMEW dialog{};
-  dialog.lStructSize = sizeof(dialog);
-  dialog.hwndOwner = hwnd_;
-  dialog.lpstrFilter = filter.c_str();
-  dialog.lpstrFile = path.data();
-  dialog.nMaxFile = static_cast<DWORD>(path.size());
-  dialog.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_EXPLORER;
-  if (GetOpenFileNameW(&dialog)) OpenArchive(path.data());
+  const std::wstring path = ChooseFileToOpen(hwnd_, filter);
+  if (!path.empty()) OpenArchive(path);
 }
 
 void MainWindow::OnDrop(HDROP drop) {
+  POINT point{};
+  DragQueryPoint(drop, &point);
+  MapWindowPoints(hwnd_, preview_.Handle(), &point, 1);
+  const std::optional<std::size_t> picture = preview_.PictureAt(point);
   std::vector<std::wstring> paths;
   const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
   for (UINT i = 0; i < count; ++i) {
@@ -318,6 +319,14 @@ void MainWindow::OnDrop(HDROP drop) {
     if (!path.empty()) paths.push_back(std::move(path));
   }
   DragFinish(drop);
+  if (IsTextureSource(paths)) {
+    if (!picture) {
+      Tell(say_(L"Drop the picture onto the texture it replaces, in the preview.",
+                L"请将图片拖到预览中要替换的贴图上。"));
+      return;
+    }
+    preview_.Choose(*picture);
+  }
   OnDropped(paths);
 }
 
@@ -326,13 +335,15 @@ void MainWindow::OnCommand(WORD command) {
     case kCommandOpen:
       if (!job_ || censusJob_ != nullptr) ChooseArchive();
       break;
-    case kCommandExportSelected: StartExport(true); break;
-    case kCommandExportAll: StartExport(false); break;
+    case kCommandExportSelected: StartExport(true, false); break;
+    case kCommandExportAll: StartExport(false, false); break;
+    case kCommandExportPictures: StartExport(true, true); break;
     case kCommandVerify: StartVerify(); break;
     case kCommandImport: StartImport(); break;
     case kCommandBackup: StartBackup(BackupCommand::kBackup); break;
     case kCommandRestore: StartBackup(BackupCommand::kRestore); break;
     case kCommandDiscardEdit: DiscardEdit(); break;
+    case kCommandReplaceTexture: ChooseReplacement(); break;
     case kCommandExit: OnClose(); break;
     case kCommandCancel:
       if (job_) job_->Cancel();
@@ -363,13 +374,25 @@ void MainWindow::StartPreview() {
   const std::uint32_t entry = shown_.EntryAt(*row);
   if (previewEntry_ == entry) return;
   previewEntry_ = entry;
-  previews_.push_back(std::make_unique<PreviewJob>(hwnd_, archivePath_, entry));
+  previews_.push_back(std::make_unique<PreviewJob>(hwnd_, archivePath_, entry, EditedFileOf(entry)));
+}
+
+void MainWindow::RefreshPreview() {
+  previewEntry_.reset();
+  StartPreview();
+}
+
+std::wstring MainWindow::EditedFileOf(std::uint32_t entry) const {
+  if (!folders_) return {};
+  const std::vector<std::wstring> files = EntryFilesOf(*folders_, entry);
+  return files.empty() ? std::wstring() : files.front();
 }
 
 void MainWindow::OpenLargeView(std::size_t picture) {
   if (!previewEntry_ || largeJob_) return;  // one is being made
   largePicture_ = picture;
-  largeJob_ = std::make_unique<PreviewJob>(hwnd_, archivePath_, *previewEntry_, kLargeViewSide);
+  largeJob_ =
+      std::make_unique<PreviewJob>(hwnd_, archivePath_, *previewEntry_, EditedFileOf(*previewEntry_), kLargeViewSide);
 }
 
 void MainWindow::OnPreviewReady(const PreviewJob* job) {
@@ -405,7 +428,7 @@ void MainWindow::SetLanguage(Language language) {
   list_.Redraw();
 }
 
-void MainWindow::StartExport(bool selectedOnly) {
+void MainWindow::StartExport(bool selectedOnly, bool pictures) {
   StopCensus();
   if (job_ || fileName_.empty()) return;
   if (!folders_) {
@@ -413,7 +436,12 @@ void MainWindow::StartExport(bool selectedOnly) {
               L"{} 的名称不是 LINKDATA_<名称>_ENG.BIN 的形式，因此没有 Extracted 和 Import 目录。", {fileName_}));
     return;
   }
-  ExportWork work{archivePath_, *folders_, {}, menuState_.WithTextures};
+  // The pictures are made from the DDS files that the export writes.
+  ExportWork work{archivePath_,
+                  *folders_,
+                  {},
+                  pictures || menuState_.WithTextures,
+                  pictures ? std::optional<Language>(say_.Spoken()) : std::nullopt};
   if (selectedOnly) {
     work.Runs = ConsecutiveRuns(shown_.EntriesOf(list_.SelectedRows()));
     if (work.Runs.empty()) return;
@@ -450,11 +478,16 @@ std::wstring MainWindow::TaskText() const {
   if (censusJob_ != nullptr) return say_(L"Counting textures", L"正在统计贴图");
   if (planJob_ != nullptr) return say_(L"Planning the import", L"正在预演导入");
   if (importJob_ != nullptr) return say_(L"Importing", L"正在导入");
+  if (replaceJob_ != nullptr) return say_(L"Replacing the texture", L"正在替换贴图");
   if (backupJob_ != nullptr) {
     return backupJob_->Command() == BackupCommand::kRestore ? say_(L"Restoring", L"正在恢复")
-                                                             : say_(L"Backing up", L"正在备份");
+                                                            : say_(L"Backing up", L"正在备份");
   }
-  return exportJob_ != nullptr ? say_(L"Exporting", L"正在导出") : say_(L"Checking", L"正在检查");
+  if (exportJob_ != nullptr) {
+    return exportJob_->MakesPictures() ? say_(L"Exporting textures as PNG", L"正在将贴图导出为 PNG")
+                                       : say_(L"Exporting", L"正在导出");
+  }
+  return say_(L"Checking", L"正在检查");
 }
 
 void MainWindow::OnJobProgress() {
@@ -496,15 +529,7 @@ void MainWindow::OnJobFinished() {
     return;
   }
   if (exportJob_ != nullptr) {
-    bool problem = false;
-    const std::wstring outcome = ExportOutcome(say_, exportJob_->Result(), archivePath_, problem);
-    lastOutcome_ = [result = exportJob_->Result(), path = archivePath_](const Words& say) {
-      bool ended = false;
-      const std::wstring text = ExportOutcome(say, result, path, ended);
-      return ended ? say(L"Export ended early.", L"导出提前结束。") : text;
-    };
-    EndJob();
-    if (problem) Tell(outcome);
+    OnExportFinished();
   } else if (censusJob_ != nullptr) {
     TakeCensus();
     EndJob();
@@ -534,6 +559,28 @@ void MainWindow::OnJobFinished() {
     OnImportFinished();
   } else if (backupJob_ != nullptr) {
     OnBackupFinished();
+  } else if (replaceJob_ != nullptr) {
+    OnReplaceFinished();
+  }
+}
+
+void MainWindow::OnExportFinished() {
+  const bool pictures = exportJob_->MakesPictures();
+  auto result = std::make_shared<const ExportResult>(exportJob_->Result());
+  bool problem = false;
+  const std::wstring outcome = ExportOutcome(say_, *result, archivePath_, problem);
+  lastOutcome_ = [result, pictures, path = archivePath_](const Words& say) {
+    bool ended = false;
+    const std::wstring text = ExportOutcome(say, *result, path, ended);
+    if (ended) return say(L"Export ended early.", L"导出提前结束。");
+    return pictures ? text + L" " + PicturesOutcome(say, *result) : text;
+  };
+  EndJob();
+  if (problem) {
+    Tell(outcome);
+  } else if (pictures) {
+    const std::wstring report = PicturesReport(say_, *result);
+    if (!report.empty()) ShowResultDialog(hwnd_, say_(L"Export textures as PNG", L"将贴图导出为 PNG"), report);
   }
 }
 
@@ -546,6 +593,7 @@ void MainWindow::EndJob() {
   planJob_ = nullptr;
   importJob_ = nullptr;
   backupJob_ = nullptr;
+  replaceJob_ = nullptr;
   progress_.Hide();
   works_.Ended(hwnd_);
   ShowState();

@@ -36,6 +36,7 @@ class BackupJob;
 class ExportJob;
 class ImportJob;
 class ImportPlanJob;
+class ReplaceJob;
 class VerifyJob;
 
 class MainWindow {
@@ -64,7 +65,8 @@ class MainWindow {
 
   void ChooseArchive();
   void OnDrop(HDROP drop);
-  void StartExport(bool selectedOnly);
+  // `pictures`: the PNG files of the entries' textures too.
+  void StartExport(bool selectedOnly, bool pictures);
   void StartVerify();
   void StartImport();
   void StartBackup(BackupCommand command);
@@ -73,13 +75,23 @@ class MainWindow {
   void OnBackupFinished();
   void ReopenArchive();
   void OnDropped(const std::vector<std::wstring>& paths);
+  // Whether the Import folder may be written now: no work under way (the census is
+  // stopped), an archive open (else `withoutArchive` is told) that has a workspace.
+  bool MayWriteImportFolder(const std::wstring& withoutArchive);
   void TakeEditedFiles(const std::vector<std::wstring>& paths);
   void DiscardEdit();
+  // Replace with picture: the preview's chosen texture from a PNG or DDS file, chosen in
+  // the open dialog or dropped.
+  void OnPictureMenu(std::size_t picture, POINT screen);
+  void ChooseReplacement();
+  void StartReplace(const std::wstring& source);
+  void OnReplaceFinished();
   void StartJob(std::unique_ptr<WorkJob> job);  // shown as TaskText() says
   void OnJobProgress();
   void ShowProgress();
   std::wstring TaskText() const;  // what the work under way does
   void OnJobFinished();
+  void OnExportFinished();
   void EndJob();
 
   // The census: the textures of every entry counted after the archive opens, shown as they
@@ -94,6 +106,10 @@ class MainWindow {
   void OnColumnClicked(int column);
 
   void StartPreview();
+  // The preview of the entry shown made again: its edited file has changed.
+  void RefreshPreview();
+  // The file in Import/<name>/ for the entry; empty when none waits for it.
+  std::wstring EditedFileOf(std::uint32_t entry) const;
   void OnPreviewReady(const PreviewJob* job);
   void OpenLargeView(std::size_t picture);
 
@@ -135,6 +151,7 @@ class MainWindow {
   ImportPlanJob* planJob_ = nullptr;  // job_, when it plans an import
   ImportJob* importJob_ = nullptr;    // job_, when it is an import
   BackupJob* backupJob_ = nullptr;    // job_, when it is a backup or a restore
+  ReplaceJob* replaceJob_ = nullptr;  // job_, when it replaces a texture
   bool closeWhenDone_ = false;
   WorkCounters works_;
 

@@ -14,17 +14,12 @@
 #include "gui/import_dialog.h"
 #include "gui/import_job.h"
 #include "gui/main_window.h"
+#include "gui/outcome_text.h"
 #include "gui/result_dialog.h"
 #include "platform/platform.h"
 
 namespace ldporter::gui {
 namespace {
-
-std::wstring Lines(const std::vector<std::wstring>& lines) {
-  std::wstring text;
-  for (const std::wstring& line : lines) text += (text.empty() ? L"" : L"\n") + line;
-  return text;
-}
 
 // How the import went: the backup made first, then what the run did or why it ended.
 std::wstring ImportReport(const Words& say, const ImportResult& result, const std::wstring& archivePath,
@@ -127,21 +122,30 @@ void MainWindow::OnDropped(const std::vector<std::wstring>& paths) {
   if (paths.empty()) return;
   if (AreEntryFiles(paths)) {
     TakeEditedFiles(paths);
+  } else if (IsTextureSource(paths)) {
+    StartReplace(paths.front());
   } else {
     OpenArchive(paths.front());
   }
 }
 
-void MainWindow::TakeEditedFiles(const std::vector<std::wstring>& paths) {
+bool MainWindow::MayWriteImportFolder(const std::wstring& withoutArchive) {
   StopCensus();
-  if (job_) return;  // the Import folder is the import's while it runs
+  if (job_) return false;  // the Import folder is the import's while it runs
   if (fileName_.empty()) {
-    Tell(say_(L"Open an archive first: edited entry files go into its Import folder.",
-              L"请先打开存档：修改过的条目文件会放入其 Import 目录。"));
-    return;
+    Tell(withoutArchive);
+    return false;
   }
   if (!folders_) {
     Tell(DescribeMissingWorkspace(say_, fileName_));
+    return false;
+  }
+  return true;
+}
+
+void MainWindow::TakeEditedFiles(const std::vector<std::wstring>& paths) {
+  if (!MayWriteImportFolder(say_(L"Open an archive first: edited entry files go into its Import folder.",
+                                 L"请先打开存档：修改过的条目文件会放入其 Import 目录。"))) {
     return;
   }
   const TakenFiles taken =
@@ -179,6 +183,7 @@ void MainWindow::DiscardEdit() {
   }
   rows_.Notes(entry).WaitsForImport = !EntryFilesOf(*folders_, entry).empty();
   list_.Redraw();
+  RefreshPreview();
   if (!problems.empty()) Tell(Lines(problems));
 }
 

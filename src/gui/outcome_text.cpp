@@ -1,9 +1,29 @@
 #include "gui/outcome_text.h"
 
+#include "front/conversion.h"
 #include "front/named_archive.h"
 #include "front/verify_words.h"
 
 namespace ldporter::gui {
+namespace {
+
+std::uint64_t CountOf(const ExportResult& result, ConversionOutcome outcome) {
+  std::uint64_t count = 0;
+  for (const Conversion& picture : result.Pictures) count += picture.Outcome == outcome ? 1 : 0;
+  return count;
+}
+
+}  // namespace
+
+std::wstring Lines(const std::vector<std::wstring>& lines) {
+  std::wstring text;
+  for (const std::wstring& line : lines) text += (text.empty() ? L"" : L"\n") + line;
+  return text;
+}
+
+std::wstring DescribeUnreadableEntry(const Words& say, std::uint32_t entry) {
+  return say(L"Entry {}: it cannot be read or decoded.", L"条目 {}：无法读取或解码。", {Number(entry)});
+}
 
 std::wstring OpeningProblem(const Words& say, const std::wstring& path, bool exists, const IndexFailure* failure) {
   if (!exists) return DescribeMissing(say, path);
@@ -42,6 +62,29 @@ std::wstring ExportOutcome(const Words& say, const ExportResult& result, const s
     line += L" " + say(L"{} textures could not be written.", L"{} 个贴图无法写入。", {Number(result.TexturesFailed)});
   }
   return line;
+}
+
+std::wstring PicturesOutcome(const Words& say, const ExportResult& result) {
+  std::wstring line;
+  if (const std::uint64_t kept = CountOf(result, ConversionOutcome::kKeptEdited); kept != 0) {
+    line += DescribeKeptPictures(say, kept) + L" ";
+  }
+  return line + DescribeConversionCounts(say, CountOf(result, ConversionOutcome::kWritten),
+                                         CountOf(result, ConversionOutcome::kRefused),
+                                         CountOf(result, ConversionOutcome::kFailed));
+}
+
+std::wstring PicturesReport(const Words& say, const ExportResult& result) {
+  if (result.Pictures.empty() && !result.Cancelled) {
+    return say(L"The entries exported hold no textures, so no PNG files were written.",
+               L"所导出的条目中没有贴图，因此没有写出 PNG 文件。");
+  }
+  std::wstring report;
+  for (const Conversion& picture : result.Pictures) {
+    for (const std::wstring& warning : picture.Warnings) report += warning + L"\n";
+    if (picture.Outcome != ConversionOutcome::kWritten) report += picture.Message + L"\n";
+  }
+  return report.empty() ? report : report + PicturesOutcome(say, result);
 }
 
 std::wstring VerifyReport(const Words& say, const VerifyResult& result, const std::wstring& archivePath,

@@ -2,12 +2,10 @@
 
 #include <algorithm>
 #include <span>
-#include <variant>
 
-#include "archive/archive_index.h"
-#include "archive/decode_window.h"
-#include "common/thread_pool.h"
+#include "front/whole_files.h"
 #include "gui/app_messages.h"
+#include "gui/archive_entry.h"
 #include "texture/block_decode.h"
 #include "texture/container_scan.h"
 #include "texture/texture_census.h"
@@ -22,7 +20,7 @@ constexpr std::uint32_t kCheckSide = 8;
 // The picture fitted into a square of `side` (never enlarged more than 4 times),
 // each pixel blended over a grey checkerboard by its alpha.
 PreviewPicture OverCheckerboard(const RgbaImage& image, const DdsShape& shape, std::uint32_t side) {
-  PreviewPicture picture{shape.Kind, shape.Width, shape.Height, shape.LevelCount, side, {}};
+  PreviewPicture picture{shape.Kind, shape.Width, shape.Height, shape.LevelCount, side, {}, 0, 0, {}, false};
   const std::uint32_t longer = std::max(image.Width, image.Height);
   const std::uint32_t scaledLonger = std::min(side, longer * 4);
   picture.CoveredWidth =
@@ -51,22 +49,34 @@ PreviewPicture OverCheckerboard(const RgbaImage& image, const DdsShape& shape, s
   return picture;
 }
 
-void AddPictures(std::span<const std::uint8_t> container, std::uint32_t side, std::vector<PreviewPicture>& pictures) {
-  WalkTextures(container, [&](const WalkedTexture& texture) {
-    if (texture.Spot != TextureSpot::kLaidOut || pictures.size() >= kMaxPictures) return;
-    const TextureLayout& layout = texture.Layout;  // inside the container, so within size_t
-    const std::optional<RgbaImage> image = DecodeLevel(
-        layout.Shape.Kind, layout.Shape.Width, layout.Shape.Height,
-        container.subspan(static_cast<std::size_t>(layout.PayloadStart), static_cast<std::size_t>(layout.PayloadSize)));
-    if (image) pictures.push_back(OverCheckerboard(*image, layout.Shape, side));
-  });
+// The pictures of every texture container of a decoded entry, as export finds them.
+void AddPictures(std::span<const std::uint8_t> content, bool edited, std::uint32_t side,
+                 std::vector<PreviewPicture>& pictures) {
+  const std::size_t limit = pictures.size() + kMaxPictures;
+  for (const ContainerSlice& slice : FindTextureContainers(content)) {
+    const std::span<const std::uint8_t> container = content.subspan(slice.Offset, slice.Size);
+    WalkTextures(container, [&](const WalkedTexture& texture) {
+      if (texture.Spot != TextureSpot::kLaidOut || pictures.size() >= limit) return;
+      const TextureLayout& layout = texture.Layout;  // inside the container, so within size_t
+      const std::optional<RgbaImage> image =
+          DecodeLevel(layout.Shape.Kind, layout.Shape.Width, layout.Shape.Height,
+                      container.subspan(static_cast<std::size_t>(layout.PayloadStart),
+                                        static_cast<std::size_t>(layout.PayloadSize)));
+      if (!image) return;
+      pictures.push_back(OverCheckerboard(*image, layout.Shape, side));
+      pictures.back().Name = {slice.SubNumber, texture.Index};
+      pictures.back().Edited = edited;
+    });
+  }
 }
 
 }  // namespace
 
-PreviewJob::PreviewJob(HWND window, std::wstring archivePath, std::uint32_t entry, std::uint32_t side)
+PreviewJob::PreviewJob(HWND window, std::wstring archivePath, std::uint32_t entry, std::wstring editedFile,
+                       std::uint32_t side)
     : window_(window), archivePath_(std::move(archivePath)), side_(side) {
   preview_.Entry = entry;
+  preview_.EditedFile = std::move(editedFile);
   thread_ = std::make_unique<platform::Thread>([this] {
     Make();
     PostMessageW(window_, kPreviewReady, 0, reinterpret_cast<LPARAM>(this));
@@ -74,26 +84,21 @@ PreviewJob::PreviewJob(HWND window, std::wstring archivePath, std::uint32_t entr
 }
 
 void PreviewJob::Make() {
-  const ArchiveIndexRead read = ReadArchiveIndex(archivePath_);
-  if (!std::holds_alternative<OpenedArchive>(read)) return;
-  const OpenedArchive& archive = std::get<OpenedArchive>(read);
-  if (preview_.Entry >= archive.Table.EntryCount()) return;
-  ThreadPool pool(OperationThreadCount());
-  DecodeWindow window(archive, preview_.Entry, preview_.Entry + 1, pool);
-  const PreparedEntry& prepared = *window.Next();  // never null while nothing is held
-  if (!prepared.Ready()) return;
-  preview_.Read = true;
-  preview_.Length = prepared.Length;
-  const std::span<const std::uint8_t> content(prepared.Content.data(), prepared.Content.size());
-  if (prepared.Compressed) {
-    for (const ContainerSlice& slice : FindTextureContainers(content)) {
-      AddPictures(content.subspan(slice.Offset, slice.Size), side_, preview_.Pictures);
+  bool compressed = false;
+  preview_.Read = WithArchiveEntry(archivePath_, preview_.Entry, [&](const DecodedEntry& entry) {
+    compressed = entry.Compressed;
+    preview_.Length = entry.Length;
+    // Export cuts textures out of the compressed entries only.
+    if (compressed) AddPictures(entry.Content, false, side_, preview_.Pictures);
+    if (preview_.Pictures.empty()) {
+      const std::size_t count = std::min(kFirstByteCount, entry.Content.size());
+      preview_.FirstBytes.assign(entry.Content.begin(), entry.Content.begin() + static_cast<std::ptrdiff_t>(count));
     }
-  }
-  if (preview_.Pictures.empty()) {
-    const std::size_t count = std::min(kFirstByteCount, content.size());
-    preview_.FirstBytes.assign(content.begin(), content.begin() + static_cast<std::ptrdiff_t>(count));
-  }
+  });
+  if (preview_.EditedFile.empty()) return;
+  const FileRead edited = ReadWholeFile(preview_.EditedFile);
+  preview_.EditedRead = edited.Outcome == FileReadOutcome::kRead;
+  if (preview_.EditedRead && compressed) AddPictures(edited.Bytes, true, side_, preview_.Pictures);
 }
 
 }  // namespace ldporter::gui

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "front/texture_folder.h"
 #include "platform/threads.h"
 #include "texture/texture_format.h"
 
@@ -26,13 +27,17 @@ struct PreviewPicture {
   // The part of the square the texture covers, from its top left corner.
   std::uint32_t CoveredWidth = 0;
   std::uint32_t CoveredHeight = 0;
+  TextureFileName Name;  // as export names its DDS file
+  bool Edited = false;   // of the edited file, not of the archive
 };
 
 struct Preview {
   std::uint32_t Entry = 0;
   bool Read = false;  // false: the entry could not be read or decoded
   std::uint64_t Length = 0;
-  std::vector<PreviewPicture> Pictures;
+  std::vector<PreviewPicture> Pictures;  // the archive's, then the edited file's
+  std::wstring EditedFile;               // the file for the entry in Import/<name>/, if any
+  bool EditedRead = false;
   std::vector<std::uint8_t> FirstBytes;  // of an entry without textures
 };
 
@@ -44,8 +49,9 @@ inline constexpr std::uint32_t kLargeViewSide = 512;
 class PreviewJob {
  public:
   // Posts kPreviewReady with the job's address as lParam when the preview is made, its
-  // pictures `side` pixels square.
-  PreviewJob(HWND window, std::wstring archivePath, std::uint32_t entry, std::uint32_t side = kPreviewSide);
+  // pictures `side` pixels square; with `editedFile`, its textures follow the archive's.
+  PreviewJob(HWND window, std::wstring archivePath, std::uint32_t entry, std::wstring editedFile,
+             std::uint32_t side = kPreviewSide);
   ~PreviewJob() = default;  // joins the thread
   PreviewJob(const PreviewJob&) = delete;
   PreviewJob& operator=(const PreviewJob&) = delete;

@@ -1,5 +1,9 @@
 #include "gui/win32_helpers.h"
 
+#include <commdlg.h>
+
+#include <vector>
+
 namespace ldporter::gui {
 
 void RegisterWindowClass(const wchar_t* name, WNDPROC procedure, int background, UINT style) {
@@ -30,6 +34,18 @@ BITMAPINFO RgbBitmapInfo(int width, int height, WORD bitsPerPixel) {
   info.bmiHeader.biBitCount = bitsPerPixel;
   info.bmiHeader.biCompression = BI_RGB;
   return info;
+}
+
+std::wstring ChooseFileToOpen(HWND owner, const std::wstring& filter) {
+  std::vector<wchar_t> path(32768, L'\0');
+  OPENFILENAMEW dialog{};
+  dialog.lStructSize = sizeof(dialog);
+  dialog.hwndOwner = owner;
+  dialog.lpstrFilter = filter.c_str();
+  dialog.lpstrFile = path.data();
+  dialog.nMaxFile = static_cast<DWORD>(path.size());
+  dialog.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_EXPLORER;
+  return GetOpenFileNameW(&dialog) ? std::wstring(path.data()) : std::wstring();
 }
 
 }  // namespace ldporter::gui

@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "kit/json_writer.h"
-#include "kit/texture_words.h"
+#include "kit/shape_json.h"
 #include "platform/platform.h"
 
 namespace ldporter::kit {
@@ -40,13 +40,6 @@ void WriteFileJson(JsonWriter& json, const Conversion& file) {
 }
 
 }  // namespace
-
-Conversion Ended(Conversion& conversion, ConversionOutcome outcome, const char* reason, std::wstring message) {
-  conversion.Outcome = outcome;
-  conversion.Reason = reason;
-  conversion.Message = std::move(message);
-  return std::move(conversion);
-}
 
 void ConversionReport::Add(Conversion conversion) {
   context_.Worsen(RowOf(conversion.Outcome).Status);
@@ -94,12 +87,9 @@ void ConversionReport::Finish() {
     return;
   }
   if (kept != 0) {
-    context_.Out.Line(
-        context_.Say(L"{} edited pictures kept.", L"保留了 {} 张已编辑的图片。", {std::to_wstring(kept)}));
+    context_.Out.Line(DescribeKeptPictures(context_.Say, kept));
   }
-  context_.Out.Line(context_.Say(L"{} written, {} refused, {} could not be read or written.",
-                                 L"写出 {} 个，拒绝 {} 个，{} 个无法读取或写入。",
-                                 {std::to_wstring(written), std::to_wstring(refused), std::to_wstring(failed)}));
+  context_.Out.Line(DescribeConversionCounts(context_.Say, written, refused, failed));
 }
 
 }  // namespace ldporter::kit

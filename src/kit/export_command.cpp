@@ -14,7 +14,6 @@
 #include "front/verify_words.h"
 #include "kit/entry_fault_key.h"
 #include "kit/kit_archive.h"
-#include "kit/kit_files.h"
 #include "kit/kit_options.h"
 #include "platform/platform.h"
 

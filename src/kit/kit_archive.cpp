@@ -5,7 +5,7 @@
 #include <variant>
 #include <vector>
 
-#include "kit/kit_files.h"
+#include "front/whole_files.h"
 #include "platform/platform.h"
 
 namespace ldporter::kit {

@@ -14,9 +14,11 @@
 //   columns-fit N             the list has N columns, all within its width (no scrolling)
 //   status PART TEXT          a part of the status bar contains TEXT
 //   command NAME              chooses a menu command: open, export-selected, export-all,
-//                             with-textures, english, chinese, verify, import, backup,
-//                             restore, discard-edit, pick-N (the Nth archive found nearby, from 0) (menus of another
-//                             process cannot be read under wine: the unit tests read them)
+//                             export-pictures, with-textures, english, chinese, verify,
+//                             import, backup, restore, discard-edit, replace-texture (the
+//                             preview's menu command, for its chosen picture), pick-N (the Nth
+//                             archive found nearby, from 0) (menus of another process cannot
+//                             be read under wine: the unit tests read them)
 //   select ROW...             selects those rows only
 //   click-column N            clicks the title of column N (sorts by it)
 //   filter TEXT               types TEXT (may be empty) into the filter box
@@ -37,8 +39,11 @@
 //                             view, whose title contains TEXT
 //   large-title TEXT          the large view's title contains TEXT
 //   close-large               closes the large view
-//   open PATH                 hands the window a path, as a dropped file (its census is
-//                             the work "busy" and "idle" wait for)
+//   picture-menu              right-clicks the preview's first picture; waits for its menu
+//   menu-escape               closes that menu with Escape
+//   open PATH                 hands the window a path, as a dropped file (its census, or the
+//                             replacement of the preview's chosen texture by a picture, is the
+//                             work "busy" and "idle" wait for)
 //   shot FILE                 the screen, as a BMP file
 //   dialog-rows SECONDS N     waits for a dialog of the program; its list has N rows
 //   dialog-cell ROW COLUMN TEXT  a cell of the open dialog's list reads TEXT
@@ -46,6 +51,7 @@
 //   set-backup-box STATE      checks (1) or clears (0) that box
 //   dialog-cancel SECONDS     waits for a dialog of the program, presses Cancel
 //   same-bytes FILE FILE      the two files hold the same bytes
+//   no-file PATH              there is no file or folder at PATH
 //   close SECONDS             closes the window; the program ends within the limit
 #include <windows.h>
 
@@ -67,6 +73,7 @@ namespace {
 
 constexpr const wchar_t* kMainClass = L"LdExplorerMain";
 constexpr const wchar_t* kLargeViewClass = L"LdExplorerLarge";
+constexpr const wchar_t* kPopupMenuClass = L"#32768";
 constexpr POINT kFirstPicture = {8 + 96, 8 + 18 + 8 + 96};  // the middle of the preview's first picture
 constexpr int kProgressBarId = 3;
 constexpr int kStatusBarId = 2;
@@ -184,6 +191,9 @@ class Driver {
     if (verb == "launch") return Launch(rest);
     if (verb == "shot") return Shot(Wide(rest));
     if (verb == "same-bytes") return SameBytes(rest);
+    if (verb == "no-file") {
+      return GetFileAttributesW(Wide(rest).c_str()) == INVALID_FILE_ATTRIBUTES ? "" : "it exists";
+    }
     if (process_.hProcess == nullptr) return "no program launched";
     if (verb == "close") return Close(std::stoi(rest));
     if (!Alive()) return "the program has ended";
@@ -206,6 +216,15 @@ class Driver {
     if (verb == "shot-dialog") return ShotOfDialog(rest);
     if (verb == "preview") return Preview(rest);
     if (verb == "large-view") return OpenLargeView(rest);
+    if (verb == "picture-menu") return OpenPictureMenu();
+    if (verb == "menu-escape") {
+      const HWND menu = FindTopWindow(process_.dwProcessId, kPopupMenuClass);
+      if (menu == nullptr) return "no menu";
+      PostMessageW(menu, WM_KEYDOWN, VK_ESCAPE, 0);
+      return Poll(5, [this] { return FindTopWindow(process_.dwProcessId, kPopupMenuClass) == nullptr; })
+                 ? ""
+                 : "the menu stays";
+    }
     if (verb == "close-large") {
       const HWND view = FindTopWindow(process_.dwProcessId, kLargeViewClass);
       if (view == nullptr) return "no large view";
@@ -372,6 +391,7 @@ class Driver {
         {"open", kCommandOpen, true},
         {"export-selected", kCommandExportSelected, true},
         {"export-all", kCommandExportAll, true},
+        {"export-pictures", kCommandExportPictures, true},
         {"with-textures", kCommandWithTextures, false},
         {"english", kCommandEnglish, false},
         {"chinese", kCommandChinese, false},
@@ -380,6 +400,7 @@ class Driver {
         {"backup", kCommandBackup, true},
         {"restore", kCommandRestore, true},
         {"discard-edit", kCommandDiscardEdit, false},
+        {"replace-texture", kCommandReplaceTexture, true},
     };
     int id = -1;
     bool startsWork = true;
@@ -516,6 +537,16 @@ class Driver {
         }))
       return "";
     return title.empty() ? "no large view in time" : "the large view's title reads \"" + Utf8(title) + "\"";
+  }
+
+  std::string OpenPictureMenu() {
+    const HWND pane = GetDlgItem(window_, kPreviewId);
+    POINT screen = kFirstPicture;
+    ClientToScreen(pane, &screen);
+    PostMessageW(pane, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(pane), MAKELPARAM(screen.x, screen.y));
+    return Poll(5, [this] { return FindTopWindow(process_.dwProcessId, kPopupMenuClass) != nullptr; })
+               ? ""
+               : "no menu in time";
   }
 
   std::string ShotOfDialog(const std::string& rest) {

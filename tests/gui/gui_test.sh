@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The window's tests for one Windows build: ldexplorer under wine on a virtual desktop,
 # driven from another process by explorer_driver (same build), its exported files
-# compared with ldporter's, damaged archives opened, screenshots kept for a person.
+# compared with ldporter's, damaged archives opened, textures replaced from pictures (in
+# texture_test.sh), screenshots kept for a person.
 #   tests/gui/gui_test.sh <win64|win32> <ldexplorer.exe> <explorer_driver.exe> <native bin dir> <out dir>
 # DISPLAY must name a running X server. Prints the driver's steps, then the file checks;
 # fails when any of them does. Screenshots go to <out dir>/shots.
@@ -11,6 +12,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 repo=$(cd "$here/../.." && pwd)
 source "$repo/scripts/lib/common.sh"
 source "$repo/scripts/lib/gui.sh"
+source "$here/texture_test.sh"
 
 work=$out/work
 shots=$out/shots
@@ -80,6 +82,23 @@ textured=$(wc -w <<<"$textured_entries")
 verify_lines=$(cd "$work/main" && LANG=C "$native/ldkit" verify LINKDATA_A_ENG.BIN --textures)
 # Entry 3 of the sample holds a DXT1 and a 32-bit texture.
 texture_cell="1 DXT1, 1 RGBA32"
+
+# Export textures as PNG writes, for the entries selected, the pictures that ldkit png makes
+# of their texture folders once ldkit export has written them (entry 0 has none).
+picture_entries="0 $textured_entries"
+mkdir -p "$work/pictures" "$out/reference/pictures"
+cp "$work/main/LINKDATA_A_ENG.BIN" "$work/pictures/" && cp "$work/main/LINKDATA_A_ENG.BIN" "$out/reference/pictures/"
+for entry in $picture_entries; do
+  (cd "$out/reference/pictures" && "$native/ldkit" export LINKDATA_A_ENG.BIN "$entry" "$entry" --textures >/dev/null &&
+    { [ ! -d "Extracted/A/Textures/$entry" ] || "$native/ldkit" png "Extracted/A/Textures/$entry" >/dev/null; }) ||
+    fail "ldkit could not make the pictures of entry $entry"
+done
+pictures=$(cd "$out/reference/pictures/Extracted/A/Textures" && find . -name '*.png' | sort)
+picture_count=$(grep -c . <<<"$pictures")
+# One picture of entry 3 is edited between two exports; the other is written again.
+edited=$(grep '^\./3/' <<<"$pictures" | head -1)
+edited_name=$(basename "$edited")
+entry3_others=$(($(grep -c '^\./3/' <<<"$pictures") - 1))
 
 winpath() { winepath -w "$1" 2>/dev/null; }
 shot() { echo "shot $(winpath "$shots")\\$1.bmp"; }
@@ -151,6 +170,15 @@ shot() { echo "shot $(winpath "$shots")\\$1.bmp"; }
   echo "idle 60"
   echo "status 3 4 entries exported."
   echo "command with-textures"
+  # Export textures as PNG: the selected entries exported with their textures, and a
+  # picture beside each DDS file.
+  echo "open $(winpath "$work/pictures/LINKDATA_A_ENG.BIN")"
+  echo "select $picture_entries"
+  echo "command export-pictures"
+  echo "idle 60"
+  echo "status 3 $picture_count written, 0 refused, 0 could not be read or written."
+  echo "no-dialog"
+  shot export-png
   # The open dialog: the large archive; Cancel stops its export, the window answering.
   echo "command open"
   echo "open-dialog 10 $(winpath "$work/large/LINKDATA_B_ENG.BIN")"
@@ -213,6 +241,23 @@ shot() { echo "shot $(winpath "$shots")\\$1.bmp"; }
 (cd "$work/main" && wine "$driver" "$(winpath "$work/steps.txt")" 2>/dev/null)
 status=$?
 [ "$status" -eq 0 ] || fail "the driver counted $status failing steps"
+
+# Export textures as PNG wrote ldkit png's pictures, byte for byte, and no others.
+made_pictures=$(cd "$work/pictures/Extracted/A/Textures" 2>/dev/null && find . -name '*.png' | sort)
+unlike=0
+for picture in $pictures; do
+  cmp -s "$out/reference/pictures/Extracted/A/Textures/$picture" "$work/pictures/Extracted/A/Textures/$picture" ||
+    unlike=$((unlike + 1))
+done
+if [ "$made_pictures" = "$pictures" ] && [ "$unlike" -eq 0 ]; then
+  ok "Export textures as PNG wrote ldkit png's $picture_count pictures of entries $picture_entries"
+else
+  fail "Export textures as PNG wrote $(grep -c . <<<"$made_pictures") pictures, $unlike unlike ldkit png's"
+fi
+# A person edits one of them (its colours inverted) before the window exports entry 3 again.
+edited_path=$work/pictures/Extracted/A/Textures/$edited
+/usr/bin/convert "$edited_path" -negate "$edited_path" && cp "$edited_path" "$work/edited.png" ||
+  fail "the picture $edited could not be edited"
 
 # Export wrote what ldporter e writes, byte for byte.
 reference() {  # reference <name> <archive> <ldporter arguments>...: ldporter e's files in reference/<name>
@@ -358,6 +403,8 @@ done
   echo "same-bytes $(winpath "$write/Import/A/00000.data") $(winpath "$out/reference/write/Import/A/00000.data")"
   echo "open $(winpath "$work/edits-again/00000.data")"
   echo "dialog 10 holds 00000.data already. Replace it with"
+  # The window copies the file once the dialog has gone: it answers once it has.
+  echo "answers"
   echo "same-bytes $(winpath "$write/Import/A/00000.data") $(winpath "$work/edits-again/00000.data")"
   echo "no-dialog"
   # Discard edit: the entry's file goes once confirmed; Cancel keeps it.
@@ -369,6 +416,19 @@ done
   echo "command discard-edit"
   echo "dialog-cancel 10"
   echo "cell 0 7 to import"
+  # The edited picture is kept, and told in ldkit's words, in either language.
+  echo "open $(winpath "$work/pictures/LINKDATA_A_ENG.BIN")"
+  echo "select 3"
+  echo "command export-pictures"
+  echo "shot-dialog 60 $(winpath "$shots")\\png-kept.bmp"
+  echo "dialog 5 $edited_name: its pixels are not those of"
+  echo "status 3 1 edited pictures kept. $entry3_others written, 0 refused"
+  echo "command chinese"
+  echo "command export-pictures"
+  echo "dialog 60 $edited_name：其像素与"
+  echo "status 3 保留了 1 张已编辑的图片。"
+  echo "command english"
+  echo "no-dialog"
   # Held by another program: the run cannot have the archive, and says why.
   echo "open $(winpath "$held/LINKDATA_A_ENG.BIN")"
   echo "command import"
@@ -410,6 +470,11 @@ status=$?
 exec 3>&-
 wait "$holder"
 [ "$status" -eq 0 ] || fail "the driver counted $status failing steps in the writes"
+if cmp -s "$work/edited.png" "$edited_path"; then
+  ok "the edited picture $edited survived two more exports as PNG"
+else
+  fail "exporting entry 3 as PNG again replaced the edited picture $edited"
+fi
 [ -e "$cancel/LINKDATA_A_ENG.BIN.bak" ] && fail "the import without a backup made one"
 [ -e "$write/Import/A/00005.data" ] && fail "Discard edit left 00005.data"
 [ -e "$write/Import/A/00000.data" ] || fail "Discard edit, cancelled, removed 00000.data"
@@ -429,6 +494,9 @@ if [ "$taken" -gt 0 ] && [ "$taken" -lt "${#large_entries[@]}" ] && [ "$broken" 
 else
   fail "after Cancel and closing $taken of ${#large_entries[@]} files were imported and $broken entries are neither old nor new"
 fi
+
+# Replace with picture, and the round trip through a picture.
+run_texture_tests
 
 for picture in "$shots"/*.bmp; do
   [ -e "$picture" ] || continue

@@ -38,6 +38,7 @@ TEST(MainMenuTest, EnglishTextsAreTheQuotedOnes) {
                                                   {L"", separator},
                                                   {L"Export &selected\tCtrl+E", kCommandExportSelected},
                                                   {L"Export &all\tCtrl+Shift+E", kCommandExportAll},
+                                                  {L"Export textures as &PNG", kCommandExportPictures},
                                                   {L"", separator},
                                                   {L"&Import...\tCtrl+I", kCommandImport},
                                                   {L"&Discard edit", kCommandDiscardEdit},
@@ -83,6 +84,7 @@ TEST(MainMenuTest, ChineseMenuKeepsTheSameKeys) {
   const HMENU bar = MakeMainMenu(Words(Language::kChinese), {});
   EXPECT_EQ(TextAt(bar, 0), L"文件(&F)");
   EXPECT_EQ(TextAt(GetSubMenu(bar, 0), 0), L"打开(&O)...\tCtrl+O");
+  EXPECT_EQ(TextAt(GetSubMenu(bar, 0), 4), L"将贴图导出为 PNG(&P)");
   EXPECT_EQ(TextAt(GetSubMenu(bar, 2), 0), L"校验(&V)\tF5");
   DestroyMenu(bar);
 }

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace ldporter::kit {
+namespace ldporter {
 
 struct TextureFileName {
   std::uint32_t SubNumber = 0;
@@ -32,4 +32,4 @@ struct TextureFolder {
 // An empty folder when it is missing.
 TextureFolder ReadTextureFolder(const std::wstring& folder);
 
-}  // namespace ldporter::kit
+}  // namespace ldporter

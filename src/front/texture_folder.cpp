@@ -1,4 +1,4 @@
-#include "kit/texture_folder.h"
+#include "front/texture_folder.h"
 
 #include <algorithm>
 #include <tuple>
@@ -7,7 +7,7 @@
 #include "common/workspace.h"
 #include "platform/platform.h"
 
-namespace ldporter::kit {
+namespace ldporter {
 
 std::optional<TextureFileName> ParseTextureFileName(std::wstring_view name) {
   constexpr std::size_t kSuffixLength = 4;  // .dds
@@ -38,4 +38,4 @@ TextureFolder ReadTextureFolder(const std::wstring& folder) {
   return found;
 }
 
-}  // namespace ldporter::kit
+}  // namespace ldporter

@@ -1,14 +1,14 @@
-#include "kit/picture_match.h"
+#include "front/picture_match.h"
 
 #include <optional>
 
-#include "kit/kit_files.h"
+#include "front/whole_files.h"
 #include "platform/platform.h"
 #include "texture/block_decode.h"
 #include "texture/dds_parser.h"
 #include "texture/png_codec.h"
 
-namespace ldporter::kit {
+namespace ldporter {
 
 PictureMatch MatchPicture(const RgbaImage& level, const std::wstring& pngPath) {
   if (!platform::PathExists(pngPath)) return PictureMatch::kNoPicture;
@@ -28,4 +28,4 @@ PictureMatch MatchPicture(std::span<const std::uint8_t> ddsFile, const std::wstr
   return level ? MatchPicture(*level, pngPath) : PictureMatch::kNoPicture;
 }
 
-}  // namespace ldporter::kit
+}  // namespace ldporter

@@ -1,10 +1,6 @@
-#include "kit/texture_words.h"
+#include "front/texture_words.h"
 
-#include <nlohmann/json.hpp>
-
-#include "platform/platform.h"
-
-namespace ldporter::kit {
+namespace ldporter {
 
 std::wstring KindName(TextureKind kind) {
   switch (kind) {
@@ -20,13 +16,6 @@ std::wstring DescribeShape(const Words& say, const DdsShape& shape) {
   const std::wstring levels = std::to_wstring(shape.LevelCount);
   if (shape.LevelCount == 1) return say(L"{} {}, 1 level", L"{} {}，1 级", {KindName(shape.Kind), size});
   return say(L"{} {}, {} levels", L"{} {}，{} 级", {KindName(shape.Kind), size, levels});
-}
-
-nlohmann::json ShapeJson(const DdsShape& shape) {
-  return {{"format", platform::TextToUtf8(KindName(shape.Kind))},
-          {"width", shape.Width},
-          {"height", shape.Height},
-          {"levels", shape.LevelCount}};
 }
 
 std::wstring DescribeDdsParse(const Words& say, DdsParseOutcome outcome) {
@@ -81,4 +70,4 @@ const char* PngReadKey(PngReadOutcome outcome) {
   return "read";
 }
 
-}  // namespace ldporter::kit
+}  // namespace ldporter

@@ -4,22 +4,17 @@
 
 #include <string>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "front/words.h"
 #include "texture/dds_parser.h"
 #include "texture/png_header.h"
 
-namespace ldporter::kit {
+namespace ldporter {
 
 // DXT1, DXT5 or RGBA, in text and in JSON alike.
 std::wstring KindName(TextureKind kind);
 
 // "DXT1 64x32, 7 levels"
 std::wstring DescribeShape(const Words& say, const DdsShape& shape);
-
-// {"format", "width", "height", "levels"}
-nlohmann::json ShapeJson(const DdsShape& shape);
 
 // Why ParseDds refused a file: a phrase that follows "it is" and "它" (or a file's name).
 std::wstring DescribeDdsParse(const Words& say, DdsParseOutcome outcome);
@@ -29,4 +24,4 @@ const char* DdsParseKey(DdsParseOutcome outcome);
 std::wstring DescribePngRead(const Words& say, PngReadOutcome outcome);
 const char* PngReadKey(PngReadOutcome outcome);
 
-}  // namespace ldporter::kit
+}  // namespace ldporter

@@ -8,7 +8,7 @@
 
 #include "texture/rgba_image.h"
 
-namespace ldporter::kit {
+namespace ldporter {
 
 enum class PictureMatch {
   kNoPicture,  // no PNG there, or a DDS file whose level cannot be decoded to compare with
@@ -21,4 +21,4 @@ PictureMatch MatchPicture(const RgbaImage& level, const std::wstring& pngPath);
 // The same for the bytes of a DDS file.
 PictureMatch MatchPicture(std::span<const std::uint8_t> ddsFile, const std::wstring& pngPath);
 
-}  // namespace ldporter::kit
+}  // namespace ldporter

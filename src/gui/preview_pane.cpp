@@ -29,8 +29,12 @@ const wchar_t* KindName(TextureKind kind) {
 }  // namespace
 
 std::wstring PictureCaption(const PreviewPicture& picture, const Words& say) {
+  const std::wstring kind = KindName(picture.Kind);
+  if (picture.LevelCount == 1) {
+    return say(L"{} {}×{}, 1 level", L"{} {}×{}，1 级", {kind, Number(picture.Width), Number(picture.Height)});
+  }
   return say(L"{} {}×{}, {} levels", L"{} {}×{}，{} 级",
-             {KindName(picture.Kind), Number(picture.Width), Number(picture.Height), Number(picture.LevelCount)});
+             {kind, Number(picture.Width), Number(picture.Height), Number(picture.LevelCount)});
 }
 
 void PreviewPane::Create(HWND parent, int id) {

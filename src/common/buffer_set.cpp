@@ -10,9 +10,6 @@
 namespace ldporter {
 namespace {
 
-// Below this the heap reuses memory given back without asking the system again.
-constexpr std::size_t kSmallestSetBuffer = kHeapMapThreshold;
-
 std::size_t RoundUpToLargeBlock(std::size_t size) {
   return (size + kLargeBlockSize - 1) / kLargeBlockSize * kLargeBlockSize;
 }
@@ -34,7 +31,7 @@ std::uint64_t BufferSet::HeldBytes() const {
 }
 
 std::optional<ByteBuffer> BufferSet::UnsetBytes(std::uint64_t size) {
-  if (size < kSmallestSetBuffer) return ldporter::UnsetBytes(size);
+  if (size < kLargeBlockSize) return ldporter::UnsetBytes(size);  // the heap's, as any small buffer
   if (size > std::numeric_limits<std::size_t>::max() - kLargeBlockSize) return std::nullopt;  // a 32-bit build
   const auto length = static_cast<std::size_t>(size);
   std::uint8_t* const bytes = LendBlock(length);
@@ -65,8 +62,9 @@ std::uint8_t* BufferSet::LendBlock(std::size_t size) {
   MakeRoom(size);
   void* made = grown ? platform::GrowLargeBlock(grown->Address, grown->Capacity, capacity)
                      : platform::AllocateLargeBlock(capacity);
-  // The kept blocks must never be why memory cannot be had.
-  if (made == nullptr && DropAllIdle()) made = platform::AllocateLargeBlock(capacity);
+  // The kept blocks must never be why memory cannot be had: with them gone (the one that
+  // could not grow is), a block is made afresh.
+  if (made == nullptr && (DropAllIdle() || grown)) made = platform::AllocateLargeBlock(capacity);
   if (made == nullptr) return nullptr;
   // A block grown keeps its pages, and the buffer is at least as long as they are.
   blocks_.push_back({static_cast<std::uint8_t*>(made), capacity, size, size, true});

@@ -17,7 +17,7 @@ std::size_t RoundUpToLargeBlock(std::size_t size) {
 }  // namespace
 
 BufferSet::~BufferSet() {
-  for (const Block& block : blocks_) platform::DropLargeBlock(block.Address, block.Capacity);
+  for (const Block& block : blocks_) Drop(block);
 }
 
 void BufferSet::SetLimit(std::uint64_t bytes) {
@@ -60,6 +60,7 @@ std::uint8_t* BufferSet::LendBlock(std::size_t size) {
   if (best != nullptr) return LendKept(*best, size);
   const std::optional<Block> grown = TakeLargestIdle();
   MakeRoom(size);
+  if (grown) platform::UnpoisonLargeBlock(grown->Address, grown->Capacity);
   void* made = grown ? platform::GrowLargeBlock(grown->Address, grown->Capacity, capacity)
                      : platform::AllocateLargeBlock(capacity);
   // The kept blocks must never be why memory cannot be had: with them gone (the one that
@@ -73,6 +74,7 @@ std::uint8_t* BufferSet::LendBlock(std::size_t size) {
 }
 
 std::uint8_t* BufferSet::LendKept(Block& block, std::size_t size) {
+  platform::UnpoisonLargeBlock(block.Address, block.Capacity);
   block.Lent = true;
   block.LentBytes = size;
   if (block.Resident < size) {
@@ -89,7 +91,10 @@ void BufferSet::TakeBack(std::uint8_t* bytes) noexcept {
   const auto block = std::ranges::find(blocks_, bytes, &Block::Address);
   block->Lent = false;
   block->LentBytes = 0;
-  if (held_ <= limit_) return;
+  if (held_ <= limit_) {
+    platform::PoisonLargeBlock(block->Address, block->Capacity);
+    return;
+  }
   // The block given back goes first: it is the one that took the set past its limit.
   held_ -= block->Resident;
   platform::DropLargeBlock(block->Address, block->Capacity);
@@ -111,7 +116,7 @@ void BufferSet::MakeRoom(std::size_t wanted) {
     }
     if (smallest == blocks_.end()) return;
     held_ -= smallest->Resident;
-    platform::DropLargeBlock(smallest->Address, smallest->Capacity);
+    Drop(*smallest);
     blocks_.erase(smallest);
   }
 }
@@ -131,10 +136,17 @@ bool BufferSet::DropAllIdle() {
   if (idle.empty()) return false;
   for (const Block& block : idle) {
     held_ -= block.Resident;
-    platform::DropLargeBlock(block.Address, block.Capacity);
+    Drop(block);
   }
   blocks_.erase(idle.begin(), idle.end());
   return true;
+}
+
+// A block of the set back to the system, usable again first when it is a kept one (the
+// sanitizer keeps the poison of memory unmapped, where a later mapping may land).
+void BufferSet::Drop(const Block& block) {
+  if (!block.Lent) platform::UnpoisonLargeBlock(block.Address, block.Capacity);
+  platform::DropLargeBlock(block.Address, block.Capacity);
 }
 
 // The largest kept block, out of the set; none when none is kept.

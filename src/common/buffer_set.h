@@ -55,6 +55,7 @@ class BufferSet final : public BlockLender {
   void Trim(Block& block, std::size_t keep);
   bool DropAllIdle();
   std::optional<Block> TakeLargestIdle();
+  static void Drop(const Block& block);
 
   mutable std::mutex mutex_;
   std::vector<Block> blocks_;

@@ -38,6 +38,12 @@ void* GrowLargeBlock(void* block, std::size_t size, std::size_t newSize);
 // Windows heap keeps its memory.)
 void ReleaseLargeBlockPages(void* block, std::size_t from, std::size_t to) noexcept;
 
+// For a block that its owner keeps while no buffer uses it: under the address sanitizer, any
+// use of its `size` bytes is reported until it is made usable again, which must come before
+// it is used, grown or dropped. Nothing in other builds.
+void PoisonLargeBlock(void* block, std::size_t size) noexcept;
+void UnpoisonLargeBlock(void* block, std::size_t size) noexcept;
+
 // Gives a block from AllocateLargeBlock or GrowLargeBlock back to the system at once,
 // without keeping it for the next buffers.
 void DropLargeBlock(void* block, std::size_t size) noexcept;

@@ -214,6 +214,10 @@ void ReleaseLargeBlockPages(void* block, std::size_t from, std::size_t to) noexc
   if (start < to) madvise(BytesOf(block) + start, to - start, MADV_DONTNEED);
 }
 
+void PoisonLargeBlock(void* block, std::size_t size) noexcept { Poison({block, RoundUpToHugePage(size)}); }
+
+void UnpoisonLargeBlock(void* block, std::size_t size) noexcept { Unpoison({block, RoundUpToHugePage(size)}); }
+
 void DropLargeBlock(void* block, std::size_t size) noexcept {
   if (block != nullptr) munmap(block, RoundUpToHugePage(size));
 }

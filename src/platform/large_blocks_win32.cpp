@@ -20,6 +20,9 @@ void* GrowLargeBlock(void* block, std::size_t /*size*/, std::size_t newSize) {
 
 void ReleaseLargeBlockPages(void* /*block*/, std::size_t /*from*/, std::size_t /*to*/) noexcept {}
 
+void PoisonLargeBlock(void* /*block*/, std::size_t /*size*/) noexcept {}
+void UnpoisonLargeBlock(void* /*block*/, std::size_t /*size*/) noexcept {}
+
 void DropLargeBlock(void* block, std::size_t /*size*/) noexcept { std::free(block); }
 
 }  // namespace ldporter::platform

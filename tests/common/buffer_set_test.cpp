@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/large_blocks.h"
+
 namespace ldporter {
 namespace {
 
@@ -99,6 +101,29 @@ TEST(BufferSetTest, ThreadsBorrowAndGiveBackAtOnce) {
   for (std::thread& thread : threads) thread.join();
   EXPECT_EQ(std::count(whole.begin(), whole.end(), 0), 0);
   EXPECT_LE(set.HeldBytes(), 48 * kMiB);
+}
+
+// A block kept waits poisoned in the sanitizer build, as the large blocks do: a use of a
+// buffer's bytes after it is given back, which could read a later entry's, ends the program
+// with the sanitizer's report. The block is lent again, whole and usable.
+TEST(BufferSetDeathTest, UseOfABufferAfterItIsGivenBackIsCaught) {
+  if (!platform::kKeptBlocksArePoisoned) GTEST_SKIP() << "kept blocks are poisoned in the sanitizer build only";
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  BufferSet set;
+  set.SetLimit(16 * kMiB);
+  const auto readAfterGivingBack = [&set] {
+    std::optional<ByteBuffer> buffer = set.UnsetBytes(4 * kMiB);
+    Fill(*buffer, 1);
+    const std::uint8_t* const bytes = buffer->data();
+    buffer.reset();
+    return *static_cast<volatile const std::uint8_t*>(bytes);
+  };
+  EXPECT_DEATH(readAfterGivingBack(), "use-after-poison");
+
+  std::optional<ByteBuffer> again = set.UnsetBytes(4 * kMiB);
+  ASSERT_TRUE(again);
+  Fill(*again, 2);
+  EXPECT_TRUE(Holds(*again, 2));
 }
 
 }  // namespace

@@ -132,13 +132,13 @@ void BufferSet::Trim(Block& block, std::size_t keep) {
 
 // False when none was kept.
 bool BufferSet::DropAllIdle() {
-  const auto idle = std::ranges::partition(blocks_, &Block::Lent);
-  if (idle.empty()) return false;
-  for (const Block& block : idle) {
-    held_ -= block.Resident;
-    Drop(block);
+  const auto idle = std::partition(blocks_.begin(), blocks_.end(), [](const Block& block) { return block.Lent; });
+  if (idle == blocks_.end()) return false;
+  for (auto block = idle; block != blocks_.end(); ++block) {
+    held_ -= block->Resident;
+    Drop(*block);
   }
-  blocks_.erase(idle.begin(), idle.end());
+  blocks_.erase(idle, blocks_.end());
   return true;
 }
 

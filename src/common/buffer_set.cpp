@@ -21,12 +21,12 @@ BufferSet::~BufferSet() {
 }
 
 void BufferSet::SetLimit(std::uint64_t bytes) {
-  const std::lock_guard<std::mutex> lock(mutex_);
+  platform::MutexLock lock(mutex_);
   limit_ = bytes;
 }
 
 std::uint64_t BufferSet::HeldBytes() const {
-  const std::lock_guard<std::mutex> lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return held_;
 }
 
@@ -45,7 +45,7 @@ std::optional<ByteBuffer> BufferSet::UnsetBytes(std::uint64_t size) {
 // under the lock.
 std::uint8_t* BufferSet::LendBlock(std::size_t size) {
   const std::size_t capacity = RoundUpToLargeBlock(size);
-  const std::lock_guard<std::mutex> lock(mutex_);
+  platform::MutexLock lock(mutex_);
   try {
     blocks_.reserve(blocks_.size() + 1);  // for a block made, so that adding it cannot fail
   } catch (const std::bad_alloc&) {
@@ -87,7 +87,7 @@ std::uint8_t* BufferSet::LendKept(Block& block, std::size_t size) {
 }
 
 void BufferSet::TakeBack(std::uint8_t* bytes) noexcept {
-  const std::lock_guard<std::mutex> lock(mutex_);
+  platform::MutexLock lock(mutex_);
   const auto block = std::ranges::find(blocks_, bytes, &Block::Address);
   block->Lent = false;
   block->LentBytes = 0;

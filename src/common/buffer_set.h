@@ -9,11 +9,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <mutex>
 #include <optional>
 #include <vector>
 
 #include "common/byte_buffer.h"
+#include "platform/threads.h"
 
 namespace ldporter {
 
@@ -57,7 +57,7 @@ class BufferSet final : public BlockLender {
   std::optional<Block> TakeLargestIdle();
   static void Drop(const Block& block);
 
-  mutable std::mutex mutex_;
+  mutable platform::Mutex mutex_;
   std::vector<Block> blocks_;
   std::uint64_t held_ = 0;  // the Resident bytes of blocks_
   std::uint64_t limit_ = 0;

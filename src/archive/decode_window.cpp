@@ -30,11 +30,11 @@ using Slot = DecodeWindow::Slot;
 
 // The stored bytes, read into a buffer that the read fills: should the file have grown
 // shorter since it was opened, what it no longer holds is zeros.
-void ReadEntry(const OpenedArchive& archive, Slot& slot) {
+void ReadEntry(const OpenedArchive& archive, Slot& slot, BufferSet& buffers) {
   const EntryRecord record = archive.Table.At(slot.Entry);
   PreparedEntry& prepared = slot.Prepared;
   prepared.Read = ReadStatus::kOk;
-  std::optional<ByteBuffer> stored = UnsetBytes(slot.StoredSize);
+  std::optional<ByteBuffer> stored = buffers.UnsetBytes(slot.StoredSize);
   if (!stored) {
     prepared.Read = ReadStatus::kNoMemory;
     return;
@@ -57,8 +57,9 @@ void ReadEntry(const OpenedArchive& archive, Slot& slot) {
 
 // Until the decoder returns, the slot keeps its stored bytes, so that the decoding can be
 // run again.
-void DecodeStored(Slot& slot, ThreadPool& pool) {
-  DecodedEntry decoded = DecodeEntry(slot.Stored, pool);
+void DecodeStored(Slot& slot, ThreadPool& pool, BufferSet& buffers) {
+  DecodedEntry decoded =
+      DecodeEntry(slot.Stored, pool, [&buffers](std::uint64_t size) { return buffers.UnsetBytes(size); });
   PreparedEntry& prepared = slot.Prepared;
   prepared.Decoding = decoded.Status;
   if (decoded.Status == DecodeStatus::kNoMemory) return;
@@ -69,9 +70,9 @@ void DecodeStored(Slot& slot, ThreadPool& pool) {
 }
 
 // Reads the entry and decodes it, or takes up where memory ran short the last time.
-void PrepareEntry(const OpenedArchive& archive, Slot& slot, ThreadPool& pool) {
-  if (slot.Unread) ReadEntry(archive, slot);
-  if (slot.AwaitsDecoding) DecodeStored(slot, pool);
+void PrepareEntry(const OpenedArchive& archive, Slot& slot, ThreadPool& pool, BufferSet& buffers) {
+  if (slot.Unread) ReadEntry(archive, slot, buffers);
+  if (slot.AwaitsDecoding) DecodeStored(slot, pool, buffers);
 }
 
 bool LacksMemory(const Slot& slot) {
@@ -171,10 +172,14 @@ bool DecodeWindow::StartPreparing(Slot& slot) {
   const bool alone = taken_ == 0 && &slot == slots_.front().get();
   if (!alone && charged_ + slot.Charged > Budget(slot.Charged)) return false;
   charged_ += slot.Charged;
-  largestCost_ = std::max(largestCost_, slot.Charged);
+  if (slot.Charged > largestCost_) {
+    largestCost_ = slot.Charged;
+    buffers_.SetLimit(LookAheadBudget(2 * largestCost_, freeAddressSpace_));
+  }
   slot.Started = true;
   if (!slot.Unread && !slot.AwaitsDecoding) return true;  // left in the archive: nothing to do
-  slot.Preparing = pool_.Submit([&slot, &archive = archive_, &pool = pool_] { PrepareEntry(archive, slot, pool); });
+  slot.Preparing = pool_.Submit(
+      [&slot, &archive = archive_, &pool = pool_, &buffers = buffers_] { PrepareEntry(archive, slot, pool, buffers); });
   return true;
 }
 
@@ -186,14 +191,14 @@ bool DecodeWindow::WaitForHead() {
     head.Preparing->Wait();
     head.Preparing.reset();
   } else if (LacksMemory(head)) {
-    PrepareEntry(archive_, head, pool_);  // again, now that entries handed out have been released
+    PrepareEntry(archive_, head, pool_, buffers_);  // again, now that entries handed out have been released
   }
   // The entries prepared behind this one hold memory that a run one entry at a time would
   // not: without them, it is prepared once more; and once more when the ones handed out
   // are released.
   if (LacksMemory(head) && slots_.size() > taken_ + 1) {
     DropBehindHead();
-    PrepareEntry(archive_, head, pool_);
+    PrepareEntry(archive_, head, pool_, buffers_);
   }
   return !LacksMemory(head) || taken_ == 0;
 }

@@ -12,6 +12,7 @@
 
 #include "archive/archive_index.h"
 #include "archive/codec/entry_codec.h"
+#include "common/buffer_set.h"
 #include "common/byte_buffer.h"
 
 namespace ldporter {
@@ -85,6 +86,10 @@ class DecodeWindow {
   ThreadPool& pool_;
   const PlainEntries plainEntries_;
   const std::size_t maxSlots_;
+  // The large entries' stored and decoded bytes, in blocks kept for the whole run (up to
+  // twice the largest entry), so that entry after entry uses the same memory. Made before
+  // the slots that hold its buffers, so that it outlives them.
+  BufferSet buffers_;
   std::deque<std::unique_ptr<Slot>> slots_;  // in entry order: taken_ handed out, then the head
   std::uint64_t charged_ = 0;                // bytes that the slots hold or will hold
   std::uint64_t largestCost_ = 0;

@@ -30,13 +30,16 @@ void ZeroOnThreads(ByteBuffer& bytes, ThreadPool& pool) {
 }  // namespace
 
 ByteBuffer::ByteBuffer(ByteBuffer&& other) noexcept
-    : bytes_(std::exchange(other.bytes_, nullptr)), size_(std::exchange(other.size_, 0)) {}
+    : bytes_(std::exchange(other.bytes_, nullptr)),
+      size_(std::exchange(other.size_, 0)),
+      lender_(std::exchange(other.lender_, nullptr)) {}
 
 ByteBuffer& ByteBuffer::operator=(ByteBuffer&& other) noexcept {
   if (this != &other) {
     Release();
     bytes_ = std::exchange(other.bytes_, nullptr);
     size_ = std::exchange(other.size_, 0);
+    lender_ = std::exchange(other.lender_, nullptr);
   }
   return *this;
 }
@@ -44,13 +47,16 @@ ByteBuffer& ByteBuffer::operator=(ByteBuffer&& other) noexcept {
 ByteBuffer::~ByteBuffer() { Release(); }
 
 void ByteBuffer::Release() noexcept {
-  if (IsLarge(size_)) {
+  if (lender_ != nullptr) {
+    lender_->TakeBack(bytes_);
+  } else if (IsLarge(size_)) {
     platform::FreeLargeBlock(bytes_, size_);
   } else {
     std::free(bytes_);
   }
   bytes_ = nullptr;
   size_ = 0;
+  lender_ = nullptr;
 }
 
 std::optional<ByteBuffer> UnsetBytes(std::uint64_t size) {

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -15,11 +16,22 @@ namespace ldporter {
 
 class ThreadPool;
 
-// A block of bytes of a fixed size, from the large blocks when it is large. The blocks are
-// reused from buffer to buffer, so a buffer is only ever made by one of the two makers
-// below, which say how its bytes are set: zeroed, or left for its maker to fill. It
-// cannot be copied or resized, only moved; a moved-from or default-made buffer is empty.
-// The lower-case names are those ranges and spans ask for.
+// Where a buffer lent from a set of blocks kept for a run (common/buffer_set.h) gives its
+// block back when it lets it go.
+class BlockLender {
+ public:
+  virtual void TakeBack(std::uint8_t* bytes) noexcept = 0;
+
+ protected:
+  ~BlockLender() = default;
+};
+
+// A block of bytes of a fixed size, from the large blocks when it is large, or lent from a
+// set of blocks kept for a run. The blocks are reused from buffer to buffer, so a buffer is
+// only ever made by one of the makers below (or the set's), which say how its bytes are
+// set: zeroed, or left for its maker to fill. It cannot be copied or resized, only moved; a
+// moved-from or default-made buffer is empty. The lower-case names are those ranges and
+// spans ask for.
 class ByteBuffer {
  public:
   ByteBuffer() = default;
@@ -42,13 +54,20 @@ class ByteBuffer {
 
  private:
   friend std::optional<ByteBuffer> UnsetBytes(std::uint64_t size);
+  friend class BufferSet;
 
-  ByteBuffer(std::uint8_t* bytes, std::size_t size) : bytes_(bytes), size_(size) {}
+  ByteBuffer(std::uint8_t* bytes, std::size_t size, BlockLender* lender = nullptr)
+      : bytes_(bytes), size_(size), lender_(lender) {}
   void Release() noexcept;
 
   std::uint8_t* bytes_ = nullptr;
   std::size_t size_ = 0;
+  BlockLender* lender_ = nullptr;  // the block's owner, for a lent one
 };
+
+// Makes a buffer of `size` bytes, none of them set; nothing when they cannot be had. For
+// code that leaves the choice of where buffers come from to its caller.
+using UnsetBytesMaker = std::function<std::optional<ByteBuffer>(std::uint64_t size)>;
 
 // `size` bytes, none of them set: for a buffer whose maker writes every byte before
 // anything reads one. A large block may still hold a buffer's bytes from before, so this

@@ -2,6 +2,7 @@
 // for the next buffers. A kept block that is too small for a request is grown where it
 // lies (mremap keeps the pages it has); one that is too large gives back its tail.
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -188,6 +189,37 @@ void* AllocateLargeBlock(std::size_t size) {
 
 void FreeLargeBlock(void* block, std::size_t size) noexcept {
   if (block != nullptr) g_keptBlocks.Give({block, RoundUpToHugePage(size)});
+}
+
+void* GrowLargeBlock(void* block, std::size_t size, std::size_t newSize) {
+  const std::size_t from = RoundUpToHugePage(size);
+  if (newSize > SIZE_MAX - 2 * kHugePage) {
+    munmap(block, from);
+    return nullptr;
+  }
+  const std::size_t to = RoundUpToHugePage(newSize);
+  if (to <= from) return block;
+  void* grown = mremap(block, from, to, MREMAP_MAYMOVE);
+  if (grown == MAP_FAILED) {
+    munmap(block, from);
+    return nullptr;
+  }
+  madvise(grown, to, MADV_HUGEPAGE);
+  return grown;
+}
+
+void ReleaseLargeBlockPages(void* block, std::size_t from, std::size_t to) noexcept {
+  const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  const std::size_t start = (from + page - 1) / page * page;
+  if (start < to) madvise(BytesOf(block) + start, to - start, MADV_DONTNEED);
+}
+
+void PoisonLargeBlock(void* block, std::size_t size) noexcept { Poison({block, RoundUpToHugePage(size)}); }
+
+void UnpoisonLargeBlock(void* block, std::size_t size) noexcept { Unpoison({block, RoundUpToHugePage(size)}); }
+
+void DropLargeBlock(void* block, std::size_t size) noexcept {
+  if (block != nullptr) munmap(block, RoundUpToHugePage(size));
 }
 
 }  // namespace ldporter::platform

@@ -26,8 +26,9 @@ inline constexpr int kHeapTrimThreshold = 4 << 20;
 // faults in and clears on first touch, and export makes one or two such buffers per entry.
 inline constexpr std::size_t kLargeBlockSize = 2 * kMiB;
 // What the large blocks given back and kept for the next buffers may hold in all: a few
-// entries' worth, small beside what export holds anyway. (Keeping 256 MiB cut export's
-// kernel time by a fifth, but took its peak memory past its bound.)
+// entries' worth. Export and verify keep their entries' blocks in a set of their own for
+// the run (common/buffer_set.h), bounded by the decode window's largest entries rather
+// than by a figure here: a fixed 256 MiB kept took export's peak memory past its bound.
 inline constexpr std::size_t kKeptBlockBytes = 64 * kMiB;
 inline constexpr std::size_t kKeptBlockCount = 16;
 

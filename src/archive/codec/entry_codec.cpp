@@ -118,6 +118,10 @@ std::uint64_t DecodeFootprintBound(std::uint32_t plainSize, unsigned threadCount
 }
 
 DecodedEntry DecodeEntry(std::span<const std::uint8_t> stored, ThreadPool& pool) {
+  return DecodeEntry(stored, pool, [](std::uint64_t size) { return UnsetBytes(size); });
+}
+
+DecodedEntry DecodeEntry(std::span<const std::uint8_t> stored, ThreadPool& pool, const UnsetBytesMaker& makeOutput) {
   if (stored.size() < kLengthFieldSize) return Failure(DecodeStatus::kBadRecord);
   DecodeCursor cursor;
   cursor.PlainSize = LoadLe32(stored.data());
@@ -128,7 +132,7 @@ DecodedEntry DecodeEntry(std::span<const std::uint8_t> stored, ThreadPool& pool)
   const RecordCensus census = TakeRecordCensus(records);
   cursor.Fill = cursor.PlainSize <= census.Capacity;
   // A decoded entry is one whose records filled every byte of it, so none is set here.
-  std::optional<ByteBuffer> output = UnsetBytes(cursor.Fill ? cursor.PlainSize : 0);
+  std::optional<ByteBuffer> output = cursor.Fill ? makeOutput(cursor.PlainSize) : std::optional(ByteBuffer());
   if (!output) return Failure(DecodeStatus::kNoMemory);
   cursor.Output = *output;
 

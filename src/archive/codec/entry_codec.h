@@ -28,9 +28,12 @@ struct DecodedEntry {
   ByteBuffer Bytes;  // PlainSize bytes when status is kOk, else empty
 };
 
-// Decodes the StoredSize bytes of a compressed entry. The first failure in file order
-// decides the status; an input without a whole PlainSize is a bad record.
+// Decodes the StoredSize bytes of a compressed entry into a buffer of PlainSize bytes from
+// `makeOutput` (UnsetBytes unless told), which is asked only once the records are known to
+// be able to fill it. The first failure in file order decides the status; an input without
+// a whole PlainSize is a bad record.
 DecodedEntry DecodeEntry(std::span<const std::uint8_t> stored, ThreadPool& pool);
+DecodedEntry DecodeEntry(std::span<const std::uint8_t> stored, ThreadPool& pool, const UnsetBytesMaker& makeOutput);
 
 // The most DecodeEntry allocates on a pool of `threadCount` threads for an entry whose
 // length field says `plainSize`: the output and the scratch of the records in flight. It

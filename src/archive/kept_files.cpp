@@ -8,19 +8,49 @@ namespace ldporter {
 
 void KeptFiles::Expect(const std::vector<std::uint64_t>& lengths) {
   Clear();
-  longestFrom_.assign(lengths.size() + 1, 0);
-  for (std::size_t i = lengths.size(); i-- > 0;) longestFrom_[i] = std::max(lengths[i], longestFrom_[i + 1]);
-  bound_ = PreparedAtMost(longestFrom_[0]);
+  lengths_ = lengths;
+  order_.clear();
+  for (std::size_t index = 0; index < lengths.size(); ++index) {
+    if (lengths[index] > 0) order_.push_back(index);
+  }
+  std::ranges::stable_sort(order_, std::ranges::greater{}, [&lengths](std::size_t index) { return lengths[index]; });
+  offered_ = 0;
+  notKept_.clear();
+  bound_ = PreparedAtMost(order_.empty() ? 0 : lengths[order_.front()]);
+}
+
+std::uint64_t KeptFiles::HeldAfter(std::size_t index) const {
+  std::uint64_t held = 0;
+  for (const auto& [name, kept] : kept_) {
+    if (kept.Index > index) held += kept.File.Data.size();
+  }
+  return held;
+}
+
+// Whether `length` bytes more may be kept for `index`: beside what is kept, the next file
+// of the order must still be prepared by the plan, and each file not kept by the run, at
+// its place, beside the files kept for the places after it.
+bool KeptFiles::Fits(std::size_t index, std::uint64_t length) const {
+  const std::uint64_t stillToCome = offered_ < order_.size() ? lengths_[order_[offered_]] : 0;
+  if (held_ + length + 3 * stillToCome > bound_) return false;
+  for (const NotKept& file : notKept_) {
+    if (held_ + length + 3 * file.Length <= bound_) break;  // and every shorter one
+    if (file.Index < index && HeldAfter(file.Index) + length + 3 * file.Length > bound_) return false;
+  }
+  return true;
 }
 
 void KeptFiles::Offer(std::size_t index, const std::wstring& name, const std::optional<platform::FileStamp>& stamp,
                       bool compressed, PreparedFile&& file) {
-  if (!stamp || file.Result != PreparedFile::Outcome::kReady || index + 1 >= longestFrom_.size()) return;
-  // Each file after this one may yet need three times its length beside what is kept.
-  const std::uint64_t wanted = held_ + file.Data.size() + 3 * longestFrom_[index + 1];
-  if (wanted > bound_ || kept_.contains(name)) return;
-  held_ += file.Data.size();
-  kept_.emplace(name, Kept{index, *stamp, compressed, std::move(file)});
+  if (offered_ >= order_.size() || order_[offered_] != index) return;
+  ++offered_;
+  if (stamp && file.Result == PreparedFile::Outcome::kReady && !kept_.contains(name) &&
+      Fits(index, file.Data.size())) {
+    held_ += file.Data.size();
+    kept_.emplace(name, Kept{index, *stamp, compressed, std::move(file)});
+  } else {
+    notKept_.push_back({index, lengths_[index]});
+  }
 }
 
 std::optional<PreparedFile> KeptFiles::Take(const std::wstring& name, const std::wstring& path, bool compressed) {

@@ -5,8 +5,6 @@
 #include <limits>
 #include <optional>
 #include <span>
-#include <utility>
-#include <variant>
 
 #include "archive/archive_format.h"
 #include "archive/codec/entry_codec.h"
@@ -38,22 +36,6 @@ PreparedFile::Outcome OutcomeOf(EncodeStatus status) {
   return PreparedFile::Outcome::kEncodeFailed;
 }
 
-struct OpenedFile {
-  platform::File File;
-  std::size_t Length = 0;
-};
-
-// The file opened for reading and its length, which a record's size fields can hold.
-std::variant<OpenedFile, PreparedFile::Outcome> OpenToRead(const std::wstring& path) {
-  std::optional<platform::File> file = platform::File::Open(path, platform::File::Mode::kReadRandomAccess);
-  if (!file) return PreparedFile::Outcome::kOpenFailed;
-  const std::optional<std::uint64_t> size = file->Size();
-  if (!size) return PreparedFile::Outcome::kReadFailed;
-  // The record's size fields are 32-bit.
-  if (*size > std::numeric_limits<std::uint32_t>::max()) return PreparedFile::Outcome::kTooLarge;
-  return OpenedFile{std::move(*file), static_cast<std::size_t>(*size)};
-}
-
 }  // namespace
 
 std::uint64_t PreparedFile::PaddedLength() const { return RoundUpToBlock(StoredSize); }
@@ -67,10 +49,11 @@ PreparedFile PreparedFile::SizesAlone() const {
 }
 
 PreparedFile MeasurePlainFile(const std::wstring& path) {
-  const std::variant<OpenedFile, PreparedFile::Outcome> opened = OpenToRead(path);
-  if (const PreparedFile::Outcome* failure = std::get_if<PreparedFile::Outcome>(&opened)) return Failed(*failure);
+  const std::optional<std::uint64_t> length = platform::ReadableFileLength(path);
+  if (!length) return Failed(PreparedFile::Outcome::kOpenFailed);
+  if (*length > std::numeric_limits<std::uint32_t>::max()) return Failed(PreparedFile::Outcome::kTooLarge);
   PreparedFile measured;
-  measured.StoredSize = static_cast<std::uint32_t>(std::get<OpenedFile>(opened).Length);
+  measured.StoredSize = static_cast<std::uint32_t>(*length);
   return measured;
 }
 
@@ -78,13 +61,16 @@ PreparedFile PrepareFile(const std::wstring& path, bool compressed, ThreadPool& 
   std::optional<ByteBuffer> content;
   std::size_t length = 0;
   {
-    const std::variant<OpenedFile, PreparedFile::Outcome> opened = OpenToRead(path);
-    if (const PreparedFile::Outcome* failure = std::get_if<PreparedFile::Outcome>(&opened)) return Failed(*failure);
-    const OpenedFile& file = std::get<OpenedFile>(opened);
-    length = file.Length;
-    content = ZeroedBytes(RoundUpToBlock(length), pool);
+    const std::optional<platform::File> file = platform::File::Open(path, platform::File::Mode::kReadRandomAccess);
+    if (!file) return Failed(PreparedFile::Outcome::kOpenFailed);
+    const std::optional<std::uint64_t> size = file->Size();
+    if (!size) return Failed(PreparedFile::Outcome::kReadFailed);
+    // The record's size fields are 32-bit.
+    if (*size > std::numeric_limits<std::uint32_t>::max()) return Failed(PreparedFile::Outcome::kTooLarge);
+    content = ZeroedBytes(RoundUpToBlock(*size), pool);
     if (!content) return Failed(PreparedFile::Outcome::kNoMemory);
-    if (!file.File.ReadAt(0, std::span(*content).first(length)).Ok) return Failed(PreparedFile::Outcome::kReadFailed);
+    length = static_cast<std::size_t>(*size);  // below the padded length, which fits
+    if (!file->ReadAt(0, std::span(*content).first(length)).Ok) return Failed(PreparedFile::Outcome::kReadFailed);
   }
   PreparedFile prepared;
   if (!compressed) {

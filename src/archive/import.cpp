@@ -312,8 +312,8 @@ class ImportRun {
   KeptUse kept_;
   ImportPlanner planner_;
   ThreadPool pool_;
-  FileLookahead ahead_;      // after the pool, which it uses: destroyed before it
-  std::wstring lastStored_;  // the name of the file stored last
+  FileLookahead ahead_;                                // after the pool, which it uses: destroyed before it
+  std::wstring lastStored_;                            // the name of the file stored last
   std::vector<std::optional<PreparedFile>> measured_;  // by a plan that keeps its files: their sizes alone
 };
 

@@ -44,8 +44,7 @@ void KeptFiles::Offer(std::size_t index, const std::wstring& name, const std::op
                       bool compressed, PreparedFile&& file) {
   if (offered_ >= order_.size() || order_[offered_] != index) return;
   ++offered_;
-  if (stamp && file.Result == PreparedFile::Outcome::kReady && !kept_.contains(name) &&
-      Fits(index, file.Data.size())) {
+  if (stamp && file.Result == PreparedFile::Outcome::kReady && !kept_.contains(name) && Fits(index, file.Data.size())) {
     held_ += file.Data.size();
     kept_.emplace(name, Kept{index, *stamp, compressed, std::move(file)});
   } else {

@@ -183,7 +183,8 @@ TEST_P(ImportPlanComparisonTest, FilesKeptByThePlanImportAsFilesReadAgain) {
   };
 
   EXPECT_EQ(runWithKept([] {}), runWithout());
-  EXPECT_EQ(keepingPlan, planWithout()) << "the plan that keeps its files, which it prepares longest first, says the same";
+  EXPECT_EQ(keepingPlan, planWithout())
+      << "the plan that keeps its files, which it prepares longest first, says the same";
 
   // The first file the run would take, rewritten with other bytes of the same length.
   const auto taken = std::ranges::find_if(folder.Files, [&](const auto& file) {

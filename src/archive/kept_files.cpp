@@ -15,41 +15,42 @@ void KeptFiles::Expect(const std::vector<std::uint64_t>& lengths) {
   }
   std::ranges::stable_sort(order_, std::ranges::greater{}, [&lengths](std::size_t index) { return lengths[index]; });
   offered_ = 0;
-  notKept_.clear();
+  keptAt_.clear();
+  longestNotKept_ = 0;
+  earliestNotKept_.reset();
+  heldAfterEarliest_ = 0;
   bound_ = PreparedAtMost(order_.empty() ? 0 : lengths[order_.front()]);
 }
 
-std::uint64_t KeptFiles::HeldAfter(std::size_t index) const {
-  std::uint64_t held = 0;
-  for (const auto& [name, kept] : kept_) {
-    if (kept.Index > index) held += kept.File.Data.size();
-  }
-  return held;
-}
-
-// Whether `length` bytes more may be kept for `index`: beside what is kept, the next file
-// of the order must still be prepared by the plan, and each file not kept by the run, at
-// its place, beside the files kept for the places after it.
+// Whether `length` bytes more may be kept for place `index`: beside what is kept, the next
+// file of the order must still be prepared by the plan; and in the run each file not kept
+// is prepared beside the files kept for the places after it, which a file kept for a later
+// place adds to (counted for all of them as for the earliest place and the longest file).
 bool KeptFiles::Fits(std::size_t index, std::uint64_t length) const {
   const std::uint64_t stillToCome = offered_ < order_.size() ? lengths_[order_[offered_]] : 0;
   if (held_ + length + 3 * stillToCome > bound_) return false;
-  for (const NotKept& file : notKept_) {
-    if (held_ + length + 3 * file.Length <= bound_) break;  // and every shorter one
-    if (file.Index < index && HeldAfter(file.Index) + length + 3 * file.Length > bound_) return false;
-  }
-  return true;
+  if (!earliestNotKept_ || index < *earliestNotKept_) return true;
+  return heldAfterEarliest_ + length + 3 * longestNotKept_ <= bound_;
 }
 
 void KeptFiles::Offer(std::size_t index, const std::wstring& name, const std::optional<platform::FileStamp>& stamp,
                       bool compressed, PreparedFile&& file) {
   if (offered_ >= order_.size() || order_[offered_] != index) return;
   ++offered_;
-  if (stamp && file.Result == PreparedFile::Outcome::kReady && !kept_.contains(name) && Fits(index, file.Data.size())) {
-    held_ += file.Data.size();
+  const std::uint64_t length = file.Data.size();
+  if (stamp && file.Result == PreparedFile::Outcome::kReady && !kept_.contains(name) && Fits(index, length)) {
+    held_ += length;
+    keptAt_.emplace(index, length);
+    if (earliestNotKept_ && index > *earliestNotKept_) heldAfterEarliest_ += length;
     kept_.emplace(name, Kept{index, *stamp, compressed, std::move(file)});
-  } else {
-    notKept_.push_back({index, lengths_[index]});
+    return;
   }
+  longestNotKept_ = std::max(longestNotKept_, lengths_[index]);
+  if (earliestNotKept_ && index >= *earliestNotKept_) return;
+  // The files kept between this place and the earliest before it count now too.
+  const auto end = earliestNotKept_ ? keptAt_.upper_bound(*earliestNotKept_) : keptAt_.end();
+  for (auto kept = keptAt_.upper_bound(index); kept != end; ++kept) heldAfterEarliest_ += kept->second;
+  earliestNotKept_ = index;
 }
 
 std::optional<PreparedFile> KeptFiles::Take(const std::wstring& name, const std::wstring& path, bool compressed) {

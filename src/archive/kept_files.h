@@ -59,19 +59,18 @@ class KeptFiles {
     PreparedFile File;
   };
 
-  struct NotKept {
-    std::size_t Index = 0;
-    std::uint64_t Length = 0;
-  };
-
-  std::uint64_t HeldAfter(std::size_t index) const;
   bool Fits(std::size_t index, std::uint64_t length) const;
 
   std::map<std::wstring, Kept> kept_;
-  std::vector<std::uint64_t> lengths_;  // by place in the run's order
-  std::vector<std::size_t> order_;      // the places, in the order they are prepared
-  std::size_t offered_ = 0;             // how many of order_ have been offered
-  std::vector<NotKept> notKept_;        // the files offered and not kept, longest first
+  std::vector<std::uint64_t> lengths_;           // by place in the run's order
+  std::vector<std::size_t> order_;               // the places, in the order they are prepared
+  std::size_t offered_ = 0;                      // how many of order_ have been offered
+  std::map<std::size_t, std::uint64_t> keptAt_;  // the bytes kept for each place, as offered
+  // Of the files offered and not kept: the longest, the earliest place, and the bytes kept
+  // for the places after that one.
+  std::uint64_t longestNotKept_ = 0;
+  std::optional<std::size_t> earliestNotKept_;
+  std::uint64_t heldAfterEarliest_ = 0;
   std::uint64_t bound_ = 0;
   std::uint64_t held_ = 0;
 };

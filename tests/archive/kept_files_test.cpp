@@ -22,8 +22,9 @@ PreparedFile Prepared(std::uint64_t length) {
 
 // The plan prepares its files longest first, and keeps each that fits beside what is kept
 // and what is yet to be prepared: by the plan, the next file of that order; by the run,
-// each file not kept, beside the files kept for the places after it. Within what a run
-// holds at most for its longest file: 3 × 10 MiB + 48 MiB = 78 MiB here.
+// each file not kept, beside the files kept for the places after it (counted as for the
+// earliest such place and the longest such file). Within what a run holds at most for its
+// longest file: 3 × 10 MiB + 48 MiB = 78 MiB here.
 TEST(KeptFilesTest, KeepsWhatFitsBesideTheFilesStillToBePrepared) {
   struct Offered {
     std::size_t Place;
@@ -40,7 +41,7 @@ TEST(KeptFilesTest, KeepsWhatFitsBesideTheFilesStillToBePrepared) {
       {5, 7 * kM, true},    // 71
       {6, 7 * kM, true},    // 78
       {7, 7 * kM, false},   // in the run place 1 would have 48 + 7 after it, beside its 3 × 10: 85
-      {0, 7 * kM, true},    // taken before place 1: 48 after it; and 55 beside 3 × 7 for place 7: 76
+      {0, 7 * kM, true},    // before every place not kept, so taken before them: 55
   };
   KeptFiles kept;
   kept.Expect(lengths);

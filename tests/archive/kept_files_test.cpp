@@ -74,6 +74,24 @@ TEST(KeptFilesTest, KeepsWhatFitsBesideTheFilesStillToBePrepared) {
   EXPECT_FALSE(kept.Holds(L"1.data")) << "out of the order";
   kept.Offer(0, L"0.data", std::nullopt, false, Prepared(kM));
   EXPECT_FALSE(kept.Holds(L"0.data")) << "without a stamp";
+
+  // The run, place by place, takes each kept file and finds room for each file not kept
+  // without letting go of a kept one, and holds no more than it may.
+  kept.Expect(lengths);
+  for (const Offered& offer : offers) {
+    kept.Offer(offer.Place, nameOf(offer.Place), platform::FileStamp{}, false, Prepared(offer.Data));
+  }
+  for (std::size_t place = 0; place < lengths.size(); ++place) {
+    const std::wstring name = nameOf(place);
+    if (kept.Holds(name)) {
+      kept.Take(name, name, false);
+      continue;
+    }
+    const std::uint64_t before = kept.Held();
+    kept.MakeRoomFor(lengths[place]);
+    EXPECT_EQ(kept.Held(), before) << place << ": nothing kept is let go";
+    EXPECT_LE(before + 3 * lengths[place], PreparedAtMost(10 * kM)) << place;
+  }
 }
 
 TEST(KeptFilesTest, GivesAFileOnlyWhileItIsAsThePlanReadIt) {

@@ -13,7 +13,9 @@ void KeptFiles::Expect(const std::vector<std::uint64_t>& lengths) {
   for (std::size_t index = 0; index < lengths.size(); ++index) {
     if (lengths[index] > 0) order_.push_back(index);
   }
-  std::ranges::stable_sort(order_, std::ranges::greater{}, [&lengths](std::size_t index) { return lengths[index]; });
+  std::ranges::sort(order_, [&lengths](std::size_t a, std::size_t b) {
+    return lengths[a] != lengths[b] ? lengths[a] > lengths[b] : a < b;
+  });
   offered_ = 0;
   keptAt_.clear();
   longestNotKept_ = 0;

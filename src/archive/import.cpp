@@ -74,6 +74,9 @@ enum class Stored {
 class FileStore {
  public:
   virtual Stored Store(std::uint32_t entry, const PreparedFile& file, const FilePlacement& placement) = 0;
+  // Whether it stores the bytes of a file: one that does not needs of a plain entry's file
+  // no more than its length.
+  virtual bool TakesBytes() const = 0;
   // Once the run is over, however it ends, what its last file needs: false when that fails.
   virtual bool Finish() = 0;
 
@@ -98,6 +101,8 @@ class ArchiveWriter final : public FileStore {
     return written ? Stored::kWhole : Stored::kWriteFailed;
   }
 
+  bool TakesBytes() const override { return true; }
+
   // The last record on the disk too, once, when anything was written.
   bool Finish() override { return !std::exchange(unflushed_, false) || archive_.Flush(); }
 
@@ -121,6 +126,7 @@ class NoWrites final : public FileStore {
   Stored Store(std::uint32_t /*entry*/, const PreparedFile& /*file*/, const FilePlacement& /*placement*/) override {
     return Stored::kWhole;
   }
+  bool TakesBytes() const override { return false; }
   bool Finish() override { return true; }
 };
 
@@ -172,7 +178,7 @@ class ImportRun {
   // Every file in turn, then what the last one written needs, however the run ended: a
   // failure there is the run's ending, for it leaves that file's record unsure.
   ImportEnding TakeAll() {
-    if (kept_.Files != nullptr && kept_.Keeping) kept_.Files->Expect(PreparedLengths());
+    if (kept_.Keeping) PrepareToKeep();
     ImportEnding ending = TakeFiles();
     if (!store_.Finish() && ending.Why != Reason::kWriteFailed) return Ended(Reason::kWriteFailed, lastStored_);
     return ending;
@@ -202,15 +208,33 @@ class ImportRun {
     return lengths;
   }
 
+  // A plan that keeps its files prepares them before it places any, in the order that
+  // lets it keep the most of them, each read after its stamp is taken, and then places
+  // them by their sizes.
+  void PrepareToKeep() {
+    KeptFiles& kept = *kept_.Files;
+    kept.Expect(PreparedLengths());
+    measured_.resize(setup_.Found.size());
+    for (const std::size_t index : kept.PreparationOrder()) {
+      const std::wstring path = PathOf(index);
+      const bool compressed = IsCompressed(std::get<std::uint32_t>(EntryFor(setup_.Found[index], planner_)));
+      // Taken before the file is read: a write after it shows.
+      const std::optional<platform::FileStamp> stamp = platform::StampOf(path);
+      PreparedFile prepared = PrepareFile(path, compressed, pool_);
+      measured_[index] = prepared.SizesAlone();
+      kept.Offer(index, setup_.Found[index].Name, stamp, compressed, std::move(prepared));
+    }
+  }
+
   // The file after `current` that names an entry, prepared while `current` is written
-  // when memory affords both. A plan that keeps its files reads each when it comes to it,
-  // after its stamp; a file kept is prepared already.
+  // when memory affords both. A file kept is prepared already.
   void PrepareNextAhead(std::size_t current, const PreparedFile& writing) {
-    if (kept_.Keeping) return;
+    if (kept_.Keeping) return;  // it prepared its files first
     for (std::size_t next = current + 1; next < setup_.Found.size(); ++next) {
       const std::variant<std::uint32_t, SkipReason> entry = EntryFor(setup_.Found[next], planner_);
       if (const std::uint32_t* number = std::get_if<std::uint32_t>(&entry)) {
         if (kept_.Files != nullptr && kept_.Files->Holds(setup_.Found[next].Name)) return;
+        if (MeasuresAlone(IsCompressed(*number))) return;
         const std::wstring path = PathOf(next);
         const std::uint64_t length = LengthOf(path);
         const std::uint64_t heldAside = kept_.Files != nullptr ? kept_.Files->Held() : 0;
@@ -222,10 +246,17 @@ class ImportRun {
     }
   }
 
+  // Whether a file for an entry compressed or not is measured rather than prepared: a
+  // plan that keeps nothing needs no more of a plain entry's file than its length.
+  bool MeasuresAlone(bool compressed) const { return !compressed && !store_.TakesBytes() && !kept_.Keeping; }
+
   // File `current`, for an entry compressed or not: kept by the plan, or prepared now
-  // (beside what is kept, when there is room for it).
+  // (beside what is kept, when there is room for it); for a plan that prepared it
+  // already, its sizes.
   PreparedFile Prepare(std::size_t current, bool compressed) {
+    if (current < measured_.size() && measured_[current]) return measured_[current]->SizesAlone();
     const std::wstring path = PathOf(current);
+    if (MeasuresAlone(compressed)) return MeasurePlainFile(path);
     if (kept_.Files != nullptr && !kept_.Keeping) {
       if (std::optional<PreparedFile> kept = kept_.Files->Take(setup_.Found[current].Name, path, compressed)) {
         return std::move(*kept);
@@ -254,8 +285,6 @@ class ImportRun {
     if (reporter_.StopWanted()) return Ended(Reason::kInterrupted, name);
     const std::uint32_t entry = std::get<std::uint32_t>(target);
     const EntryRecord old = setup_.Table.At(entry);
-    // Taken before the file is read: a write after it shows.
-    const std::optional<platform::FileStamp> stamp = kept_.Keeping ? platform::StampOf(PathOf(current)) : std::nullopt;
     PreparedFile prepared = Prepare(current, old.IsCompressed());
     if (const std::optional<Reason> failure = PreparationFailure(prepared.Result)) return Ended(*failure, name);
     PrepareNextAhead(current, prepared);
@@ -272,7 +301,6 @@ class ImportRun {
     if (stored == Stored::kWriteFailed) return Ended(Reason::kWriteFailed, name);
     lastStored_ = name;
     reporter_.FileImported({name, entry, old.IsCompressed(), old, placement});
-    if (kept_.Keeping) kept_.Files->Offer(current, name, stamp, old.IsCompressed(), std::move(prepared));
     if (stored == Stored::kWholeThenInterrupted) return Ended(Reason::kInterrupted, name);
     return std::nullopt;
   }
@@ -284,8 +312,9 @@ class ImportRun {
   KeptUse kept_;
   ImportPlanner planner_;
   ThreadPool pool_;
-  FileLookahead ahead_;      // after the pool, which it uses: destroyed before it
-  std::wstring lastStored_;  // the name of the file stored last
+  FileLookahead ahead_;                                // after the pool, which it uses: destroyed before it
+  std::wstring lastStored_;                            // the name of the file stored last
+  std::vector<std::optional<PreparedFile>> measured_;  // by a plan that keeps its files: their sizes alone
 };
 
 // The run itself; the files kept for it stay where they are.

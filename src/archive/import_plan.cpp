@@ -77,9 +77,9 @@ FilePlacement ImportPlanner::Place(std::uint32_t entry, const PreparedFile& file
     // file's zeros up to the next block. The archive is first padded to a block boundary.
     placement.Where = Placement::kAppended;
     placement.Position = appendAt_;
-    placement.Length = file.Data.size();
+    placement.Length = file.PaddedLength();
     placement.Record.Offset = static_cast<std::int64_t>(appendAt_ / kArchiveBlockSize);
-    appendAt_ += file.Data.size();
+    appendAt_ += placement.Length;
     end_ = RoundUpToBlock(end_);
   }
   occupied_.Written(placement.Position, placement.Position + placement.Length);

@@ -8,19 +8,51 @@ namespace ldporter {
 
 void KeptFiles::Expect(const std::vector<std::uint64_t>& lengths) {
   Clear();
-  longestFrom_.assign(lengths.size() + 1, 0);
-  for (std::size_t i = lengths.size(); i-- > 0;) longestFrom_[i] = std::max(lengths[i], longestFrom_[i + 1]);
-  bound_ = PreparedAtMost(longestFrom_[0]);
+  lengths_ = lengths;
+  order_.clear();
+  for (std::size_t index = 0; index < lengths.size(); ++index) {
+    if (lengths[index] > 0) order_.push_back(index);
+  }
+  std::ranges::sort(order_, [&lengths](std::size_t a, std::size_t b) {
+    return lengths[a] != lengths[b] ? lengths[a] > lengths[b] : a < b;
+  });
+  offered_ = 0;
+  keptAt_.clear();
+  longestNotKept_ = 0;
+  earliestNotKept_.reset();
+  heldAfterEarliest_ = 0;
+  bound_ = PreparedAtMost(order_.empty() ? 0 : lengths[order_.front()]);
+}
+
+// Whether `length` bytes more may be kept for place `index`: beside what is kept, the next
+// file of the order must still be prepared by the plan; and in the run each file not kept
+// is prepared beside the files kept for the places after it, which a file kept for a later
+// place adds to (counted for all of them as for the earliest place and the longest file).
+bool KeptFiles::Fits(std::size_t index, std::uint64_t length) const {
+  const std::uint64_t stillToCome = offered_ < order_.size() ? lengths_[order_[offered_]] : 0;
+  if (held_ + length + 3 * stillToCome > bound_) return false;
+  if (!earliestNotKept_ || index < *earliestNotKept_) return true;
+  return heldAfterEarliest_ + length + 3 * longestNotKept_ <= bound_;
 }
 
 void KeptFiles::Offer(std::size_t index, const std::wstring& name, const std::optional<platform::FileStamp>& stamp,
                       bool compressed, PreparedFile&& file) {
-  if (!stamp || file.Result != PreparedFile::Outcome::kReady || index + 1 >= longestFrom_.size()) return;
-  // Each file after this one may yet need three times its length beside what is kept.
-  const std::uint64_t wanted = held_ + file.Data.size() + 3 * longestFrom_[index + 1];
-  if (wanted > bound_ || kept_.contains(name)) return;
-  held_ += file.Data.size();
-  kept_.emplace(name, Kept{index, *stamp, compressed, std::move(file)});
+  if (offered_ >= order_.size() || order_[offered_] != index) return;
+  ++offered_;
+  const std::uint64_t length = file.Data.size();
+  if (stamp && file.Result == PreparedFile::Outcome::kReady && !kept_.contains(name) && Fits(index, length)) {
+    held_ += length;
+    keptAt_.emplace(index, length);
+    if (earliestNotKept_ && index > *earliestNotKept_) heldAfterEarliest_ += length;
+    kept_.emplace(name, Kept{index, *stamp, compressed, std::move(file)});
+    return;
+  }
+  longestNotKept_ = std::max(longestNotKept_, lengths_[index]);
+  if (earliestNotKept_ && index >= *earliestNotKept_) return;
+  // The files kept between this place and the earliest before it count now too.
+  const auto end = earliestNotKept_ ? keptAt_.upper_bound(*earliestNotKept_) : keptAt_.end();
+  for (auto kept = keptAt_.upper_bound(index); kept != end; ++kept) heldAfterEarliest_ += kept->second;
+  earliestNotKept_ = index;
 }
 
 std::optional<PreparedFile> KeptFiles::Take(const std::wstring& name, const std::wstring& path, bool compressed) {

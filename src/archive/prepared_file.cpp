@@ -38,6 +38,25 @@ PreparedFile::Outcome OutcomeOf(EncodeStatus status) {
 
 }  // namespace
 
+std::uint64_t PreparedFile::PaddedLength() const { return RoundUpToBlock(StoredSize); }
+
+PreparedFile PreparedFile::SizesAlone() const {
+  PreparedFile sizes;
+  sizes.Result = Result;
+  sizes.StoredSize = StoredSize;
+  sizes.UnpackedSize = UnpackedSize;
+  return sizes;
+}
+
+PreparedFile MeasurePlainFile(const std::wstring& path) {
+  const std::optional<std::uint64_t> length = platform::ReadableFileLength(path);
+  if (!length) return Failed(PreparedFile::Outcome::kOpenFailed);
+  if (*length > std::numeric_limits<std::uint32_t>::max()) return Failed(PreparedFile::Outcome::kTooLarge);
+  PreparedFile measured;
+  measured.StoredSize = static_cast<std::uint32_t>(*length);
+  return measured;
+}
+
 PreparedFile PrepareFile(const std::wstring& path, bool compressed, ThreadPool& pool, const StillWanted& stillWanted) {
   std::optional<ByteBuffer> content;
   std::size_t length = 0;

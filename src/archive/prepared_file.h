@@ -16,7 +16,8 @@ namespace ldporter {
 class ThreadPool;
 
 // The bytes to store, zero-padded to a multiple of 2048, and the record fields that
-// describe them.
+// describe them. A plan may hold a file's sizes alone (Data empty): where it goes follows
+// from them.
 struct PreparedFile {
   enum class Outcome {
     kReady,
@@ -31,12 +32,22 @@ struct PreparedFile {
   ByteBuffer Data;
   std::uint32_t StoredSize = 0;    // the file's length, or the encoded length of its compressed form
   std::uint32_t UnpackedSize = 0;  // the file's length for a compressed entry, 0 for a plain one
+
+  // The length of the padded bytes, whether Data holds them or not.
+  std::uint64_t PaddedLength() const;
+
+  // The outcome and the sizes, without the bytes.
+  PreparedFile SizesAlone() const;
 };
 
 // Reads the whole file into a zero-filled buffer of its length rounded up to 2048 and,
 // for a compressed entry, encodes it, as long as `stillWanted` says yes.
 PreparedFile PrepareFile(const std::wstring& path, bool compressed, ThreadPool& pool,
                          const StillWanted& stillWanted = {});
+
+// What a plan needs of a file for a plain entry: its length, as PrepareFile would store
+// it, and the same failures where it cannot be opened or is too long; nothing is read.
+PreparedFile MeasurePlainFile(const std::wstring& path);
 
 // The most an import holds of prepared files at once when the longest of them is
 // `longestLength` bytes: three times that length (content, pieces, result), and what

@@ -13,6 +13,7 @@
 #include "front/mistaken_files.h"
 #include "kit/backup_steps.h"
 #include "kit/import_words.h"
+#include "kit/json_writer.h"
 #include "kit/kit_archive.h"
 #include "kit/kit_options.h"
 #include "platform/platform.h"
@@ -113,34 +114,34 @@ class ImportProgress final : public ImportReporter {
 
 // The files as the run took them, then the one it ended at, then those of the plan it did
 // not reach.
-nlohmann::json FilesAsJson(const std::vector<PlanRow>& planned, const std::vector<PlanRow>& taken,
-                           const ImportEnding& ending, const Why& ended) {
-  nlohmann::json files = nlohmann::json::array();
+void WriteFilesJson(JsonWriter& json, const std::vector<PlanRow>& planned, const std::vector<PlanRow>& taken,
+                    const ImportEnding& ending, const Why& ended) {
+  json.BeginArray("files");
   std::set<std::wstring> told;
   for (const PlanRow& row : taken) {
-    nlohmann::json file = RowAsJson(row);
-    file["outcome"] = row.Act == Action::kSkip ? "skipped" : "imported";
-    files.push_back(std::move(file));
+    WriteRowJson(json, row, row.Act == Action::kSkip ? "skipped" : "imported");
     told.insert(row.File);
   }
   for (const PlanRow& row : planned) {
-    if (told.contains(row.File)) continue;
-    nlohmann::json file = RowAsJson(row);
-    file["outcome"] = row.File == ending.File ? ended.Key : "not_reached";
-    files.push_back(std::move(file));
-    told.insert(row.File);
+    if (!told.insert(row.File).second) continue;
+    WriteRowJson(json, row, row.File == ending.File ? ended.Key : "not_reached");
   }
-  return files;
+  json.EndArray();
 }
 
-nlohmann::json RunAsJson(const NamedArchive& archive, BackupState backup, nlohmann::json files,
-                         const std::vector<std::wstring>& ignored, const ImportEnding& ending, const Why& ended) {
-  return {{"archive", platform::TextToUtf8(archive.Path)},
-          {"backup", BackupKey(backup)},
-          {"files", std::move(files)},
-          {"ignored", IgnoredAsJson(ignored)},
-          {"growth", ending.Growth},
-          {"ending", ended.Key}};
+void WriteRunJson(const NamedArchive& archive, BackupState backup, const std::vector<PlanRow>& planned,
+                  const std::vector<PlanRow>& taken, const std::vector<std::wstring>& ignored,
+                  const ImportEnding& ending, const Why& ended, const KitContext& context) {
+  JsonWriter json(context.Out);
+  json.BeginObject();
+  json.Member("archive", platform::TextToUtf8(archive.Path));
+  json.Member("backup", BackupKey(backup));
+  json.Member("ending", ended.Key);
+  WriteFilesJson(json, planned, taken, ending, ended);
+  json.Member("growth", ending.Growth);
+  json.Key("ignored");
+  json.Value(IgnoredAsJson(ignored));
+  json.EndObject();
 }
 
 void PrintOutcome(const NamedArchive& archive, const std::vector<PlanRow>& taken, const ImportEnding& ending,
@@ -192,8 +193,7 @@ void RunKitImport(const ImportOptions& options, KitContext& context) {
     return;
   }
   if (options.Json) {
-    context.Out.Json(RunAsJson(archive, *backup, FilesAsJson(planned.Rows, progress.Taken.Rows, ending, *ended),
-                               ignored, ending, *ended));
+    WriteRunJson(archive, *backup, planned.Rows, progress.Taken.Rows, ignored, ending, *ended, context);
   } else {
     PrintOutcome(archive, progress.Taken.Rows, ending, *ended, context);
   }

@@ -1,8 +1,10 @@
 #include "kit/import_words.h"
 
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <type_traits>
 
-#include "kit/json_or_null.h"
+#include "kit/json_writer.h"
 #include "platform/platform.h"
 
 namespace ldporter::kit {
@@ -33,17 +35,24 @@ void PrintFolderWarnings(const std::vector<PlanRow>& rows, const std::vector<std
   for (const std::wstring& line : FolderWarnings(context.Say, rows, ignored)) context.Out.Line(line);
 }
 
-nlohmann::json RowAsJson(const PlanRow& row) {
-  const std::optional<Placed>& data = row.Data;
-  return {{"file", platform::TextToUtf8(row.File)},
-          {"entry", JsonOrNull(row.Entry)},
-          {"action", ActionKey(row.Act)},
-          {"reason", JsonOrNull(row.Reason, &Why::Key)},
-          {"compressed", JsonOrNull(data, &Placed::Compressed)},
-          {"stored_size", JsonOrNull(data, &Placed::StoredSize)},
-          {"slot_size", JsonOrNull(data, &Placed::SlotSize)},
-          {"offset", JsonOrNull(data, &Placed::Offset)},
-          {"empties_entry", EmptiesAnEntry(row)}};
+void WriteRowJson(JsonWriter& json, const PlanRow& row, const char* outcome) {
+  // A field of the row's data, or nothing when it has none.
+  const auto placed = [&data = row.Data](auto member) {
+    using Field = std::remove_cvref_t<decltype((*data).*member)>;
+    return data ? std::optional<Field>((*data).*member) : std::nullopt;
+  };
+  json.BeginObject();
+  json.Member("action", ActionKey(row.Act));
+  json.Member("compressed", placed(&Placed::Compressed));
+  json.Member("empties_entry", EmptiesAnEntry(row));
+  json.Member("entry", row.Entry);
+  json.Member("file", platform::TextToUtf8(row.File));
+  json.Member("offset", placed(&Placed::Offset));
+  if (outcome != nullptr) json.Member("outcome", outcome);
+  json.Member("reason", row.Reason ? row.Reason->Key : nullptr);
+  json.Member("slot_size", placed(&Placed::SlotSize));
+  json.Member("stored_size", placed(&Placed::StoredSize));
+  json.EndObject();
 }
 
 void PrintPlanSummary(const NamedArchive& archive, const ImportRequest& request, const std::vector<PlanRow>& rows,

@@ -16,9 +16,11 @@ namespace ldporter::kit {
 
 const char* ActionKey(Action action);
 
-// A row's keys in JSON: file, entry, action, reason, compressed, stored_size, slot_size,
-// offset, empties_entry.
-nlohmann::json RowAsJson(const PlanRow& row);
+class JsonWriter;
+
+// A row as a JSON object, written: action, compressed, empties_entry, entry, file, offset,
+// and with `outcome` (an import's) that, reason, slot_size, stored_size.
+void WriteRowJson(JsonWriter& json, const PlanRow& row, const char* outcome = nullptr);
 
 // The names as JSON strings.
 nlohmann::json IgnoredAsJson(const std::vector<std::wstring>& ignored);

@@ -32,7 +32,7 @@ void WritePlanJson(const NamedArchive& archive, const ImportRequest& request, co
   json.Member("archive", platform::TextToUtf8(archive.Path));
   json.Member("ending", ended.Key);
   json.BeginArray("files");
-  for (const PlanRow& row : rows) json.Value(RowAsJson(row));
+  for (const PlanRow& row : rows) WriteRowJson(json, row);
   json.EndArray();
   json.Member("growth", ending.Growth);
   json.Key("ignored");

@@ -140,6 +140,10 @@ struct FileStamp {
 // The stamp of the file at `path`, links followed; nothing when it cannot be told.
 std::optional<FileStamp> StampOf(const std::wstring& path);
 
+// The length of the file at `path` when File::Open would open it with kReadRandomAccess (a
+// regular file, one that may be read); nothing otherwise. It is opened and closed, not read.
+std::optional<std::uint64_t> ReadableFileLength(const std::wstring& path);
+
 // An open file, closed when the object goes. One thread at a time uses a File: on
 // Windows a positioned read or write moves the handle's own file pointer first.
 class File {

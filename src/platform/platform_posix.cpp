@@ -293,6 +293,17 @@ std::optional<File> File::Open(const std::wstring& path, Mode mode) {
   return file;
 }
 
+std::optional<std::uint64_t> ReadableFileLength(const std::wstring& path) {
+  // Opened as File::Open opens it for reading, without waiting for a FIFO's writer.
+  const int fd = open(EncodeUtf8(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat info {};
+  const bool regular = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+  close(fd);
+  if (!regular) return std::nullopt;
+  return static_cast<std::uint64_t>(info.st_size);
+}
+
 void File::Close() noexcept {
   if (handle_ != kNoHandle) close(ToFd(handle_));
   handle_ = kNoHandle;

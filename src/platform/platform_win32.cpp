@@ -321,6 +321,11 @@ std::optional<File> File::Open(const std::wstring& path, Mode mode) {
   return file;
 }
 
+std::optional<std::uint64_t> ReadableFileLength(const std::wstring& path) {
+  const std::optional<File> file = File::Open(path, File::Mode::kReadRandomAccess);
+  return file ? file->Size() : std::nullopt;
+}
+
 void File::Close() noexcept {
   if (handle_ != kNoHandle) CloseHandle(ToHandle(handle_));
   handle_ = kNoHandle;

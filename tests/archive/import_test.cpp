@@ -162,11 +162,19 @@ TEST_P(ImportPlanComparisonTest, FilesKeptByThePlanImportAsFilesReadAgain) {
     const ImportEnding ended = RunImport(Request(), run);
     return std::tuple(testing::ReadFileBytes(ArchivePath()), run.Files, ended.Why, ended.Growth);
   };
+  const auto planWithout = [&] {
+    testing::WriteFileBytes(ArchivePath(), folder.Archive);
+    Recorder plan;
+    const ImportEnding ended = PlanImport(Request(), plan);
+    return std::tuple(plan.Files, ended.Why, ended.Growth);
+  };
+  std::tuple<std::vector<Heard>, ImportEnding::Reason, std::uint64_t> keepingPlan;
   const auto runWithKept = [&](const auto& betweenPlanAndRun) {
     testing::WriteFileBytes(ArchivePath(), folder.Archive);
     KeptFiles kept;
     Recorder plan;
-    PlanImport(Request(), plan, &kept);
+    const ImportEnding planned = PlanImport(Request(), plan, &kept);
+    keepingPlan = std::tuple(plan.Files, planned.Why, planned.Growth);
     betweenPlanAndRun();
     Recorder run;
     const ImportEnding ended = RunImport(Request(), run, &kept);
@@ -175,6 +183,8 @@ TEST_P(ImportPlanComparisonTest, FilesKeptByThePlanImportAsFilesReadAgain) {
   };
 
   EXPECT_EQ(runWithKept([] {}), runWithout());
+  EXPECT_EQ(keepingPlan, planWithout())
+      << "the plan that keeps its files, which it prepares longest first, says the same";
 
   // The first file the run would take, rewritten with other bytes of the same length.
   const auto taken = std::ranges::find_if(folder.Files, [&](const auto& file) {

@@ -76,14 +76,33 @@ TEST_F(PrepareFileTest, AnEncodingNobodyWantsAnyMoreIsAbandoned) {
   EXPECT_EQ(wanted.UnpackedSize, 1U << 20);
 }
 
-// A FIFO would wait for a writer forever: it is refused as a file that cannot be opened.
+// A FIFO would wait for a writer forever: it is refused as a file that cannot be opened,
+// by a plan that only measures it too.
 TEST_F(PrepareFileTest, WhatIsNotARegularFileCannotBeOpened) {
   std::filesystem::create_directory(In("dir.data"));
-  EXPECT_EQ(PrepareFile(PathOf("dir.data"), false, pool_).Result, PreparedFile::Outcome::kOpenFailed);
+  std::vector<const char*> names{"dir.data", "missing.data"};
 #if !defined(_WIN32)
   ASSERT_EQ(mkfifo(In("fifo.data").c_str(), 0600), 0);
-  EXPECT_EQ(PrepareFile(PathOf("fifo.data"), false, pool_).Result, PreparedFile::Outcome::kOpenFailed);
+  names.push_back("fifo.data");
 #endif
+  for (const char* name : names) {
+    EXPECT_EQ(PrepareFile(PathOf(name), false, pool_).Result, PreparedFile::Outcome::kOpenFailed) << name;
+    EXPECT_EQ(MeasurePlainFile(PathOf(name)).Result, PreparedFile::Outcome::kOpenFailed) << name;
+  }
+}
+
+// What a plan measures of a file for a plain entry places it as the file prepared would be.
+TEST_F(PrepareFileTest, APlainFileMeasuredHasTheSizesOfThePreparedOne) {
+  for (const std::size_t length : {std::size_t{0}, std::size_t{1}, std::size_t{2048}, std::size_t{3000}}) {
+    Put("0.data", length);
+    const PreparedFile prepared = PrepareFile(PathOf("0.data"), false, pool_);
+    const PreparedFile measured = MeasurePlainFile(PathOf("0.data"));
+    EXPECT_EQ(measured.Result, PreparedFile::Outcome::kReady) << length;
+    EXPECT_EQ(measured.StoredSize, prepared.StoredSize) << length;
+    EXPECT_EQ(measured.UnpackedSize, prepared.UnpackedSize) << length;
+    EXPECT_EQ(measured.PaddedLength(), prepared.Data.size()) << length;
+    EXPECT_TRUE(measured.Data.empty()) << length << ": nothing is read";
+  }
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "archive/archive_listing.h"
 
 #include <algorithm>
-#include <array>
 #include <functional>
 #include <limits>
 #include <utility>
@@ -40,7 +39,23 @@ void KeepLargest(ListedEntry& largest, const ListedEntry& listed) {
 
 }  // namespace
 
-std::optional<ListedEntry> ListEntry(const OpenedArchive& archive, std::uint32_t entry) {
+std::optional<std::span<const std::uint8_t>> LengthFieldReader::At(std::uint64_t position) {
+  const bool inWindow = position >= windowBegin_ && position - windowBegin_ <= windowCount_ &&
+                        windowCount_ - (position - windowBegin_) >= kLengthFieldSize;
+  if (!inWindow) {
+    // Read afresh from the field on: what the window then holds of it is what a read of the
+    // field alone would have delivered.
+    window_.resize(kWindowSize);
+    const platform::File::ReadResult read = file_.ReadAt(position, window_);
+    if (!read.Ok) return std::nullopt;
+    windowBegin_ = position;
+    windowCount_ = read.Count;
+  }
+  const std::size_t from = static_cast<std::size_t>(position - windowBegin_);
+  return std::span<const std::uint8_t>(window_).subspan(from, std::min(kLengthFieldSize, windowCount_ - from));
+}
+
+std::optional<ListedEntry> ListEntry(const OpenedArchive& archive, std::uint32_t entry, LengthFieldReader& fields) {
   const EntryRecord record = archive.Table.At(entry);
   ListedEntry listed;
   listed.Entry = entry;
@@ -49,10 +64,9 @@ std::optional<ListedEntry> ListEntry(const OpenedArchive& archive, std::uint32_t
   listed.Compressed = record.IsCompressed();
   listed.SlotSize = SlotSize(record);
   if (!listed.Compressed || record.StoredSize < kLengthFieldSize) return listed;
-  std::array<std::uint8_t, kLengthFieldSize> plainSize{};
-  const platform::File::ReadResult read = archive.File.ReadAt(listed.Position, plainSize);
-  if (!read.Ok) return std::nullopt;
-  if (read.Count == plainSize.size()) listed.PlainSize = LoadLe32(plainSize.data());
+  const std::optional<std::span<const std::uint8_t>> field = fields.At(listed.Position);
+  if (!field) return std::nullopt;
+  if (field->size() == kLengthFieldSize) listed.PlainSize = LoadLe32(field->data());
   return listed;
 }
 
@@ -68,8 +82,9 @@ std::optional<ArchiveListing> ListArchive(const OpenedArchive& archive,
   listing.ArchiveSize = archive.FileSize;
   std::vector<Span> slots;
   slots.reserve(listing.EntriesInFile);
+  LengthFieldReader fields(archive.File);
   for (std::uint32_t entry = 0; entry < listing.EntriesInFile; ++entry) {
-    const std::optional<ListedEntry> listed = ListEntry(archive, entry);
+    const std::optional<ListedEntry> listed = ListEntry(archive, entry, fields);
     if (!listed) return std::nullopt;
     KeepLargest(listing.Largest, *listed);
     each(*listed);

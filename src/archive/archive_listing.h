@@ -3,9 +3,12 @@
 // on demand, so that a listing of any length keeps nothing per entry but the table.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
+#include <vector>
 
 #include "archive/archive_index.h"
 
@@ -39,7 +42,28 @@ std::optional<ArchiveListing> ListArchive(const OpenedArchive& archive);
 std::optional<ArchiveListing> ListArchive(const OpenedArchive& archive,
                                           const std::function<void(const ListedEntry&)>& each);
 
-// Entry `entry`, below EntriesInFile; nothing when its length field cannot be read.
-std::optional<ListedEntry> ListEntry(const OpenedArchive& archive, std::uint32_t entry);
+// Reads compressed entries' length fields through a window of the archive, so that the
+// fields of entries lying close together, as small entries do, cost one read between them
+// and not one each.
+class LengthFieldReader {
+ public:
+  explicit LengthFieldReader(const platform::File& file) : file_(file) {}
+
+  // The field's bytes at `position`, fewer where the file ends first; nothing when the
+  // read failed.
+  std::optional<std::span<const std::uint8_t>> At(std::uint64_t position);
+
+ private:
+  static constexpr std::size_t kWindowSize = 64 * 1024;
+
+  const platform::File& file_;
+  std::vector<std::uint8_t> window_;
+  std::uint64_t windowBegin_ = 0;
+  std::size_t windowCount_ = 0;  // bytes of the window that the file held
+};
+
+// Entry `entry`, below EntriesInFile, its length field read through `fields` (a reader of
+// the archive's file); nothing when that field cannot be read.
+std::optional<ListedEntry> ListEntry(const OpenedArchive& archive, std::uint32_t entry, LengthFieldReader& fields);
 
 }  // namespace ldporter

@@ -92,8 +92,9 @@ void TellUnreadable(const NamedArchive& archive, KitContext& context) {
 template <class WriteEntry>
 bool ForEachEntry(const OpenedArchive& opened, const NamedArchive& archive, const ArchiveListing& listing,
                   KitContext& context, WriteEntry write) {
+  LengthFieldReader fields(opened.File);
   for (std::uint32_t entry = 0; entry < listing.EntriesInFile; ++entry) {
-    const std::optional<ListedEntry> listed = ListEntry(opened, entry);
+    const std::optional<ListedEntry> listed = ListEntry(opened, entry, fields);
     if (!listed) {
       TellUnreadable(archive, context);
       return false;

@@ -78,8 +78,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (const std::optional<ldporter::ArchiveListing> listing = ldporter::ListArchive(*archive)) {
       Check(listing->EntriesInFile == archive->Table.EntriesInFile(), "a row for each record the file holds");
       Check(listing->UnreferencedBytes <= listing->ArchiveSize, "no more unreferenced bytes than the archive has");
+      ldporter::LengthFieldReader fields(archive->File);
       for (std::uint32_t entry = 0; entry < listing->EntriesInFile; ++entry) {
-        const std::optional<ldporter::ListedEntry> listed = ldporter::ListEntry(*archive, entry);
+        const std::optional<ldporter::ListedEntry> listed = ldporter::ListEntry(*archive, entry, fields);
         Check(listed.has_value(), "an entry of a listing that was made can be listed again");
         const ldporter::ListedEntry& largest = listing->Largest;
         Check(listed->Position <= largest.Position && listed->StoredSize <= largest.StoredSize &&

@@ -55,11 +55,13 @@ std::wstring ExportOutcome(const Words& say, const ExportResult& result, const s
     case Reason::kNoMemory:
       return say(L"Not enough memory to export entry {}.", L"内存不足，无法导出条目 {}。", {entry});
   }
-  std::wstring line = result.Cancelled ? say(L"Export stopped: {} entries exported.", L"导出已停止：已导出 {} 个条目。",
-                                             {Number(result.Exported)})
-                                       : say(L"{} entries exported.", L"已导出 {} 个条目。", {Number(result.Exported)});
+  const std::wstring exported = say.Counted(result.Exported, L"entry", L"entries");
+  std::wstring line = result.Cancelled
+                          ? say(L"Export stopped: {} exported.", L"导出已停止：已导出 {} 个条目。", {exported})
+                          : say(L"{} exported.", L"已导出 {} 个条目。", {exported});
   if (result.TexturesFailed != 0) {
-    line += L" " + say(L"{} textures could not be written.", L"{} 个贴图无法写入。", {Number(result.TexturesFailed)});
+    line += L" " + say(L"{} could not be written.", L"{} 个贴图无法写入。",
+                       {say.Counted(result.TexturesFailed, L"texture", L"textures")});
   }
   return line;
 }

@@ -109,6 +109,7 @@ run_texture_tests() {
     echo "select 3"
     echo "command export-selected"
     echo "idle 60"
+    echo "status 3 1 entry exported."
     echo "preview 20 Entry 3: 2 textures"
     shot trip-6-exported-again
     echo "close 20"

@@ -54,7 +54,7 @@ class LengthFieldReader {
   std::optional<std::span<const std::uint8_t>> At(std::uint64_t position);
 
  private:
-  static constexpr std::size_t kWindowSize = 64 * 1024;
+  static constexpr std::size_t kWindowSize = std::size_t{64} << 10;
 
   const platform::File& file_;
   std::vector<std::uint8_t> window_;

@@ -164,6 +164,7 @@ shot() { echo "shot $(winpath "$shots")\\$1.bmp"; }
   echo "status 0 $count entries"
   # Dropped: the second copy, whose selected entries go out without textures.
   echo "open $(winpath "$work/dropped/LINKDATA_A_ENG.BIN")"
+  echo "idle 30"
   echo "select 1 2 3 7"
   echo "command with-textures"
   echo "command export-selected"
@@ -173,6 +174,7 @@ shot() { echo "shot $(winpath "$shots")\\$1.bmp"; }
   # Export textures as PNG: the selected entries exported with their textures, and a
   # picture beside each DDS file.
   echo "open $(winpath "$work/pictures/LINKDATA_A_ENG.BIN")"
+  echo "idle 30"
   echo "select $picture_entries"
   echo "command export-pictures"
   echo "idle 60"
@@ -418,6 +420,7 @@ done
   echo "cell 0 7 to import"
   # The edited picture is kept, and told in ldkit's words, in either language.
   echo "open $(winpath "$work/pictures/LINKDATA_A_ENG.BIN")"
+  echo "idle 30"
   echo "select 3"
   echo "command export-pictures"
   echo "shot-dialog 60 $(winpath "$shots")\\png-kept.bmp"
@@ -431,6 +434,7 @@ done
   echo "no-dialog"
   # Held by another program: the run cannot have the archive, and says why.
   echo "open $(winpath "$held/LINKDATA_A_ENG.BIN")"
+  echo "idle 30"
   echo "command import"
   echo "dialog-rows 30 1"
   echo "set-backup-box 0"
@@ -439,6 +443,7 @@ done
   echo "same-bytes $(winpath "$held/LINKDATA_A_ENG.BIN") $(winpath "$out/reference/original.BIN")"
   # Cancel during an import of large files, without a backup.
   echo "open $(winpath "$cancel/LINKDATA_A_ENG.BIN")"
+  echo "idle 30"
   echo "command import"
   echo "dialog-rows 60 ${#large_entries[@]}"
   echo "set-backup-box 0"
